@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test headless: the normal build, then the whole suite again
+# under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+scripts/setup.sh
+ctest --test-dir build --output-on-failure --parallel "$jobs" --timeout 300
+
+echo "== the suite again under ASan + UBSan + LSan =="
+VELMORA_BUILD_DIR=build-asan scripts/setup.sh -DVELMORA_SANITIZE=ON -DVELMORA_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS=suppressions=$(pwd)/tests/lsan.supp \
+    ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600

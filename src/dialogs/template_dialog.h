@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+#include <cstdint>
+
+#include "res/dialog_template.h"
+
+class QScrollBar;
+
+namespace velmora {
+
+class TemplateDialog;
+
+// One run of data exchange: into the controls (save = false) or back with validation.
+class DataExchange {
+public:
+    DataExchange(TemplateDialog& dialog, bool saveAndValidate)
+        : m_dialog(dialog), m_saveAndValidate(saveAndValidate) {}
+    TemplateDialog& Dialog() const { return m_dialog; }
+    bool SaveAndValidate() const { return m_saveAndValidate; }
+    // Set by the first field that fails validation; later exchanges do nothing.
+    bool Failed() const { return m_failed; }
+    // Reports the standard message, puts the focus on control `id` and stops the exchange.
+    void Fail(int32_t id, const QString& message);
+
+private:
+    TemplateDialog& m_dialog;
+    bool m_saveAndValidate;
+    bool m_failed = false;
+};
+
+void DDX_Text(DataExchange& dx, int32_t id, int32_t& value);   // "请输入一个整数。"
+void DDX_Text(DataExchange& dx, int32_t id, uint32_t& value);  // "请输入一个无符号整数。"
+void DDX_Text(DataExchange& dx, int32_t id, QString& value);
+void DDX_Check(DataExchange& dx, int32_t id, int32_t& value);
+void DDX_Scroll(DataExchange& dx, int32_t id, int32_t& value);
+void DDX_Control(DataExchange& dx, int32_t id, QScrollBar*& control);
+
+// A modal dialog built from a template: controls are real Qt widgets placed by converting
+// dialog units with the dialog font's metrics (horizontal unit = average character width / 4,
+// vertical = character height / 8), tab order = template order, found by id. OK runs OnOK
+// (exchange with validation, then end with IDOK); Cancel, Escape and the close box run
+// OnCancel (end with IDCANCEL, exchanging nothing).
+class TemplateDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TemplateDialog(const res::DialogTemplate& dialogTemplate, QWidget* parent = nullptr);
+
+    // IDOK or IDCANCEL.
+    int DoModal();
+    // Null when the template has no control with that id.
+    QWidget* GetDlgItem(int32_t id) const;
+    // False when validation failed (the field has been reported and focused).
+    bool UpdateData(bool saveAndValidate = true);
+
+    // Dialog units to pixels with this dialog's font, rounded as the Windows conversion does.
+    QRect MapDialogRect(int32_t x, int32_t y, int32_t width, int32_t height) const;
+
+protected:
+    virtual void DoDataExchange(DataExchange& dx);
+    // Exchanges the members into the controls. Returning true puts the focus on the first
+    // control in tab order that takes it.
+    virtual bool OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    void showEvent(QShowEvent* event) override;
+    void reject() override;
+    void done(int result) override;
+
+private:
+    const res::DialogTemplate& m_template;
+    QMap<int32_t, QWidget*> m_controls;
+    bool m_initialised = false;
+    int m_result = res::IDCANCEL;
+};
+
+}  // namespace velmora

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace velmora {
+
+class ChannelBuffer {};
+
+}  // namespace velmora

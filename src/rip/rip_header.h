@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace velmora {
+
+inline constexpr int32_t RIP_HEADER_SIZE = 48;
+inline constexpr int32_t MAX_CHANNELS = 12;
+
+// The 48-byte file header: twelve little-endian 32-bit words at offset 0. Words 24 and 36 to
+// 44 are not interpreted and are carried through untouched.
+struct RipHeader {
+    uint32_t Signature = 0;
+    int32_t XDPI = 0;
+    int32_t YDPI = 0;
+    int32_t BytesPerLine = 0;
+    int32_t Height = 0;
+    int32_t Width = 0;  // in the document's copy: DotsPerLine
+    int32_t Reserved24 = 0;
+    int32_t Colors = 0;
+    int32_t BitsPerPixel = 0;
+    int32_t Reserved36[3] = {0, 0, 0};
+
+    // Missing bytes (count below 48) read as zero.
+    static RipHeader FromBytes(const uint8_t* bytes, int32_t count = RIP_HEADER_SIZE);
+    void ToBytes(uint8_t out[RIP_HEADER_SIZE]) const;
+};
+
+// 32-bit signed arithmetic that wraps like the machine's, without undefined behaviour.
+constexpr int32_t WrapMul(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+constexpr int32_t WrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+constexpr int32_t WrapSub(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// (BytesPerLine x 8) / Width, wrapping product, quotient truncated toward zero. Empty for the
+// two headers where the quotient is undefined: Width 0, and Width -1 with a product of -2^31.
+std::optional<int32_t> DeriveBitsPerPixel(int32_t bytesPerLine, int32_t width);
+
+// BitsPerPixel x Width, wrapping; empty where BitsPerPixel is undefined.
+std::optional<int32_t> DeriveDotsPerLine(int32_t bytesPerLine, int32_t width);
+
+// The acceptance checks, on a header whose word 20 already holds DotsPerLine.
+bool IsHeaderAccepted(const RipHeader& headerWithDots);
+
+}  // namespace velmora

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "rip/file_layer.h"
+#include "rip/rip_header.h"
+#include "rip/user_interaction.h"
+
+namespace velmora {
+
+class ChannelBuffer;
+
+// A client rectangle in screen pixels, as the view's window reports it (left and top 0).
+struct ClientRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+};
+
+// The one document: the current RIP file's path, a copy of its header, one buffer per channel
+// with the part of the image that the last draw needed, and the per-channel settings of the
+// channel layout dialog. The view, the navigation commands and the dialogs use the members
+// directly.
+class CVELMORADoc {
+public:
+    explicit CVELMORADoc(IUserInteraction& ui, FileSystem& fileSystem = DefaultFileSystem());
+    ~CVELMORADoc();
+    CVELMORADoc(const CVELMORADoc&) = delete;
+    CVELMORADoc& operator=(const CVELMORADoc&) = delete;
+
+    // The RIP open command: asks for a file, then opens it as OpenRipFile does.
+    void OnFileOpenRip();
+    // The open command's steps after its file dialog, for a path chosen elsewhere (the
+    // command line, the recent-file list, a dropped file). True when the file became current.
+    bool OpenRipFile(const std::string& path);
+    // The channel layout dialog.
+    void OnChannelLayout();
+    // The header inspector on the file at m_ripPath.
+    void OnRipHeader();
+
+    // Reloads the window-sized region of every channel from the file for a draw at origin
+    // (x dots, y lines), client rectangle `client` and `zoom` (a power of two).
+    void LoadRegion(int32_t x, int32_t y, ClientRect client, float zoom);
+    // Releases every buffer and sets its slot to null.
+    void FreeChannelData();
+    // The framework's New: changes none of the RIP state.
+    bool OnNewDocument() { return true; }
+
+    std::array<std::unique_ptr<ChannelBuffer>, MAX_CHANNELS> m_channelData;
+    RipHeader m_header;  // word 20 holds DotsPerLine in place of Width
+    int32_t m_regionWidthBytes = 220;
+    int32_t m_regionHeight = 800;
+    std::array<int32_t, MAX_CHANNELS> m_regionLeft{};  // in dots: 8 x what the dialog shows
+    std::array<int32_t, MAX_CHANNELS> m_regionTop{};
+    std::array<int32_t, MAX_CHANNELS> m_channelVisible{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    int32_t m_loadedWidthBytes = 0;
+    int32_t m_loadedHeight = 0;
+    std::array<int32_t, MAX_CHANNELS> m_viewOffsetX{};  // screen pixels, never scaled
+    std::array<int32_t, MAX_CHANNELS> m_viewOffsetY{};
+    int32_t m_scrollStepX = 1000;  // dots
+    int32_t m_scrollStepY = 500;   // lines
+    std::string m_ripPath;
+
+    IUserInteraction& m_ui;
+    FileSystem& m_fileSystem;
+};
+
+}  // namespace velmora

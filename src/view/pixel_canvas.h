@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace velmora {
+
+// Colours as the system keeps them: 0x00BBGGRR.
+using COLORREF = uint32_t;
+constexpr COLORREF RGB(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+
+inline constexpr COLORREF kWhite = 0x00FFFFFF;
+inline constexpr COLORREF kMarkerGrey = 0x00C0C0C0;
+
+// A 32-bit picture of our own, stored as 0xFFRRGGBB per pixel (QImage's RGB32, so the Qt
+// layer wraps it without copying). Colours are converted only when a pixel is written.
+// Every write is clipped: pixels outside the picture are dropped silently.
+class PixelCanvas {
+public:
+    PixelCanvas() = default;
+    // Owns its pixels, all white. Negative sizes count as 0.
+    PixelCanvas(int32_t width, int32_t height);
+    // Draws into caller-owned pixels (`stride` in pixels per row).
+    PixelCanvas(uint32_t* pixels, int32_t width, int32_t height, int32_t stride);
+
+    int32_t Width() const { return m_width; }
+    int32_t Height() const { return m_height; }
+    int32_t Stride() const { return m_stride; }
+    uint32_t* Pixels() { return m_pixels; }
+    const uint32_t* Pixels() const { return m_pixels; }
+    uint32_t* Row(int32_t y) { return m_pixels + static_cast<int64_t>(y) * m_stride; }
+    const uint32_t* Row(int32_t y) const { return m_pixels + static_cast<int64_t>(y) * m_stride; }
+
+    void SetPixel(int32_t x, int32_t y, COLORREF colour) {
+        if (x >= 0 && y >= 0 && x < m_width && y < m_height) Row(y)[x] = ToStored(colour);
+    }
+    // The COLORREF at (x, y); 0xFFFFFFFF outside the picture.
+    COLORREF GetPixel(int32_t x, int32_t y) const;
+    // Fills left <= x < right, top <= y < bottom, clipped.
+    void FillSolidRect(int32_t left, int32_t top, int32_t right, int32_t bottom, COLORREF colour);
+
+    static constexpr uint32_t ToStored(COLORREF c) {
+        return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+    }
+    static constexpr COLORREF FromStored(uint32_t p) {
+        return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
+    }
+
+private:
+    std::vector<uint32_t> m_owned;
+    uint32_t* m_pixels = nullptr;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    int32_t m_stride = 0;
+};
+
+}  // namespace velmora
