@@ -1,0 +1,98 @@
+#include "bitcolumns/bit_column_data.h"
+
+#include <algorithm>
+#include <new>
+
+#include "rip/file_layer.h"
+
+namespace velmora {
+
+BitColumnRefusal LoadBitColumnData(FileSystem& fileSystem, const std::string& path,
+                                   int32_t rowBytes, int32_t offsetBytes, BitColumnData& data) {
+    data.m_rowBytes = rowBytes;
+    data.m_offsetBytes = offsetBytes;
+    if (rowBytes < 1)
+        return BitColumnRefusal::kRowBytesBelowOne;
+    if (offsetBytes < 0 || offsetBytes > rowBytes)
+        return BitColumnRefusal::kOffsetOutOfRange;
+
+    const std::unique_ptr<ReadableFile> file = fileSystem.OpenRead(path);
+    if (!file)
+        return BitColumnRefusal::kCannotOpen;
+    const int64_t length = file->Length();
+    if (length < 0)
+        return BitColumnRefusal::kCannotOpen;
+
+    const int64_t rowCount = std::min<int64_t>(length / rowBytes - 1, kMaxBitColumns);
+    // The last column ends at most one row past its own start, which the -1 above leaves.
+    const int64_t shown = std::min(length, std::max<int64_t>(rowCount + 1, 0) * rowBytes);
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<size_t>(shown));
+    } catch (const std::bad_alloc&) {
+        return BitColumnRefusal::kOutOfMemory;
+    }
+    // A short or failed read leaves the undelivered bytes zero; they show as clear bits.
+    file->ReadAt(0, bytes.data(), shown);
+
+    data.m_dataLength = length;
+    data.m_rowCount = static_cast<int32_t>(rowCount);
+    data.m_data = std::move(bytes);
+    return BitColumnRefusal::kNone;
+}
+
+std::string DescribeBitColumnRefusal(BitColumnRefusal refusal, const BitColumnData& data) {
+    switch (refusal) {
+        case BitColumnRefusal::kNone:
+            return {};
+        case BitColumnRefusal::kRowBytesBelowOne:
+            return "Row Bytes must be 1 or more; " + std::to_string(data.m_rowBytes) +
+                   " was entered.";
+        case BitColumnRefusal::kOffsetOutOfRange:
+            return "Offset Bytes must be from 0 to Row Bytes (" + std::to_string(data.m_rowBytes) +
+                   "); " + std::to_string(data.m_offsetBytes) + " was entered.";
+        case BitColumnRefusal::kCannotOpen:
+            return "The file cannot be opened.";
+        case BitColumnRefusal::kOutOfMemory:
+            return "There is not enough memory for " + std::to_string(data.m_rowBytes) +
+                   " Row Bytes.";
+    }
+    return {};
+}
+
+void DrawBitColumns(const BitColumnData& data, PixelCanvas& clientCanvas) {
+    const int32_t width = clientCanvas.Width();
+    const int32_t height = clientCanvas.Height();
+    if (!data.m_data) {
+        clientCanvas.FillSolidRect(0, 0, width, height, kBitColumnBackground);
+        return;
+    }
+
+    const int64_t rowBytes = data.m_rowBytes;
+    const int64_t offset = data.m_offsetBytes;
+    const auto imageBottom = static_cast<int32_t>(std::clamp<int64_t>(8 * rowBytes, 0, height));
+    int64_t columns = 0;
+    if (rowBytes >= 1 && offset >= 0) {
+        const auto held = static_cast<int64_t>(data.m_data->size());
+        columns = std::clamp<int64_t>((held - offset) / rowBytes, 0,
+                                      std::clamp<int64_t>(data.m_rowCount, 0, width));
+    }
+
+    // Row-major over the canvas, every pixel written once.
+    const uint32_t setBit = PixelCanvas::ToStored(kBitColumnSetBit);
+    const uint32_t clearBit = PixelCanvas::ToStored(kBitColumnClearBit);
+    const uint8_t* bytes = data.m_data->data();
+    for (int32_t y = 0; y < imageBottom; ++y) {
+        const uint8_t* source = bytes + offset + y / 8;
+        const auto mask = static_cast<uint8_t>(0x80u >> (y % 8));
+        uint32_t* row = clientCanvas.Row(y);
+        for (int64_t i = 0; i < columns; ++i) {
+            row[i] = (source[i * rowBytes] & mask) != 0 ? setBit : clearBit;
+        }
+    }
+    clientCanvas.FillSolidRect(static_cast<int32_t>(columns), 0, width, imageBottom,
+                               kBitColumnBackground);
+    clientCanvas.FillSolidRect(0, imageBottom, width, height, kBitColumnStrip);
+}
+
+}  // namespace velmora

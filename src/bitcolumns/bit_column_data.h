@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "view/pixel_canvas.h"
+
+namespace velmora {
+
+class FileSystem;
+
+inline constexpr COLORREF kBitColumnBackground = 0x0064C0C0;  // around and right of the image
+inline constexpr COLORREF kBitColumnClearBit = 0x00FFFFFF;
+inline constexpr COLORREF kBitColumnSetBit = 0x00000000;
+inline constexpr COLORREF kBitColumnStrip = 0x00C8C8DC;  // below the image, whole width
+inline constexpr int32_t kMaxBitColumns = 2000;
+
+// A file cut into rows of m_rowBytes bytes after skipping m_offsetBytes; picture column i
+// shows row i, one pixel per bit, the most significant bit of the row's first byte at the top.
+struct BitColumnData {
+    int32_t m_rowBytes = 0;
+    // m_dataLength / m_rowBytes - 1, at most kMaxBitColumns; 0 or -1 (no column) for a file
+    // shorter than two rows.
+    int32_t m_rowCount = 0;
+    int32_t m_offsetBytes = 12;
+    int64_t m_dataLength = 0;  // the file's length, not the size of m_data
+    // Empty until a file is loaded. Holds exactly the bytes the columns can show, the first
+    // (m_rowCount + 1) x m_rowBytes of the file (none when m_rowCount is -1), never the whole
+    // of a large file; bytes the read did not deliver are zero.
+    std::optional<std::vector<uint8_t>> m_data;
+};
+
+enum class BitColumnRefusal {
+    kNone,
+    kRowBytesBelowOne,
+    kOffsetOutOfRange,  // below 0 or above the row bytes
+    kCannotOpen,        // cannot be opened, or is not a regular file
+    kOutOfMemory,
+};
+
+// Stores `rowBytes` and `offsetBytes` in `data`, then, unless they are refused, reads the
+// file once and replaces the rest of `data`. Values are checked before the file is opened;
+// on any refusal the rest of `data` is left as it was.
+BitColumnRefusal LoadBitColumnData(FileSystem& fileSystem, const std::string& path,
+                                   int32_t rowBytes, int32_t offsetBytes, BitColumnData& data);
+
+// A sentence for the user; empty for kNone.
+std::string DescribeBitColumnRefusal(BitColumnRefusal refusal, const BitColumnData& data);
+
+// Paints the whole client area: the background, then, when data is loaded, the image of
+// m_rowCount x 8 * m_rowBytes pixels at the top left (white, set bits black) and the strip
+// from 8 * m_rowBytes down when the client is taller. Everything is clipped to the canvas.
+// Columns whose bytes lie outside m_data (only possible in hand-made data) are not drawn.
+void DrawBitColumns(const BitColumnData& data, PixelCanvas& clientCanvas);
+
+}  // namespace velmora
