@@ -1,0 +1,148 @@
+#include "view/navigation.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <ostream>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kStepX = 1000;  // the document's initial steps
+constexpr int32_t kStepY = 500;
+
+using enum NavigationCommand;
+
+struct NavigationCase {
+    const char* name;
+    ViewState before;
+    std::vector<NavigationCommand> commands;
+    int32_t stepX;
+    int32_t stepY;
+    ViewState after;
+    bool changed;  // what the last command returned
+};
+
+void PrintTo(const NavigationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NavigationTest : public ::testing::TestWithParam<NavigationCase> {};
+
+TEST_P(NavigationTest, MovesOriginAndZoom) {
+    const NavigationCase& c = GetParam();
+    ViewState view = c.before;
+    bool changed = false;
+    for (NavigationCommand command : c.commands)
+        changed = Navigate(view, command, c.stepX, c.stepY);
+    EXPECT_EQ(view.m_originX, c.after.m_originX);
+    EXPECT_EQ(view.m_originY, c.after.m_originY);
+    EXPECT_EQ(view.m_zoom, c.after.m_zoom);
+    EXPECT_EQ(changed, c.changed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, NavigationTest,
+    ::testing::Values(
+        NavigationCase{
+            "LeftAtZeroDoesNothing", {0, 0, 1}, {Left}, kStepX, kStepY, {0, 0, 1}, false},
+        NavigationCase{"UpAtZeroDoesNothing", {0, 0, 1}, {Up}, kStepX, kStepY, {0, 0, 1}, false},
+        NavigationCase{"LeftStopsAtZero", {300, 7, 1}, {Left}, kStepX, kStepY, {0, 7, 1}, true},
+        NavigationCase{"UpStopsAtZero", {7, 200, 1}, {Up}, kStepX, kStepY, {7, 0, 1}, true},
+        NavigationCase{"LeftByOneStep", {2500, 0, 1}, {Left}, kStepX, kStepY, {1500, 0, 1}, true},
+        NavigationCase{"UpByOneStep", {0, 1200, 1}, {Up}, kStepX, kStepY, {0, 700, 1}, true},
+        NavigationCase{"LeftFromOne", {1, 0, 1}, {Left}, kStepX, kStepY, {0, 0, 1}, true},
+        NavigationCase{"RightThreeTimes",
+                       {0, 0, 1},
+                       {Right, Right, Right},
+                       kStepX,
+                       kStepY,
+                       {3000, 0, 1},
+                       true},
+        NavigationCase{"DownTwice", {0, 0, 1}, {Down, Down}, kStepX, kStepY, {0, 1000, 1}, true},
+        NavigationCase{"StepsComeFromTheCaller", {0, 0, 1}, {Right, Down}, 8, 3, {8, 3, 1}, true},
+        NavigationCase{"ZoomInTwiceOutThriceReset",
+                       {40, 30, 1},
+                       {ZoomIn, ZoomIn, ZoomOut, ZoomOut, ZoomOut},
+                       kStepX,
+                       kStepY,
+                       {40, 30, 0.5f},
+                       true},
+        NavigationCase{
+            "ZoomResetKeepsOrigin", {40, 30, 0.5f}, {ZoomReset}, kStepX, kStepY, {40, 30, 1}, true},
+        NavigationCase{"ZoomResetAtOneChangesNothing",
+                       {40, 30, 1},
+                       {ZoomReset},
+                       kStepX,
+                       kStepY,
+                       {40, 30, 1},
+                       false},
+        // Zoom limits: 1/64 and 64 are reachable and not passed.
+        NavigationCase{"ZoomInUpToMax", {0, 0, 32}, {ZoomIn}, kStepX, kStepY, {0, 0, 64}, true},
+        NavigationCase{
+            "ZoomInAtMaxDoesNothing", {0, 0, 64}, {ZoomIn}, kStepX, kStepY, {0, 0, 64}, false},
+        NavigationCase{"ZoomOutDownToMin",
+                       {0, 0, 1.0f / 32},
+                       {ZoomOut},
+                       kStepX,
+                       kStepY,
+                       {0, 0, 1.0f / 64},
+                       true},
+        NavigationCase{"ZoomOutAtMinDoesNothing",
+                       {0, 0, 1.0f / 64},
+                       {ZoomOut},
+                       kStepX,
+                       kStepY,
+                       {0, 0, 1.0f / 64},
+                       false},
+        // Origin limits: saturate at INT32_MAX, never below 0.
+        NavigationCase{
+            "RightSaturates", {kMax - 10, 0, 1}, {Right}, kStepX, kStepY, {kMax, 0, 1}, true},
+        NavigationCase{
+            "DownSaturates", {0, kMax - 10, 1}, {Down}, kStepX, kStepY, {0, kMax, 1}, true},
+        NavigationCase{
+            "RightAtMaxDoesNothing", {kMax, 0, 1}, {Right}, kStepX, kStepY, {kMax, 0, 1}, false},
+        NavigationCase{
+            "RightWithMaxStep", {kMax, 0, 1}, {Right}, kMax, kStepY, {kMax, 0, 1}, false},
+        NavigationCase{"RightWithZeroStep", {300, 0, 1}, {Right}, 0, kStepY, {300, 0, 1}, false},
+        NavigationCase{"RightWithNegativeStepMovesBack",
+                       {300, 0, 1},
+                       {Right},
+                       -100,
+                       kStepY,
+                       {200, 0, 1},
+                       true},
+        NavigationCase{"RightWithNegativeStepStopsAtZero",
+                       {300, 0, 1},
+                       {Right},
+                       -1000,
+                       kStepY,
+                       {0, 0, 1},
+                       true},
+        NavigationCase{
+            "DownWithMinStepStopsAtZero", {0, 300, 1}, {Down}, kStepX, kMin, {0, 0, 1}, true},
+        NavigationCase{
+            "RightWithNegativeStepAtZero", {0, 0, 1}, {Right}, -1, kStepY, {0, 0, 1}, false},
+        NavigationCase{"LeftWithZeroStep", {300, 0, 1}, {Left}, 0, kStepY, {300, 0, 1}, false},
+        NavigationCase{"LeftWithNegativeStepMovesForward",
+                       {300, 0, 1},
+                       {Left},
+                       -100,
+                       kStepY,
+                       {400, 0, 1},
+                       true},
+        NavigationCase{
+            "LeftWithMinStepSaturates", {1, 0, 1}, {Left}, kMin, kStepY, {kMax, 0, 1}, true},
+        NavigationCase{
+            "UpWithNegativeStepAtZeroDoesNothing", {0, 0, 1}, {Up}, kStepX, -100, {0, 0, 1}, false},
+        NavigationCase{
+            "LeftWithMaxStepStopsAtZero", {kMax, 0, 1}, {Left}, kMax, kStepY, {0, 0, 1}, true},
+        NavigationCase{
+            "NegativeOriginComesBackByRight", {-50, 0, 1}, {Right}, 10, kStepY, {0, 0, 1}, true}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace velmora
