@@ -4,6 +4,7 @@
 
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
+#include "view/navigation.h"
 
 class QPainter;
 class QPrinter;
@@ -14,18 +15,20 @@ namespace velmora {
 // document reload the window's region and shows the composed picture in one transfer.
 class CVELMORAView : public QWidget, public ViewState {
     Q_OBJECT
-public:
+  public:
     explicit CVELMORAView(CVELMORADoc& doc, QWidget* parent = nullptr);
 
     CVELMORADoc& GetDocument() const { return m_doc; }
 
     // The client size in device pixels: one dot at zoom 1 is one device pixel.
     QSize ClientSize() const;
-    // Draws the client-sized picture at the painter's origin, unscaled by the view.
+    // Draws the client-sized picture at the painter's origin, one picture pixel to one device
+    // pixel of the painter's device (screen, printer or preview), never smoothed.
     void OnDraw(QPainter& painter);
     // Invalidates the whole view; the next paint reloads and draws.
     void Redraw();
 
+    // The navigation commands redraw only when they changed the origin or the zoom.
     void OnViewLeft();
     void OnViewRight();
     void OnViewUp();
@@ -37,12 +40,17 @@ public:
     void OnFilePrint();         // ID_FILE_PRINT and ID_FILE_PRINT_DIRECT
     void OnFilePrintPreview();  // ID_FILE_PRINT_PREVIEW
     // The print path without its dialog: one page drawn by OnDraw with the printer's painter.
-    void PrintTo(QPrinter& printer);
+    // False when the printer cannot start the job (nothing is printed then).
+    bool PrintTo(QPrinter& printer);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
+    void RunNavigation(NavigationCommand command);
+    // PrintTo, telling the user when the job could not start.
+    void PrintOrReport(QPrinter& printer);
+
     CVELMORADoc& m_doc;
 };
 

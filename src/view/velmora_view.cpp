@@ -1,0 +1,109 @@
+#include "view/velmora_view.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+
+#include "app/cli.h"
+#include "bitcolumns/bit_column_wnd.h"
+#include "view/pixel_canvas.h"
+#include "view/print_support.h"
+
+namespace velmora {
+
+namespace {
+
+// The framework's message when a print job cannot start.
+constexpr const char* kMsgPrintFailed = "无法启动打印作业。";
+
+}  // namespace
+
+CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
+    // Every paint covers the whole client area with the picture, so nothing is erased first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize CVELMORAView::ClientSize() const {
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
+void CVELMORAView::OnDraw(QPainter& painter) {
+    const QSize client = ClientSize();
+    PixelCanvas canvas(client.width(), client.height());
+    ComposeChannelView(m_doc, *this, canvas);
+    QImage picture = WrapCanvas(canvas);
+    picture.setDevicePixelRatio(painter.device()->devicePixelRatioF());
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QPointF(0, 0), picture);
+    painter.restore();
+}
+
+void CVELMORAView::Redraw() {
+    update();
+}
+
+void CVELMORAView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    OnDraw(painter);
+}
+
+void CVELMORAView::RunNavigation(NavigationCommand command) {
+    if (Navigate(*this, command, m_doc.m_scrollStepX, m_doc.m_scrollStepY))
+        Redraw();
+}
+
+void CVELMORAView::OnViewLeft() {
+    RunNavigation(NavigationCommand::Left);
+}
+void CVELMORAView::OnViewRight() {
+    RunNavigation(NavigationCommand::Right);
+}
+void CVELMORAView::OnViewUp() {
+    RunNavigation(NavigationCommand::Up);
+}
+void CVELMORAView::OnViewDown() {
+    RunNavigation(NavigationCommand::Down);
+}
+void CVELMORAView::OnZoomIn() {
+    RunNavigation(NavigationCommand::ZoomIn);
+}
+void CVELMORAView::OnZoomOut() {
+    RunNavigation(NavigationCommand::ZoomOut);
+}
+void CVELMORAView::OnZoomReset() {
+    RunNavigation(NavigationCommand::ZoomReset);
+}
+
+void CVELMORAView::OnViewBitColumns() {
+    OpenBitColumnViewer(this);
+}
+
+void CVELMORAView::OnFilePrint() {
+    RunPrintDialog(this, [this](QPrinter& printer) { PrintOrReport(printer); });
+}
+
+void CVELMORAView::OnFilePrintPreview() {
+    RunPrintPreview(this, [this](QPrinter& printer) { PrintTo(printer); });
+}
+
+bool CVELMORAView::PrintTo(QPrinter& printer) {
+    const QString name = QFileInfo(QString::fromStdString(m_doc.m_ripPath)).fileName();
+    printer.setDocName(name.isEmpty() ? QStringLiteral("VELMORA") : name);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    OnDraw(painter);
+    return painter.end();
+}
+
+void CVELMORAView::PrintOrReport(QPrinter& printer) {
+    if (!PrintTo(printer))
+        m_doc.m_ui.ShowMessage(kMsgPrintFailed);
+}
+
+}  // namespace velmora

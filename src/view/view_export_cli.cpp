@@ -1,0 +1,265 @@
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+#include "app/cli.h"
+#include "rip/user_interaction.h"
+#include "rip/velmora_doc.h"
+#include "view/compose.h"
+#include "view/pixel_canvas.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 768;
+
+// The export has no window: every message goes to stderr, no dialog ever opens.
+class StderrUserInteraction : public IUserInteraction {
+  public:
+    bool Reported() const { return m_reported; }
+
+    std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
+    void ShowMessage(const std::string& text) override { Report(text); }
+    void ShowMessageAfterPaint(const std::string& text) override { Report(text); }
+    bool RunChannelLayoutDialog(ColorViewValues&) override { return false; }
+    void RunHeaderDialog(const std::string&) override {}
+    void SetCaption(const std::string&) override {}
+    void UpdateAllViews() override {}
+    void AddToRecentFiles(const std::string&) override {}
+
+  private:
+    void Report(const std::string& text) {
+        std::fprintf(stderr, "velmora: %s\n", text.c_str());
+        m_reported = true;
+    }
+
+    bool m_reported = false;
+};
+
+int UsageError(const QString& message) {
+    std::fprintf(stderr,
+                 "velmora: %s\nTry 'velmora --export OUT.png RIPFILE' or 'velmora --help'.\n",
+                 qPrintable(message));
+    return kExitUsage;
+}
+
+std::optional<int32_t> ParseInt32(const QString& text) {
+    static const QRegularExpression pattern(QStringLiteral("^-?[0-9]{1,10}$"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = text.toLongLong(&ok);
+    if (!ok || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(value);
+}
+
+// "1", "2", "0.5", "0.25" or "1/16": a power of two from kMinZoom to kMaxZoom.
+std::optional<float> ParseZoom(const QString& text) {
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,8}(\\.[0-9]{1,8})?$"));
+    static const QRegularExpression fraction(QStringLiteral("^([0-9]{1,8})/([0-9]{1,8})$"));
+    double value = 0.0;
+    if (decimal.match(text).hasMatch()) {
+        value = text.toDouble();
+    } else if (const auto match = fraction.match(text); match.hasMatch()) {
+        const double denominator = match.captured(2).toDouble();
+        if (denominator == 0.0)
+            return std::nullopt;
+        value = match.captured(1).toDouble() / denominator;
+    } else {
+        return std::nullopt;
+    }
+    int exponent = 0;
+    if (std::frexp(value, &exponent) != 0.5)
+        return std::nullopt;
+    if (value < kMinZoom || value > kMaxZoom)
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+// A channel as the user names it: K, C, M, Y, LC, LM, R1, R2 (any case) or a slot 0 to 11.
+std::optional<int> ParseChannel(const QString& text) {
+    static const char* const kNames[] = {"K", "C", "M", "Y", "LC", "LM", "R1", "R2"};
+    for (int slot = 0; slot < static_cast<int>(std::size(kNames)); ++slot) {
+        if (text.compare(QLatin1String(kNames[slot]), Qt::CaseInsensitive) == 0)
+            return slot;
+    }
+    static const QRegularExpression number(QStringLiteral("^[0-9]{1,2}$"));
+    if (!number.match(text).hasMatch())
+        return std::nullopt;
+    const int slot = text.toInt();
+    if (slot >= MAX_CHANNELS)
+        return std::nullopt;
+    return slot;
+}
+
+struct ExportRequest {
+    QString outputPath;
+    QString ripPath;
+    QSize clientSize{kDefaultWidth, kDefaultHeight};
+    ViewState view;
+    std::array<bool, MAX_CHANNELS> hidden{};
+    std::array<std::optional<std::pair<int32_t, int32_t>>, MAX_CHANNELS> offsets{};
+};
+
+// Empty with a message on stderr when the usage is bad.
+std::optional<ExportRequest> ParseRequest(QCommandLineParser& parser) {
+    ExportRequest request;
+    request.outputPath = parser.value(QStringLiteral("export"));
+    if (request.outputPath.isEmpty()) {
+        UsageError(QStringLiteral("--export needs the name of the PNG file to write"));
+        return std::nullopt;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.isEmpty()) {
+        UsageError(QStringLiteral("missing the RIP file name"));
+        return std::nullopt;
+    }
+    if (files.size() > 1) {
+        UsageError(QStringLiteral("only one RIP file can be exported, got: %1")
+                       .arg(files.join(QLatin1Char(' '))));
+        return std::nullopt;
+    }
+    request.ripPath = files.front();
+
+    if (parser.isSet(QStringLiteral("size"))) {
+        const QString text = parser.value(QStringLiteral("size"));
+        const auto size = ParseClientSize(text);
+        if (!size) {
+            UsageError(
+                QStringLiteral("--size '%1' is not WxH with sides from 1 to 32767").arg(text));
+            return std::nullopt;
+        }
+        request.clientSize = *size;
+    }
+    if (parser.isSet(QStringLiteral("zoom"))) {
+        const QString text = parser.value(QStringLiteral("zoom"));
+        const auto zoom = ParseZoom(text);
+        if (!zoom) {
+            UsageError(QStringLiteral("--zoom '%1' is not a power of two from 1/64 to 64 "
+                                      "(write it as 1, 2, 0.5, 0.25 or 1/16)")
+                           .arg(text));
+            return std::nullopt;
+        }
+        request.view.m_zoom = *zoom;
+    }
+    if (parser.isSet(QStringLiteral("origin"))) {
+        const QString text = parser.value(QStringLiteral("origin"));
+        const QStringList parts = text.split(QLatin1Char(','));
+        const auto x = parts.size() == 2 ? ParseInt32(parts[0]) : std::nullopt;
+        const auto y = parts.size() == 2 ? ParseInt32(parts[1]) : std::nullopt;
+        if (!x || !y || *x < 0 || *y < 0) {
+            UsageError(QStringLiteral("--origin '%1' is not X,Y with X and Y from 0 to 2147483647")
+                           .arg(text));
+            return std::nullopt;
+        }
+        request.view.m_originX = *x;
+        request.view.m_originY = *y;
+    }
+    for (const QString& list : parser.values(QStringLiteral("hide"))) {
+        if (list.isEmpty())
+            continue;
+        for (const QString& name : list.split(QLatin1Char(','))) {
+            const auto slot = ParseChannel(name);
+            if (!slot) {
+                UsageError(QStringLiteral("--hide: '%1' is not a channel (K, C, M, Y, LC, LM, "
+                                          "R1, R2 or a slot from 0 to 11)")
+                               .arg(name));
+                return std::nullopt;
+            }
+            request.hidden[*slot] = true;
+        }
+    }
+    static const QRegularExpression offsetPattern(QStringLiteral("^([^=]+)=([^,]+),([^,]+)$"));
+    for (const QString& text : parser.values(QStringLiteral("offset"))) {
+        const auto match = offsetPattern.match(text);
+        const auto slot = match.hasMatch() ? ParseChannel(match.captured(1)) : std::nullopt;
+        const auto dx = match.hasMatch() ? ParseInt32(match.captured(2)) : std::nullopt;
+        const auto dy = match.hasMatch() ? ParseInt32(match.captured(3)) : std::nullopt;
+        if (!slot || !dx || !dy) {
+            UsageError(QStringLiteral("--offset '%1' is not CH=DX,DY (CH a channel name or slot, "
+                                      "DX and DY whole numbers of pixels)")
+                           .arg(text));
+            return std::nullopt;
+        }
+        request.offsets[*slot] = std::make_pair(*dx, *dy);
+    }
+    return request;
+}
+
+}  // namespace
+
+int RunViewExportCli(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes, as PNG, what the channel view shows of RIPFILE in a client area "
+                       "of the given size, at the given zoom and origin."));
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    parser.addOptions({
+        {QStringLiteral("export"), QStringLiteral("Write the picture to <OUT.png>."),
+         QStringLiteral("OUT.png")},
+        {QStringLiteral("size"), QStringLiteral("Client area of <WxH> pixels (default 1024x768)."),
+         QStringLiteral("WxH")},
+        {QStringLiteral("zoom"),
+         QStringLiteral("Screen pixels per dot, a power of two from 1/64 to 64, written 1, 2, "
+                        "0.5, 0.25 or 1/16 (default 1)."),
+         QStringLiteral("Z")},
+        {QStringLiteral("origin"),
+         QStringLiteral("First dot and line shown at the top left (default 0,0)."),
+         QStringLiteral("X,Y")},
+        {QStringLiteral("hide"),
+         QStringLiteral("Channels not drawn, comma-separated: K, C, M, Y, LC, LM, R1, R2 or "
+                        "slots 0 to 11."),
+         QStringLiteral("LIST")},
+        {QStringLiteral("offset"),
+         QStringLiteral("Screen offset of channel CH in pixels (may repeat)."),
+         QStringLiteral("CH=DX,DY")},
+    });
+    parser.addPositionalArgument(QStringLiteral("RIPFILE"), QStringLiteral("The RIP file."));
+
+    if (!parser.parse(arguments))
+        return UsageError(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        std::fputs(qPrintable(parser.helpText()), stdout);
+        return kExitOk;
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("velmora %s\n", VELMORA_VERSION_STRING);
+        return kExitOk;
+    }
+    const auto request = ParseRequest(parser);
+    if (!request)
+        return kExitUsage;
+
+    StderrUserInteraction ui;
+    CVELMORADoc doc(ui);
+    if (!doc.OpenRipFile(QFile::encodeName(request->ripPath).toStdString()) || ui.Reported()) {
+        return kExitRefused;
+    }
+    for (int slot = 0; slot < MAX_CHANNELS; ++slot) {
+        if (request->hidden[slot])
+            doc.m_channelVisible[slot] = 0;
+        if (const auto& offset = request->offsets[slot]) {
+            doc.m_viewOffsetX[slot] = offset->first;
+            doc.m_viewOffsetY[slot] = offset->second;
+        }
+    }
+    PixelCanvas canvas(request->clientSize.width(), request->clientSize.height());
+    ComposeChannelView(doc, request->view, canvas);
+    // A region that could not be read was reported; its picture would not be the file's.
+    if (ui.Reported())
+        return kExitRefused;
+    return SaveCanvasPng(canvas, request->outputPath) ? kExitOk : kExitRefused;
+}
+
+}  // namespace velmora
