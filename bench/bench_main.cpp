@@ -1,0 +1,14 @@
+#include <benchmark/benchmark.h>
+
+#include "bench_support.h"
+
+int main(int argc, char** argv) {
+    velmora::bench::RegisterBitColumnBenchmarks();
+    velmora::bench::RegisterRewriteBenchmarks();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

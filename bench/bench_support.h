@@ -1,0 +1,53 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "allocation_meter.h"
+
+namespace velmora::bench {
+
+// Which column of the table a benchmark fills; the name is "<scenario>:<role>".
+inline constexpr const char* kLiteral = "literal";
+inline constexpr const char* kProduct = "product";
+inline constexpr const char* kBaseline = "baseline";
+
+inline std::string BenchName(const std::string& scenario, const char* role) {
+    return scenario + ":" + role;
+}
+
+// Runs `draw` once per iteration and reports the highest heap in use during any draw,
+// counted from `heapBefore` (taken before the scenario built its document and canvas, so
+// both count) as the counter peak_bytes.
+template <typename Draw>
+void RunMeasured(benchmark::State& state, int64_t heapBefore, Draw draw) {
+    int64_t peak = 0;
+    for (auto _ : state) {
+        ResetHeapPeak();
+        draw();
+        peak = std::max(peak, HeapPeakBytes() - heapBefore);
+    }
+    state.counters["peak_bytes"] = static_cast<double>(peak);
+}
+
+// The targets a product benchmark is held to, as counters the table checks; 0 = none.
+struct Targets {
+    double maxVsBaseline = 0;      // product time / baseline time at most this
+    double minLiteralSpeedup = 0;  // literal time / product time at least this
+    double maxPeakBytes = 0;
+};
+
+inline void ReportTargets(benchmark::State& state, const Targets& targets) {
+    state.counters["target_max_vs_baseline"] = targets.maxVsBaseline;
+    state.counters["target_min_literal_speedup"] = targets.minLiteralSpeedup;
+    state.counters["target_max_peak_bytes"] = targets.maxPeakBytes;
+}
+
+void RegisterComposeBenchmarks();
+void RegisterBitColumnBenchmarks();
+void RegisterRewriteBenchmarks();
+
+}  // namespace velmora::bench

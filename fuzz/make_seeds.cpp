@@ -1,0 +1,107 @@
+// Writes the seed corpus of every fuzz target into <folder>/<target>/, one file per seed,
+// from fixtures built by code.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz_input.h"
+#include "rip_file_builder.h"
+
+namespace {
+
+using velmora::fuzz::FuzzInputWriter;
+using velmora::test::RipFileBuilder;
+
+class SeedFolder {
+  public:
+    SeedFolder(const std::string& root, const std::string& target) : m_dir(root + "/" + target) {
+        std::filesystem::create_directories(m_dir);
+    }
+    void Add(const std::vector<uint8_t>& bytes) {
+        velmora::test::WriteWholeFile(m_dir + "/seed-" + std::to_string(m_count++), bytes);
+    }
+
+  private:
+    std::string m_dir;
+    int m_count = 0;
+};
+
+std::vector<uint8_t> SmallRipFile(int32_t colors, int32_t bytesPerLine, int32_t height,
+                                  uint32_t seed) {
+    RipFileBuilder builder(colors, bytesPerLine, height);
+    builder.FillRandom(seed, 0.3);
+    return builder.Bytes();
+}
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t length) {
+    bytes.resize(length);
+    return bytes;
+}
+
+void ParseFieldNumberSeeds(const std::string& root) {
+    SeedFolder folder(root, "parse_field_number");
+    for (const char* text :
+         {"16",         "12",         "0x0",        "0x10",        "0X1f",
+          "0x",         "0xFFFFFFFF", "0x80000000", "0x123456789", "0x10000000000000000",
+          "0xG",        "0x1G",       "0x-1",       " 0x10",       "-5",
+          "1e3",        "",           "2147483648", "-2147483649", "\t+42abc",
+          "0x\xff\x80z"}) {
+        const std::string s(text);
+        folder.Add(std::vector<uint8_t>(s.begin(), s.end()));
+    }
+}
+
+void HeaderRewriteSeeds(const std::string& root) {
+    SeedFolder folder(root, "header_rewrite");
+    const std::vector<uint8_t> rip = SmallRipFile(4, 8, 3, 1);
+    for (const size_t length : {size_t{0}, size_t{11}, size_t{47}, size_t{48}, rip.size()}) {
+        folder.Add(
+            FuzzInputWriter().U32(0x80000001u).I32(-1).I32(720).Bytes(Cut(rip, length)).Result());
+    }
+    RipFileBuilder zeroWidth(1, 4, 2);
+    zeroWidth.Header().Width = 0;
+    folder.Add(FuzzInputWriter().U32(7).I32(300).I32(300).Bytes(zeroWidth.Bytes()).Result());
+}
+
+void BitColumnSeeds(const std::string& root) {
+    SeedFolder folder(root, "bit_columns");
+    struct Entry {
+        int32_t rowBytes, offsetBytes;
+        uint16_t width, height;
+        size_t fileLength;
+    };
+    const Entry entries[] = {
+        {16, 12, 300, 200, 48},   {16, 0, 64, 140, 31},      {16, 16, 512, 512, 600},
+        {1, 0, 100, 10, 2100},    {3, 3, 40, 40, 100},       {16, 17, 10, 10, 64},
+        {0, 0, 10, 10, 64},       {-1, 0, 10, 10, 64},       {2, -1, 10, 10, 64},
+        {64, 12, 200, 512, 4096}, {2147483647, 0, 8, 8, 64},
+    };
+    for (const Entry& e : entries) {
+        std::vector<uint8_t> file(e.fileLength);
+        for (size_t i = 0; i < file.size(); ++i)
+            file[i] = static_cast<uint8_t>(i * 37 + 11);
+        folder.Add(FuzzInputWriter()
+                       .I32(e.rowBytes)
+                       .I32(e.offsetBytes)
+                       .U16(e.width)
+                       .U16(e.height)
+                       .Bytes(file)
+                       .Result());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::string root = argv[1];
+    ParseFieldNumberSeeds(root);
+    HeaderRewriteSeeds(root);
+    BitColumnSeeds(root);
+    return 0;
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release in their own build folder and prints one table: per
+# scenario the literal transcription's, the product's and the baseline's time, the two
+# ratios, the draw's peak heap and whether the product meets its targets.
+# Usage: scripts/bench.sh [Google Benchmark options, e.g. --benchmark_filter=compose]
+# Generated files go to $VELMORA_BENCH_DIR (default /tmp/velmora-bench, about 1.5 GB of disk
+# plus sparse files) and are reused by later runs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${VELMORA_BENCH_BUILD_DIR:-build-bench}
+
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build_dir" --target velmora_bench --parallel "$(nproc)" >/dev/null
+
+results=$(mktemp --suffix=.json)
+trap 'rm -f "$results"' EXIT
+"$build_dir/bench/velmora_bench" --benchmark_out="$results" --benchmark_out_format=json \
+    "$@" >&2
+
+python3 - "$results" <<'PY'
+import json
+import re
+import sys
+
+with open(sys.argv[1]) as f:
+    report = json.load(f)
+
+rows = {}
+order = []
+for b in report["benchmarks"]:
+    if b.get("run_type") == "aggregate":
+        continue
+    name = re.sub(r"(/(iterations:\d+|real_time|min_time:[\d.]+))+$", "", b["run_name"])
+    scenario, _, role = name.rpartition(":")
+    if scenario not in rows:
+        rows[scenario] = {}
+        order.append(scenario)
+    seconds = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
+    rows[scenario][role] = dict(seconds=seconds, iterations=b["iterations"],
+                                label=b.get("label", ""),
+                                **{k: v for k, v in b.items() if k.startswith(("peak", "target"))})
+
+
+def fmt_time(s):
+    if s is None:
+        return "-"
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6)):
+        if s >= scale:
+            return f"{s / scale:.3g} {unit}"
+    return f"{s / 1e-9:.3g} ns"
+
+
+def fmt_ratio(r):
+    return "-" if r is None else f"{r:.2f}x"
+
+
+header = ["scenario", "literal", "product", "baseline", "prod/base", "lit/prod",
+          "peak MiB", "targets", "notes"]
+table = [header]
+for scenario in order:
+    r = rows[scenario]
+    lit, prod, base = (r.get(k, {}).get("seconds") for k in ("literal", "product", "baseline"))
+    pb = prod / base if prod and base else None
+    lp = lit / prod if lit and prod else None
+    p = r.get("product", {})
+    peak = p.get("peak_bytes")
+    verdicts = []
+    if p.get("target_max_vs_baseline") and pb is not None:
+        t = p["target_max_vs_baseline"]
+        verdicts.append(f"p/b<={t:g}:{'met' if pb <= t else 'MISSED'}")
+    if p.get("target_min_literal_speedup") and lp is not None:
+        t = p["target_min_literal_speedup"]
+        verdicts.append(f"l/p>={t:g}:{'met' if lp >= t else 'MISSED'}")
+    if p.get("target_max_peak_bytes") and peak is not None:
+        t = p["target_max_peak_bytes"]
+        verdicts.append(f"peak<={t / 2**20:.0f}MiB:{'met' if peak <= t else 'MISSED'}")
+    notes = "; ".join(x for x in (r.get("literal", {}).get("label", ""), p.get("label", "")) if x)
+    table.append([scenario, fmt_time(lit), fmt_time(prod), fmt_time(base), fmt_ratio(pb),
+                  fmt_ratio(lp), "-" if peak is None else f"{peak / 2**20:.2f}",
+                  " ".join(verdicts) or "-", notes])
+
+widths = [max(len(row[i]) for row in table) for i in range(len(header))]
+context = report["context"]
+print(f"machine: {context.get('num_cpus')} cores at {context.get('mhz_per_cpu')} MHz; "
+        "product built in Release")
+print("peak = highest heap in use during one draw through operator new, counting the canvas, "
+      "the document's buffers and every scratch buffer")
+for i, row in enumerate(table):
+    print(" | ".join(cell.ljust(w) for cell, w in zip(row, widths)).rstrip())
+    if i == 0:
+        print("-+-".join("-" * w for w in widths))
+PY

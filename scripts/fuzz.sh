@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (AddressSanitizer + UndefinedBehaviorSanitizer) in
+# build-fuzz and runs each for the given seconds (default 60), starting from seed corpora that
+# the project's own seed program writes. The growing corpus stays in build-fuzz/corpus;
+# crashing inputs go to build-fuzz/artifacts. Exits non-zero when any target found a fault.
+# Usage: scripts/fuzz.sh [seconds-per-target] [target...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+shift || true
+build_dir=${VELMORA_FUZZ_BUILD_DIR:-build-fuzz}
+targets=("$@")
+((${#targets[@]})) || targets=(parse_field_number header_rewrite bit_columns)
+
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_BUILD_FUZZ=ON >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)" --target velmora_fuzz_seeds \
+    "${targets[@]/#/fuzz_}" >/dev/null
+
+rm -rf "$build_dir/seeds"
+"$build_dir/fuzz/velmora_fuzz_seeds" "$build_dir/seeds"
+mkdir -p "$build_dir/artifacts"
+# The targets write their files here; on tmpfs the rewrite's flush costs nothing.
+scratch=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+
+failed=()
+for target in "${targets[@]}"; do
+    corpus="$build_dir/corpus/$target"
+    log="$build_dir/fuzz-$target.log"
+    mkdir -p "$corpus"
+    status=0
+    TMPDIR=$scratch "$build_dir/fuzz/fuzz_$target" -max_total_time="$seconds" \
+        -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$build_dir/artifacts/$target-" "$corpus" "$build_dir/seeds/$target" \
+        >"$log" 2>&1 || status=$?
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    elapsed=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
+    corpus_size=$(find "$corpus" -type f | wc -l)
+    if ((status == 0)); then
+        echo "fuzz $target: ${runs:-?} executions in ${elapsed:-?} s, corpus $corpus_size, no fault"
+    else
+        echo "fuzz $target: FAULT after ${runs:-?} executions (exit $status); see $log"
+        grep -E 'ERROR|SUMMARY|runtime error|Test unit written' "$log" | head -5 || true
+        failed+=("$target")
+    fi
+done
+((${#failed[@]} == 0)) || { echo "fuzz targets with faults: ${failed[*]}"; exit 1; }
