@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "allocation_meter.h"
+#include "heap_meter.h"
 
 namespace velmora::bench {
+
+using test::HeapBytesInUse;
+using test::HeapPeakBytes;
+using test::ResetHeapPeak;
 
 // Which column of the table a benchmark fills; the name is "<scenario>:<role>".
 inline constexpr const char* kLiteral = "literal";

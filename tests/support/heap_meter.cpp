@@ -1,4 +1,4 @@
-#include "allocation_meter.h"
+#include "heap_meter.h"
 
 #include <malloc.h>
 
@@ -11,7 +11,7 @@
 // report its peak. The size comes from malloc_usable_size, which also serves the unsized
 // deletes.
 
-namespace velmora::bench {
+namespace velmora::test {
 namespace {
 
 std::atomic<int64_t> g_inUse{0};
@@ -62,11 +62,11 @@ void ResetHeapPeak() {
     g_peak.store(g_inUse.load());
 }
 
-}  // namespace velmora::bench
+}  // namespace velmora::test
 
-using velmora::bench::Allocate;
-using velmora::bench::AllocateOrThrow;
-using velmora::bench::Release;
+using velmora::test::Allocate;
+using velmora::test::AllocateOrThrow;
+using velmora::test::Release;
 
 void* operator new(std::size_t size) {
     return AllocateOrThrow(size, 0);
