@@ -1,0 +1,17 @@
+#include <array>
+
+#include "res/dialog_template.h"
+
+namespace velmora::res {
+namespace {
+
+constexpr std::array kAboutDlgControls = {
+    DialogControl{IDC_STATIC, ControlClass::Icon, "128", 11, 17, 20, 20, kNoStyle},
+    DialogControl{IDOK, ControlClass::DefPushButton, "确定", 178, 7, 50, 14, kTabStop | kGroup},
+};
+
+}  // namespace
+
+const DialogTemplate kAboutDlgTemplate{100, "关于 VELMORA", 235, 119, "宋体", 9, kAboutDlgControls};
+
+}  // namespace velmora::res

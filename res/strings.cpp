@@ -1,0 +1,87 @@
+#include "res/strings.h"
+
+#include <array>
+
+namespace velmora::res {
+namespace {
+
+// One string, or the same string for every id of a range.
+struct StringEntry {
+    int32_t firstId;
+    int32_t lastId;
+    const char* text;
+};
+
+constexpr StringEntry One(int32_t id, const char* text) {
+    return {id, id, text};
+}
+
+constexpr std::array kStringTable = {
+    One(57344, "VELMORA"),  // AFX_IDS_APP_TITLE
+    One(57345, "就绪"),     // AFX_IDS_IDLEMESSAGE
+    One(57600, "建立新文档\n新建"),
+    One(57601, "打开一个现有文档\n打开"),
+    One(57602, "关闭活动文档\n关闭"),
+    One(57603, "保存活动文档\n保存"),
+    One(57604, "将活动文档以一个新文件名保存\n另存为"),
+    One(57605, "改变打印选项\n页面设置"),
+    One(57606, "改变打印机及打印选项\n打印设置"),
+    One(57607, "打印活动文档\n打印"),
+    One(57609, "显示整页\n打印预览"),
+    StringEntry{57616, 57631, "打开该文档"},  // ID_FILE_MRU_FILE1 ... ID_FILE_MRU_FILE16
+    One(57632, "删除被选对象\n删除"),
+    One(57633, "全部删除\n全部删除"),
+    One(57634, "复制被选对象并将其置于剪贴板上\n复制"),
+    One(57635, "剪切被选对象并将其置于剪贴板上\n剪切"),
+    One(57636, "查找指定的正文\n查找"),
+    One(57637, "插入剪贴板内容\n粘贴"),
+    One(57640, "重复上一步操作\n重复"),
+    One(57641, "用不同的正文替换指定的正文\n替换"),
+    One(57642, "选择整个文档\n选择全部"),
+    One(57643, "撤消最后一步操作\n撤消"),
+    One(57644, "重新执行先前已撤消的操作\n重新执行"),
+    One(57653, "将活动的窗口分隔成窗格\n分隔"),
+    One(57664, "显示程序信息，版本号和版权\n关于"),
+    One(57665, "退出应用程序；提示保存文档\n退出"),
+    One(57680, "切换到下一个窗格\n下一窗格"),
+    One(57681, "切换回前一个窗格\n前一窗格"),
+    One(59136, "扩展名"),  // ID_INDICATOR_EXT
+    One(59137, "大写"),    // ID_INDICATOR_CAPS
+    One(59138, "数字"),    // ID_INDICATOR_NUM
+    One(59139, "滚动"),    // ID_INDICATOR_SCRL
+    One(59140, "改写"),    // ID_INDICATOR_OVR
+    One(59141, "记录"),    // ID_INDICATOR_REC
+    One(59392, "显示或隐藏工具栏\n显隐工具栏"),
+    One(59393, "显示或隐藏状态栏\n显隐状态栏"),
+    One(61184, "改变窗口大小"),                      // AFX_IDS_SCSIZE
+    One(61185, "改变窗口位置"),                      // AFX_IDS_SCMOVE
+    One(61186, "将窗口缩小成图标"),                  // AFX_IDS_SCMINIMIZE
+    One(61187, "把窗口放大到最大尺寸"),              // AFX_IDS_SCMAXIMIZE
+    One(61188, "切换到下一个文档窗口"),              // AFX_IDS_SCNEXTWINDOW
+    One(61189, "切换到先前的文档窗口"),              // AFX_IDS_SCPREVWINDOW
+    One(61190, "关闭活动的窗口并提示保存所有文档"),  // AFX_IDS_SCCLOSE
+    One(61202, "把窗口恢复到正常大小"),              // AFX_IDS_SCRESTORE
+    One(61203, "激活任务表"),                        // AFX_IDS_SCTASKLIST
+    One(AFX_IDS_UNTITLED, "无标题"),                 // from the framework's own Chinese resources
+    One(61445, "关闭打印预览模式\n取消预阅"),        // AFX_IDS_PREVIEW_CLOSE
+};
+
+}  // namespace
+
+QString FindString(int32_t id) {
+    for (const StringEntry& entry : kStringTable) {
+        if (id >= entry.firstId && id <= entry.lastId)
+            return QString::fromUtf8(entry.text);
+    }
+    return {};
+}
+
+QString CommandPrompt(int32_t id) {
+    return FindString(id).section(QLatin1Char('\n'), 0, 0);
+}
+
+QString CommandTip(int32_t id) {
+    return FindString(id).section(QLatin1Char('\n'), 1);
+}
+
+}  // namespace velmora::res

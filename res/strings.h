@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The program's string table: status-bar prompts and tooltips of the framework commands,
+// the lock indicators and the application title. Commands of the program itself have no
+// entry, so their buttons show neither a prompt nor a tooltip.
+namespace velmora::res {
+
+// The framework's name for a document that has never been saved, shown in the caption.
+inline constexpr int32_t AFX_IDS_UNTITLED = 61443;
+
+// The text of string `id`; empty when the table has no such string.
+QString FindString(int32_t id);
+// The status-bar prompt of command `id`: its string up to the first "\n".
+QString CommandPrompt(int32_t id);
+// The tooltip of command `id`: the part of its string after the first "\n"; empty when the
+// string has none.
+QString CommandTip(int32_t id);
+
+}  // namespace velmora::res

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+#include <cstdint>
+#include <span>
+
+// The main toolbar (resource 128) and the program's icons, drawn by code.
+namespace velmora::res {
+
+inline constexpr int kToolbarImageWidth = 16;
+inline constexpr int kToolbarImageHeight = 15;
+
+// The buttons left to right; ID_SEPARATOR stands for a separator.
+std::span<const int32_t> MainToolbarButtons();
+// The 16 x 15 picture of toolbar button `commandId` on a transparent ground; a null image
+// when the toolbar has no such button.
+QImage DrawToolbarImage(int32_t commandId);
+// Icon resource 128, the application icon; a null icon for any other id.
+QIcon LoadIconResource(int32_t id);
+
+}  // namespace velmora::res

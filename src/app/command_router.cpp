@@ -1,0 +1,73 @@
+#include "app/command_router.h"
+
+#include <array>
+
+#include "app/command_ids.h"
+#include "app/framework_document.h"
+#include "app/main_frame.h"
+#include "app/velmora_app.h"
+#include "rip/velmora_doc.h"
+#include "view/velmora_view.h"
+
+namespace velmora {
+namespace {
+
+// Undo, Cut, Copy, Paste, F6 and Shift+F6 have no line: nobody handles them.
+constexpr std::array kCommandRoutes = {
+    // id                                        handled by
+    CommandRoute{ID_FILE_NEW, ID_FILE_NEW, Handle<&CVELMORAApp::OnFileNew>},
+    CommandRoute{ID_FILE_OPEN, ID_FILE_OPEN, Handle<&CVELMORADoc::OnFileOpenRip>},
+    CommandRoute{ID_FILE_SAVE, ID_FILE_SAVE, Handle<&FrameworkDocument::OnFileSave>},
+    CommandRoute{ID_FILE_SAVE_AS, ID_FILE_SAVE_AS, Handle<&FrameworkDocument::OnFileSaveAs>},
+    CommandRoute{ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, Handle<&CVELMORAApp::OnFilePrintSetup>},
+    CommandRoute{ID_FILE_PRINT, ID_FILE_PRINT, Handle<&CVELMORAView::OnFilePrint>},
+    CommandRoute{ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_DIRECT, Handle<&CVELMORAView::OnFilePrint>},
+    CommandRoute{ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW,
+                 Handle<&CVELMORAView::OnFilePrintPreview>},
+    CommandRoute{ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, Handle<&CVELMORAApp::OnOpenRecentFile>},
+    CommandRoute{ID_APP_EXIT, ID_APP_EXIT, Handle<&CVELMORAApp::OnAppExit>},
+    CommandRoute{ID_VIEW_TOOLBAR, ID_VIEW_TOOLBAR, Handle<&CMainFrame::OnBarCheck>},
+    CommandRoute{ID_VIEW_STATUS_BAR, ID_VIEW_STATUS_BAR, Handle<&CMainFrame::OnBarCheck>},
+    CommandRoute{ID_APP_ABOUT, ID_APP_ABOUT, Handle<&CVELMORAApp::OnAppAbout>},
+    CommandRoute{ID_CHANNEL_LAYOUT, ID_CHANNEL_LAYOUT, Handle<&CVELMORADoc::OnChannelLayout>},
+    CommandRoute{ID_VIEW_LEFT, ID_VIEW_LEFT, Handle<&CVELMORAView::OnViewLeft>},
+    CommandRoute{ID_VIEW_RIGHT, ID_VIEW_RIGHT, Handle<&CVELMORAView::OnViewRight>},
+    CommandRoute{ID_VIEW_UP, ID_VIEW_UP, Handle<&CVELMORAView::OnViewUp>},
+    CommandRoute{ID_VIEW_DOWN, ID_VIEW_DOWN, Handle<&CVELMORAView::OnViewDown>},
+    CommandRoute{ID_ZOOM_IN, ID_ZOOM_IN, Handle<&CVELMORAView::OnZoomIn>},
+    CommandRoute{ID_ZOOM_RESET, ID_ZOOM_RESET, Handle<&CVELMORAView::OnZoomReset>},
+    CommandRoute{ID_ZOOM_OUT, ID_ZOOM_OUT, Handle<&CVELMORAView::OnZoomOut>},
+    CommandRoute{ID_VIEW_BITCOLUMNS, ID_VIEW_BITCOLUMNS, Handle<&CVELMORAView::OnViewBitColumns>},
+    CommandRoute{ID_RIP_HEADER, ID_RIP_HEADER, Handle<&CVELMORADoc::OnRipHeader>},
+};
+
+constexpr std::array kAskingOrder = {CommandTarget::View, CommandTarget::Document,
+                                     CommandTarget::DocumentBase, CommandTarget::Frame,
+                                     CommandTarget::Application};
+
+}  // namespace
+
+std::span<const CommandRoute> CommandRoutes() {
+    return kCommandRoutes;
+}
+
+const CommandRoute* CommandRouter::Find(int32_t id) const {
+    for (CommandTarget target : kAskingOrder) {
+        for (const CommandRoute& route : m_routes) {
+            if (route.handler.target == target && id >= route.firstId && id <= route.lastId) {
+                return &route;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool CommandRouter::Route(int32_t id) const {
+    const CommandRoute* route = Find(id);
+    if (route == nullptr)
+        return false;
+    route->handler.invoke(m_targets, id);
+    return true;
+}
+
+}  // namespace velmora

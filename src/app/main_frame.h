@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <cstdint>
+#include <map>
+
+class QLabel;
+class QToolBar;
+
+namespace velmora {
+
+class CommandRouter;
+class CVELMORAView;
+class RecentFileList;
+
+// The main window: menu, toolbar, status bar and accelerators, with one action per command
+// shared by all of them. Triggering an action hands its id to the router.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+  public:
+    CMainFrame(const CommandRouter& router, const RecentFileList& recentFiles,
+               QWidget* parent = nullptr);
+
+    void SetView(CVELMORAView* view);
+    // Null when the frame has no action for `id`.
+    QAction* Action(int32_t id) const;
+    QToolBar* ToolBar() const { return m_toolBar; }
+    // What the message pane shows: the prompt of the command under the pointer, else the
+    // idle message.
+    QString MessageText() const;
+    // Null for any id but the three lock indicators.
+    QLabel* Indicator(int32_t id) const;
+
+    // Enabled and checked state of every action and the recent-file entries, in one place.
+    void UpdateCommandUI();
+    // The framework's caption for a document: "title - VELMORA".
+    void OnUpdateFrameTitle(const QString& documentTitle);
+    // Shows or hides the toolbar (ID_VIEW_TOOLBAR) or the status bar (ID_VIEW_STATUS_BAR).
+    void OnBarCheck(int32_t id);
+
+  Q_SIGNALS:
+    // A local file was dropped on the window (the first, when there were several).
+    void FileDropped(const QString& path);
+    void Closed();
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void CreateActions();
+    QAction* CreateAction(int32_t id, const QString& menuText);
+    void CreateMenu();
+    void CreateToolBar();
+    void CreateStatusBar();
+    QWidget* BarOf(int32_t id) const;
+
+    const CommandRouter& m_router;
+    const RecentFileList& m_recentFiles;
+    std::map<int32_t, QAction*> m_actions;
+    QString m_recentPlaceholderText;
+    QToolBar* m_toolBar = nullptr;
+    QLabel* m_idleMessage = nullptr;
+    std::map<int32_t, QLabel*> m_indicators;
+};
+
+}  // namespace velmora

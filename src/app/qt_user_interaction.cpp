@@ -1,0 +1,94 @@
+#include "app/qt_user_interaction.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "app/command_ids.h"
+#include "app/recent_file_list.h"
+#include "dialogs/color_view_dlg.h"
+#include "dialogs/header_dlg.h"
+#include "res/strings.h"
+#include "view/velmora_view.h"
+
+namespace velmora {
+
+QtUserInteraction::QtUserInteraction(RecentFileList& recentFiles, QObject* parent)
+    : QObject(parent), m_recentFiles(recentFiles) {}
+
+void QtUserInteraction::Attach(QWidget* mainWindow, CVELMORAView* view) {
+    m_mainWindow = mainWindow;
+    m_view = view;
+}
+
+std::optional<std::string> QtUserInteraction::AskOpenFileName() {
+    const QString path = QFileDialog::getOpenFileName(m_mainWindow);
+    if (path.isEmpty())
+        return std::nullopt;
+    return ToFileSystemPath(path);
+}
+
+QString QtUserInteraction::AskSaveFileName(const QString& initialName) {
+    return QFileDialog::getSaveFileName(m_mainWindow, QString(), initialName);
+}
+
+void QtUserInteraction::ShowMessage(const std::string& text) {
+    ShowMessage(QString::fromStdString(text));
+}
+
+void QtUserInteraction::ShowMessage(const QString& text) {
+    // The framework's message box for a plain OK box carries the exclamation icon.
+    QMessageBox box(QMessageBox::Warning, res::FindString(AFX_IDS_APP_TITLE), text, QMessageBox::Ok,
+                    m_mainWindow);
+    box.exec();
+}
+
+void QtUserInteraction::ShowMessageAfterPaint(const std::string& text) {
+    if (m_messageAfterPaintPending)
+        return;
+    m_messageAfterPaintPending = true;
+    QTimer::singleShot(0, this, [this, text]() {
+        ShowMessage(text);
+        m_messageAfterPaintPending = false;
+    });
+}
+
+bool QtUserInteraction::RunChannelLayoutDialog(ColorViewValues& values) {
+    CColorViewDlg dialog(m_mainWindow);
+    static_cast<ColorViewValues&>(dialog) = values;
+    if (dialog.DoModal() != res::IDOK)
+        return false;
+    values = dialog;
+    return true;
+}
+
+void QtUserInteraction::RunHeaderDialog(const std::string& path) {
+    CHeaderDlg dialog(m_mainWindow);
+    dialog.ReadHeader(path);
+    dialog.DoModal();
+}
+
+void QtUserInteraction::SetCaption(const std::string& caption) {
+    if (m_mainWindow)
+        m_mainWindow->setWindowTitle(FromFileSystemPath(caption));
+}
+
+void QtUserInteraction::UpdateAllViews() {
+    if (m_view)
+        m_view->Redraw();
+}
+
+void QtUserInteraction::AddToRecentFiles(const std::string& path) {
+    m_recentFiles.Add(FromFileSystemPath(path));
+}
+
+std::string QtUserInteraction::ToFileSystemPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
+
+QString QtUserInteraction::FromFileSystemPath(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+}  // namespace velmora

@@ -1,0 +1,136 @@
+#include "app/velmora_app.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <cstdio>
+
+#include "app/about_dlg.h"
+#include "app/command_ids.h"
+#include "app/framework_document.h"
+#include "app/main_frame.h"
+#include "app/qt_user_interaction.h"
+#include "app/recent_file_list.h"
+#include "res/strings.h"
+#include "res/toolbar_images.h"
+#include "rip/velmora_doc.h"
+#include "view/print_support.h"
+#include "view/velmora_view.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kRecentFileCount = 4;
+
+}  // namespace
+
+CVELMORAApp::CVELMORAApp() = default;
+
+CVELMORAApp::~CVELMORAApp() = default;
+
+bool CVELMORAApp::InitInstance(const QStringList& arguments) {
+    QCoreApplication::setApplicationName(res::FindString(AFX_IDS_APP_TITLE));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION_STRING));
+    QApplication::setWindowIcon(res::LoadIconResource(IDR_MAINFRAME));
+    m_recentFiles = std::make_unique<RecentFileList>(kRecentFileCount);
+    LoadQtTranslations();
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Viewer for inkjet RIP raster files.\n"
+        "Other modes (each explains its options with --help):\n"
+        "  velmora --export ...             the channel view of a RIP file as PNG\n"
+        "  velmora --header FILE            prints a RIP file's header\n"
+        "  velmora --set-header ...         rewrites Signature, XDPI and YDPI of a RIP file\n"
+        "  velmora --export-bitcolumns ...  the bit-column picture of any file as PNG"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("A RIP file to open at start."),
+                                 QStringLiteral("[FILE]"));
+    parser.process(arguments);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        std::fprintf(stderr, "velmora: one FILE at most\n%s", qPrintable(parser.helpText()));
+        return false;
+    }
+
+    CreateDocumentFrameAndView();
+    // The window shows before the file opens, so that a refusal's message has the window
+    // behind it.
+    m_frame->show();
+    if (!files.isEmpty())
+        OpenDocumentFile(files.front());
+    return true;
+}
+
+// Qt's own dialogs and buttons (file dialogs, print dialogs, "确定") speak the program's
+// language. Without the translations installed they stay in English.
+void CVELMORAApp::LoadQtTranslations() {
+    m_qtTranslator = std::make_unique<QTranslator>();
+    if (m_qtTranslator->load(QStringLiteral("qtbase_zh_CN"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(m_qtTranslator.get());
+    }
+}
+
+void CVELMORAApp::CreateDocumentFrameAndView() {
+    m_ui = std::make_unique<QtUserInteraction>(*m_recentFiles);
+    m_document = std::make_unique<CVELMORADoc>(*m_ui);
+    m_documentBase = std::make_unique<FrameworkDocument>(*m_ui);
+    m_frame = std::make_unique<CMainFrame>(m_router, *m_recentFiles);
+    auto* view = new CVELMORAView(*m_document, m_frame.get());
+    m_frame->SetView(view);
+    m_ui->Attach(m_frame.get(), view);
+    m_targets = CommandTargets{view, m_document.get(), m_documentBase.get(), m_frame.get(), this};
+
+    QObject::connect(m_recentFiles.get(), &RecentFileList::Changed, m_frame.get(),
+                     &CMainFrame::UpdateCommandUI);
+    QObject::connect(m_documentBase.get(), &FrameworkDocument::TitleChanged, m_frame.get(),
+                     [this]() { m_frame->OnUpdateFrameTitle(m_documentBase->Title()); });
+    QObject::connect(m_frame.get(), &CMainFrame::FileDropped, m_frame.get(),
+                     [this](const QString& path) { OpenDocumentFile(path); });
+    m_frame->OnUpdateFrameTitle(m_documentBase->Title());
+    m_frame->UpdateCommandUI();
+    view->setFocus();
+}
+
+bool CVELMORAApp::OpenDocumentFile(const QString& path) {
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return m_document->OpenRipFile(QtUserInteraction::ToFileSystemPath(absolute));
+}
+
+// New changes none of the RIP state: the view goes on showing the current file, while the
+// caption, as for any new document, names the untitled document.
+void CVELMORAApp::OnFileNew() {
+    if (m_document->OnNewDocument())
+        m_documentBase->OnNewDocument();
+}
+
+void CVELMORAApp::OnFilePrintSetup() {
+    RunPrintSetup(m_frame.get());
+}
+
+void CVELMORAApp::OnAppAbout() {
+    CAboutDlg dialog(m_frame.get());
+    dialog.DoModal();
+}
+
+void CVELMORAApp::OnAppExit() {
+    m_frame->close();
+}
+
+void CVELMORAApp::OnOpenRecentFile(int32_t id) {
+    const int index = id - ID_FILE_MRU_FILE1;
+    const QStringList entries = m_recentFiles->Entries();
+    if (index < 0 || index >= entries.size())
+        return;
+    const QString path = entries[index];
+    if (!OpenDocumentFile(path))
+        m_recentFiles->Remove(m_recentFiles->Entries().indexOf(path));
+}
+
+}  // namespace velmora

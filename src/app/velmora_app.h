@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+#include "app/command_router.h"
+
+class QTranslator;
+
+namespace velmora {
+
+class CMainFrame;
+class CVELMORADoc;
+class CVELMORAView;
+class FrameworkDocument;
+class QtUserInteraction;
+class RecentFileList;
+
+// The application: start-up, the objects of the one document, and the commands the
+// framework's application handles. Needs a QApplication.
+class CVELMORAApp {
+  public:
+    CVELMORAApp();
+    ~CVELMORAApp();
+    CVELMORAApp(const CVELMORAApp&) = delete;
+    CVELMORAApp& operator=(const CVELMORAApp&) = delete;
+
+    // Start-up with the full argument list (program name first): --help and --version print
+    // and end the process; a FILE argument is opened as the RIP open command opens a chosen
+    // file. False, after a message on stderr, for more than one FILE. The window opens even
+    // when FILE is refused, with the refusal's message over it.
+    bool InitInstance(const QStringList& arguments);
+
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+    CVELMORAView* View() const { return m_targets.view; }
+    CVELMORADoc& Document() const { return *m_document; }
+    RecentFileList& RecentFiles() const { return *m_recentFiles; }
+
+    // Opens the file at `path` (made absolute) as RIP, as the RIP open command does after its
+    // dialog; false after the command's message.
+    bool OpenDocumentFile(const QString& path);
+
+    void OnFileNew();
+    void OnFilePrintSetup();
+    void OnAppAbout();
+    void OnAppExit();
+    // ID_FILE_MRU_FILE1 + n opens entry n; an entry that fails to open leaves the list.
+    void OnOpenRecentFile(int32_t id);
+
+  private:
+    void LoadQtTranslations();
+    void CreateDocumentFrameAndView();
+
+    CommandTargets m_targets;
+    CommandRouter m_router{CommandRoutes(), m_targets};
+    std::unique_ptr<QTranslator> m_qtTranslator;
+    std::unique_ptr<RecentFileList> m_recentFiles;
+    std::unique_ptr<QtUserInteraction> m_ui;
+    std::unique_ptr<CVELMORADoc> m_document;
+    std::unique_ptr<FrameworkDocument> m_documentBase;
+    std::unique_ptr<CMainFrame> m_frame;  // owns the view; goes before the document
+};
+
+}  // namespace velmora
