@@ -39,6 +39,8 @@ void CVELMORAView::OnDraw(QPainter& painter) {
     picture.setDevicePixelRatio(painter.device()->devicePixelRatioF());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Without it a PDF or print engine may store the picture as JPEG and blur the dots.
+    painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(QPointF(0, 0), picture);
     painter.restore();
 }
