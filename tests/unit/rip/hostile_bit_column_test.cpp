@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "bitcolumns/bit_column_data.h"
+#include "rip/file_layer.h"
+#include "rip_file_builder.h"
+#include "view/pixel_canvas.h"
+
+namespace velmora {
+namespace {
+
+using test::TempDir;
+
+// The first (x, y) whose colour differs from `expected(x, y)`, as text; empty when none does.
+template <typename Expected>
+std::string FirstDifference(const PixelCanvas& canvas, Expected expected) {
+    for (int32_t y = 0; y < canvas.Height(); ++y) {
+        for (int32_t x = 0; x < canvas.Width(); ++x) {
+            if (canvas.GetPixel(x, y) != expected(x, y)) {
+                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            }
+        }
+    }
+    return {};
+}
+
+// Files too short for a single column: the picture has no column at all, and nothing of the
+// (empty) data is addressed, which the sanitizer build checks.
+struct ShortFileCase {
+    int64_t fileLength;
+    int32_t rowBytes;
+    int32_t offsetBytes;
+    int32_t clientWidth;
+    int32_t clientHeight;
+};
+
+class ShortBitColumnFile : public testing::TestWithParam<ShortFileCase> {};
+
+TEST_P(ShortBitColumnFile, ShowsBackgroundAndStripOnly) {
+    const ShortFileCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.File("short.bin");
+    test::WriteWholeFile(path, std::vector<uint8_t>(static_cast<size_t>(c.fileLength), 0xFF));
+
+    BitColumnData data;
+    ASSERT_EQ(LoadBitColumnData(DefaultFileSystem(), path, c.rowBytes, c.offsetBytes, data),
+              BitColumnRefusal::kNone);
+    EXPECT_LE(data.m_rowCount, 0);
+    PixelCanvas canvas(c.clientWidth, c.clientHeight);
+    DrawBitColumns(data, canvas);
+    const int64_t imageBottom = 8 * static_cast<int64_t>(c.rowBytes);
+    EXPECT_EQ(FirstDifference(canvas,
+                              [&](int32_t, int32_t y) {
+                                  return y < imageBottom ? kBitColumnBackground : kBitColumnStrip;
+                              }),
+              "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ShortBitColumnFile,
+                         testing::Values(ShortFileCase{0, 16, 12, 20, 200},
+                                         ShortFileCase{10, 16, 0, 20, 200},
+                                         ShortFileCase{31, 16, 16, 20, 200},
+                                         ShortFileCase{5, 1000, 0, 10, 300}));
+
+// Special files chosen as the bit-column file: refused as files that cannot be read, at once,
+// and the window stays empty.
+TEST(SpecialBitColumnFile, DirectoryFifoAndDeviceAreRefusedWithoutBlocking) {
+    TempDir dir;
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {dir.Path(), fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        BitColumnData data;
+        EXPECT_EQ(LoadBitColumnData(DefaultFileSystem(), path, 16, 12, data),
+                  BitColumnRefusal::kCannotOpen);
+        EXPECT_FALSE(data.m_data.has_value());
+        PixelCanvas canvas(8, 8);
+        DrawBitColumns(data, canvas);
+        EXPECT_EQ(FirstDifference(canvas, [](int32_t, int32_t) { return kBitColumnBackground; }),
+                  "");
+    }
+}
+
+}  // namespace
+}  // namespace velmora
