@@ -78,12 +78,12 @@ void DrawBitColumns(const BitColumnData& data, PixelCanvas& clientCanvas) {
                                       std::clamp<int64_t>(data.m_rowCount, 0, width));
     }
 
-    // Row-major over the canvas, every pixel written once.
+    // Row-major over the canvas, every pixel written once. Without a column nothing of the
+    // data is addressed: an empty copy may have no storage at all.
     const uint32_t setBit = PixelCanvas::ToStored(kBitColumnSetBit);
     const uint32_t clearBit = PixelCanvas::ToStored(kBitColumnClearBit);
-    const uint8_t* bytes = data.m_data->data();
-    for (int32_t y = 0; y < imageBottom; ++y) {
-        const uint8_t* source = bytes + offset + y / 8;
+    for (int32_t y = 0; columns > 0 && y < imageBottom; ++y) {
+        const uint8_t* source = data.m_data->data() + offset + y / 8;
         const auto mask = static_cast<uint8_t>(0x80u >> (y % 8));
         uint32_t* row = clientCanvas.Row(y);
         for (int64_t i = 0; i < columns; ++i) {
