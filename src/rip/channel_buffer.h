@@ -1,7 +1,102 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
 namespace velmora {
 
-class ChannelBuffer {};
+// A channel's region reduced to what the dot plotter can show of it below zoom 1, so that its
+// size follows the client area and not the region (a 1/64 zoom-out of a large window spans
+// thousands of lines of tens of kilobytes).
+//
+// Below zoom 1 the plotter maps dot c to screen column trunc(c x zoom) and row i to
+// trunc(i x zoom); the dots sharing a screen column form a run. In the rows with
+// trunc(i x zoom) = 0 every dot of a run is tested, so the run's pixel is the OR of its bits;
+// in later rows only the run's first dot is tested; when the whole row lands on column 0 every
+// dot of every row is tested. A group is the rows sharing trunc(i x zoom). The rows whose
+// i x zoom is a whole number land on screen line offsetY + group for every offsetY; the others
+// land there too when that line is not negative, and one line lower when it is (truncation
+// toward zero), so each group keeps one line of bits for each of the two kinds of row.
+class ReducedChannel {
+  public:
+    enum Part { kExactRows = 0, kOtherRows = 1 };
+
+    // Rows of `widthBytes` >= 1 bytes, `height` >= 1 rows, 0 < zoom < 1; powers of two take
+    // a fast path, any other zoom is reduced dot by dot.
+    ReducedChannel(int32_t widthBytes, int32_t height, float zoom);
+
+    // Adds row `row` (0 <= row < height) of `widthBytes` bytes, most significant bit first.
+    // Every row is added once, a row without ink through AddBlankRow.
+    void AddRow(int32_t row, const uint8_t* bytes);
+    void AddBlankRow(int32_t row);
+
+    float Zoom() const { return m_zoom; }
+    int32_t WidthBytes() const { return m_widthBytes; }
+    int32_t Height() const { return m_height; }
+    // The screen column of a row's last dot, where the row-end marker stands.
+    int32_t LastColumn() const { return m_columns - 1; }
+    int32_t Groups() const { return m_groups; }
+    // Whether any added row of `group` is of the kind `part`.
+    bool HasRows(int32_t group, Part part) const { return m_hasRows[Index(group, part)] != 0; }
+    // LastColumn() + 1 bits, bit X of word X / 64 at position X % 64: set where a tested bit
+    // of a row of that kind is set.
+    const uint64_t* Bits(int32_t group, Part part) const {
+        return m_bits.data() + static_cast<size_t>(Index(group, part)) * m_wordsPerLine;
+    }
+
+  private:
+    size_t Index(int32_t group, Part part) const { return static_cast<size_t>(group) * 2 + part; }
+    uint64_t* MutableBits(int32_t group, Part part) {
+        return m_bits.data() + static_cast<size_t>(Index(group, part)) * m_wordsPerLine;
+    }
+    // The group of a row and whether row x zoom is a whole number.
+    std::pair<int32_t, Part> Locate(int32_t row) const;
+    void ReduceByTable(const uint8_t* bytes, bool everyDot, uint64_t* out) const;
+    void ReduceBySpans(const uint8_t* bytes, bool everyDot, uint64_t* out) const;
+    void ReduceDotByDot(const uint8_t* bytes, bool everyDot, uint64_t* out) const;
+
+    float m_zoom;
+    int32_t m_widthBytes;
+    int32_t m_height;
+    int32_t m_shift = -1;  // zoom = 2^-m_shift, or -1 for other zooms
+    int32_t m_columns = 0;
+    int32_t m_groups = 0;
+    size_t m_wordsPerLine = 0;
+    bool m_oneColumn = false;         // every dot of every row is tested
+    std::vector<int32_t> m_runStart;  // other zooms: first dot of each column, then 8 x width
+    std::vector<uint64_t> m_bits;
+    std::vector<uint8_t> m_hasRows;
+};
+
+// One channel slot's loaded region, in one of three forms: rows of bytes (zoom 1 and above),
+// rows of no ink held without storage (an open's fresh buffers, which the first draw
+// replaces), or the reduced form above (below zoom 1).
+class ChannelBuffer {
+  public:
+    // Negative sizes count as 0.
+    static std::unique_ptr<ChannelBuffer> Blank(int32_t widthBytes, int32_t height);
+    // Zero-filled, to be filled through Bytes().
+    static std::unique_ptr<ChannelBuffer> Zeroed(int32_t widthBytes, int32_t height);
+    static std::unique_ptr<ChannelBuffer> FromReduced(ReducedChannel reduced);
+
+    int32_t WidthBytes() const { return m_widthBytes; }
+    int32_t Height() const { return m_height; }
+    bool IsBlank() const { return !m_reduced && m_bytes.empty(); }
+    // Height() rows of WidthBytes() bytes, top row first; null when blank or reduced.
+    uint8_t* Bytes() { return m_bytes.empty() ? nullptr : m_bytes.data(); }
+    const uint8_t* Bytes() const { return m_bytes.empty() ? nullptr : m_bytes.data(); }
+    // Null unless reduced.
+    const ReducedChannel* Reduced() const { return m_reduced ? &*m_reduced : nullptr; }
+
+  private:
+    ChannelBuffer(int32_t widthBytes, int32_t height);
+
+    int32_t m_widthBytes;
+    int32_t m_height;
+    std::vector<uint8_t> m_bytes;
+    std::optional<ReducedChannel> m_reduced;
+};
 
 }  // namespace velmora

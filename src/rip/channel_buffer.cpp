@@ -1,0 +1,178 @@
+#include "rip/channel_buffer.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace velmora {
+namespace {
+
+// For zooms 1/2, 1/4 and 1/8 a run lies inside one byte: per byte value, the bits of its
+// 8 >> shift columns (leftmost column in the lowest bit), once for the first dots of the
+// runs and once for the OR of each run.
+struct ByteTables {
+    std::array<std::array<uint8_t, 256>, 4> firstDot{};
+    std::array<std::array<uint8_t, 256>, 4> anyDot{};
+
+    ByteTables() {
+        for (int shift = 1; shift <= 3; ++shift) {
+            const int run = 1 << shift;
+            const int runMask = (0xFF << (8 - run)) & 0xFF;
+            for (int value = 0; value < 256; ++value) {
+                uint8_t first = 0;
+                uint8_t any = 0;
+                for (int column = 0; column < (8 >> shift); ++column) {
+                    const int offset = column << shift;
+                    if (value & (0x80 >> offset))
+                        first |= static_cast<uint8_t>(1 << column);
+                    if (value & (runMask >> offset))
+                        any |= static_cast<uint8_t>(1 << column);
+                }
+                firstDot[shift][value] = first;
+                anyDot[shift][value] = any;
+            }
+        }
+    }
+};
+
+const ByteTables& Tables() {
+    static const ByteTables tables;
+    return tables;
+}
+
+bool DotSet(const uint8_t* bytes, int64_t dot) {
+    return (bytes[dot >> 3] >> (7 - (dot & 7))) & 1;
+}
+
+// The exponent of a power-of-two zoom below 1 small enough for the byte and span paths.
+int32_t ShiftOf(float zoom) {
+    int exponent = 0;
+    if (std::frexp(zoom, &exponent) != 0.5f)
+        return -1;
+    const int shift = 1 - exponent;
+    return shift >= 1 && shift <= 24 ? shift : -1;
+}
+
+}  // namespace
+
+ReducedChannel::ReducedChannel(int32_t widthBytes, int32_t height, float zoom)
+    : m_zoom(zoom), m_widthBytes(widthBytes), m_height(height), m_shift(ShiftOf(zoom)) {
+    const int64_t dots = int64_t{8} * widthBytes;
+    if (m_shift >= 0) {
+        m_columns = static_cast<int32_t>(((dots - 1) >> m_shift) + 1);
+    } else {
+        m_columns = static_cast<int32_t>(static_cast<double>(dots - 1) * zoom) + 1;
+        m_runStart.assign(static_cast<size_t>(m_columns) + 1, static_cast<int32_t>(dots));
+        int32_t next = 0;
+        for (int64_t dot = 0; dot < dots && next < m_columns; ++dot) {
+            const auto column = static_cast<int32_t>(static_cast<double>(dot) * zoom);
+            while (next <= column)
+                m_runStart[next++] = static_cast<int32_t>(dot);
+        }
+    }
+    m_oneColumn = m_columns == 1;
+    m_groups = Locate(height - 1).first + 1;
+    m_wordsPerLine = (static_cast<size_t>(m_columns) + 63) / 64;
+    m_bits.assign(static_cast<size_t>(m_groups) * 2 * m_wordsPerLine, 0);
+    m_hasRows.assign(static_cast<size_t>(m_groups) * 2, 0);
+}
+
+std::pair<int32_t, ReducedChannel::Part> ReducedChannel::Locate(int32_t row) const {
+    if (m_shift >= 0) {
+        const bool whole = (row & ((1 << m_shift) - 1)) == 0;
+        return {row >> m_shift, whole ? kExactRows : kOtherRows};
+    }
+    const double position = static_cast<double>(row) * m_zoom;
+    const auto group = static_cast<int32_t>(position);
+    return {group, position == group ? kExactRows : kOtherRows};
+}
+
+void ReducedChannel::AddBlankRow(int32_t row) {
+    const auto [group, part] = Locate(row);
+    m_hasRows[Index(group, part)] = 1;
+}
+
+void ReducedChannel::AddRow(int32_t row, const uint8_t* bytes) {
+    const auto [group, part] = Locate(row);
+    m_hasRows[Index(group, part)] = 1;
+    const bool everyDot = m_oneColumn || group == 0;
+    uint64_t* out = MutableBits(group, part);
+    if (m_shift >= 1 && m_shift <= 3) {
+        ReduceByTable(bytes, everyDot, out);
+    } else if (m_shift > 3) {
+        ReduceBySpans(bytes, everyDot, out);
+    } else {
+        ReduceDotByDot(bytes, everyDot, out);
+    }
+}
+
+void ReducedChannel::ReduceByTable(const uint8_t* bytes, bool everyDot, uint64_t* out) const {
+    const auto& table = everyDot ? Tables().anyDot[m_shift] : Tables().firstDot[m_shift];
+    const int32_t columnsPerByte = 8 >> m_shift;
+    const int32_t bytesPerWord = 64 / columnsPerByte;
+    for (size_t word = 0; word < m_wordsPerLine; ++word) {
+        const int32_t first = static_cast<int32_t>(word) * bytesPerWord;
+        const int32_t last = std::min(first + bytesPerWord, m_widthBytes);
+        uint64_t bits = 0;
+        for (int32_t j = first, at = 0; j < last; ++j, at += columnsPerByte) {
+            bits |= static_cast<uint64_t>(table[bytes[j]]) << at;
+        }
+        out[word] |= bits;
+    }
+}
+
+void ReducedChannel::ReduceBySpans(const uint8_t* bytes, bool everyDot, uint64_t* out) const {
+    const int64_t span = int64_t{1} << (m_shift - 3);
+    uint64_t bits = 0;
+    for (int32_t column = 0; column < m_columns; ++column) {
+        const int64_t first = column * span;
+        bool set;
+        if (everyDot) {
+            const int64_t last = std::min<int64_t>(first + span, m_widthBytes);
+            set = std::any_of(bytes + first, bytes + last, [](uint8_t b) { return b != 0; });
+        } else {
+            set = (bytes[first] & 0x80) != 0;
+        }
+        bits |= static_cast<uint64_t>(set) << (column & 63);
+        if ((column & 63) == 63 || column == m_columns - 1) {
+            out[column >> 6] |= bits;
+            bits = 0;
+        }
+    }
+}
+
+void ReducedChannel::ReduceDotByDot(const uint8_t* bytes, bool everyDot, uint64_t* out) const {
+    for (int32_t column = 0; column < m_columns; ++column) {
+        const int64_t first = m_runStart[column];
+        const int64_t end = m_runStart[column + 1];
+        if (first == end)
+            continue;
+        bool set = DotSet(bytes, first);
+        for (int64_t dot = first + 1; everyDot && !set && dot < end; ++dot) {
+            set = DotSet(bytes, dot);
+        }
+        if (set)
+            out[column >> 6] |= uint64_t{1} << (column & 63);
+    }
+}
+
+ChannelBuffer::ChannelBuffer(int32_t widthBytes, int32_t height)
+    : m_widthBytes(std::max(widthBytes, 0)), m_height(std::max(height, 0)) {}
+
+std::unique_ptr<ChannelBuffer> ChannelBuffer::Blank(int32_t widthBytes, int32_t height) {
+    return std::unique_ptr<ChannelBuffer>(new ChannelBuffer(widthBytes, height));
+}
+
+std::unique_ptr<ChannelBuffer> ChannelBuffer::Zeroed(int32_t widthBytes, int32_t height) {
+    auto buffer = Blank(widthBytes, height);
+    buffer->m_bytes.assign(static_cast<size_t>(buffer->m_widthBytes) * buffer->m_height, 0);
+    return buffer;
+}
+
+std::unique_ptr<ChannelBuffer> ChannelBuffer::FromReduced(ReducedChannel reduced) {
+    auto buffer = Blank(reduced.WidthBytes(), reduced.Height());
+    buffer->m_reduced.emplace(std::move(reduced));
+    return buffer;
+}
+
+}  // namespace velmora

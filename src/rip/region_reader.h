@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "rip/file_layer.h"
+#include "rip/rip_header.h"
+
+namespace velmora {
+
+struct RegionSize {
+    int32_t widthBytes = 0;
+    int32_t height = 0;
+};
+
+// The region a draw loads: the client area of clientWidth x clientHeight pixels measured in
+// dots and lines at `zoom` (quotients truncated toward zero, saturating at the 32-bit limits),
+// clamped to the image past the origin (x dots, y lines), the width then cut to whole bytes.
+// `header` holds DotsPerLine in word 20. A region past the image counts as 0 wide or 0 high.
+RegionSize MeasureRegion(const RipHeader& header, int32_t x, int32_t y, int32_t clientWidth,
+                         int32_t clientHeight, float zoom);
+
+// Reads bytes x / 8 to x / 8 + widthBytes - 1 (x / 8 truncated toward zero) of the record of
+// every channel of lines y to y + height - 1, with offsets in 64 bits. Bytes outside the
+// record, in a line before the first, or past the end of the file read as zero. Each record
+// needs one read, except where the parts of the records left out are so short that reading
+// straight through a run of consecutive lines costs less than the extra read calls.
+class RegionReader {
+  public:
+    // Row `row` of the region comes from line y + row; `bytes` holds the region's widthBytes
+    // bytes of the record and is valid during the call only, or is null when none of them
+    // is in the file.
+    using Visit = std::function<void(int32_t row, int32_t channel, const uint8_t* bytes)>;
+
+    RegionReader(ReadableFile& file, const RipHeader& header, int32_t x, int32_t y,
+                 RegionSize size);
+
+    // Visits every record of the region, rows in order and channels in order within a row.
+    // Nothing is visited when the region is 0 wide or 0 high.
+    void ForEachRecord(const Visit& visit);
+
+  private:
+    // File offset of byte `byte` of the record of `line`, channel `channel`; -1 beyond any
+    // file a 64-bit offset can address.
+    int64_t OffsetOf(int64_t line, int32_t channel, int64_t byte) const;
+    void VisitByRecord(int32_t firstRow, const Visit& visit);
+    void VisitByLines(int32_t firstRow, const Visit& visit);
+
+    ReadableFile& m_file;
+    int32_t m_colors;
+    int64_t m_bytesPerLine;
+    int64_t m_lineBytes;
+    int32_t m_y;
+    int32_t m_widthBytes;
+    int32_t m_height;
+    int64_t m_leadingZeros;  // region bytes before the record's first byte
+    int64_t m_firstByte;     // first record byte that the region holds
+    int64_t m_count;         // record bytes that the region holds
+    std::vector<uint8_t> m_buffer;
+};
+
+}  // namespace velmora

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "rip/channel_buffer.h"
+#include "view/pixel_canvas.h"
+
+namespace velmora {
+
+// The zoom the loader and the plotter work at: kept between kMinZoom and kMaxZoom, as the
+// navigation commands keep it, so that no caller can make a region or a picture unbounded;
+// NaN counts as 1. Other zooms inside the range (not powers of two) are drawn exactly.
+float SanitizeZoom(float zoom);
+
+// Plots one channel: `height` rows of `widthBytes` bytes, most significant bit leftmost, at
+// screen offset (offsetX, offsetY) pixels, onto `canvas` in `colour`. Dot c of row i lands on
+// column trunc(c x zoom) + offsetX and line trunc(offsetY + i x zoom). Below zoom 1 the dots
+// sharing a screen column are sampled: in the rows with trunc(i x zoom) = 0 every dot is
+// tested, in later rows only the first dot of each run, and when a whole row lands on one
+// column every dot of every row. After each row a grey marker (kMarkerGrey) is drawn at the
+// column of the row's last dot (offsetX itself when widthBytes <= 0), so the last dot column
+// shows grey. Null data or canvas, or height <= 0, draw nothing, no marker either. Pixels
+// outside the canvas are dropped.
+void PlotChannel(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t widthBytes,
+                 int32_t height, float zoom, PixelCanvas* canvas, COLORREF colour);
+
+// The same for a document's channel slot, with the document's loaded size: a blank buffer
+// draws its markers only; a reduced buffer draws the picture of the zoom it was loaded at,
+// which is `zoom` whenever the load that made it ran for this draw. A null slot draws nothing.
+void PlotChannel(int32_t offsetX, int32_t offsetY, const ChannelBuffer* data, int32_t widthBytes,
+                 int32_t height, float zoom, PixelCanvas* canvas, COLORREF colour);
+
+}  // namespace velmora
