@@ -46,6 +46,8 @@ void PrintFields(const HeaderFields& fields) {
 int RunHeaderCli(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
+        "  velmora --header RIPFILE\n"
+        "  velmora --set-header [--signature N] [--xdpi N] [--ydpi N] RIPFILE\n"
         "Shows the header of a RIP file, or rewrites its Signature, XDPI and YDPI words; every "
         "other byte of the file stays as it is."));
     const QCommandLineOption helpOption = parser.addHelpOption();
@@ -78,7 +80,7 @@ int RunHeaderCli(const QStringList& arguments) {
     const bool show = parser.isSet(showOption);
     const bool set = parser.isSet(setOption);
     if (show == set) {
-        PrintUsageError(QStringLiteral("give either --header or --set-header."));
+        PrintUsageError(QStringLiteral("give one of --header and --set-header."));
         return kExitUsage;
     }
     const bool anyValue =
