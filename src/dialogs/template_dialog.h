@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <cstdint>
@@ -15,7 +16,7 @@ class TemplateDialog;
 
 // One run of data exchange: into the controls (save = false) or back with validation.
 class DataExchange {
-public:
+  public:
     DataExchange(TemplateDialog& dialog, bool saveAndValidate)
         : m_dialog(dialog), m_saveAndValidate(saveAndValidate) {}
     TemplateDialog& Dialog() const { return m_dialog; }
@@ -25,18 +26,30 @@ public:
     // Reports the standard message, puts the focus on control `id` and stops the exchange.
     void Fail(int32_t id, const QString& message);
 
-private:
+  private:
     TemplateDialog& m_dialog;
     bool m_saveAndValidate;
     bool m_failed = false;
 };
 
-void DDX_Text(DataExchange& dx, int32_t id, int32_t& value);   // "请输入一个整数。"
-void DDX_Text(DataExchange& dx, int32_t id, uint32_t& value);  // "请输入一个无符号整数。"
+// Each helper does nothing once the exchange has failed, and nothing for an id the template
+// lacks. Numbers are decimal text: blanks (spaces, tabs) around it, an optional sign, then
+// digits. A value outside 32 bits, an empty field or any other character is refused with the
+// message noted: "请输入一个整数。" for int32_t, "请输入一个无符号整数。" for uint32_t, which
+// refuses a minus sign too ("-0" included).
+void DDX_Text(DataExchange& dx, int32_t id, int32_t& value);
+void DDX_Text(DataExchange& dx, int32_t id, uint32_t& value);
 void DDX_Text(DataExchange& dx, int32_t id, QString& value);
+// 0 = clear, 1 = checked, 2 = the third state. Showing any other value checks the box.
 void DDX_Check(DataExchange& dx, int32_t id, int32_t& value);
+// The scroll bar's position; a bar keeps its own range (empty unless someone sets one), so a
+// position outside it is shown clamped.
 void DDX_Scroll(DataExchange& dx, int32_t id, int32_t& value);
+// Binds `control` to the scroll bar `id` (null when there is none) in either direction.
 void DDX_Control(DataExchange& dx, int32_t id, QScrollBar*& control);
+// On save only, after the field's DDX_Text: refuses a value outside min..max with
+// "请输入一个介于 min 和 max 之间的整数。", the field focused like a text that is not a number.
+void DDV_MinMaxInt(DataExchange& dx, int32_t id, int32_t value, int32_t min, int32_t max);
 
 // A modal dialog built from a template: controls are real Qt widgets placed by converting
 // dialog units with the dialog font's metrics (horizontal unit = average character width / 4,
@@ -45,7 +58,7 @@ void DDX_Control(DataExchange& dx, int32_t id, QScrollBar*& control);
 // OnCancel (end with IDCANCEL, exchanging nothing).
 class TemplateDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TemplateDialog(const res::DialogTemplate& dialogTemplate, QWidget* parent = nullptr);
 
     // IDOK or IDCANCEL.
@@ -58,7 +71,7 @@ public:
     // Dialog units to pixels with this dialog's font, rounded as the Windows conversion does.
     QRect MapDialogRect(int32_t x, int32_t y, int32_t width, int32_t height) const;
 
-protected:
+  protected:
     virtual void DoDataExchange(DataExchange& dx);
     // Exchanges the members into the controls. Returning true puts the focus on the first
     // control in tab order that takes it.
@@ -70,9 +83,10 @@ protected:
     void reject() override;
     void done(int result) override;
 
-private:
+  private:
     const res::DialogTemplate& m_template;
     QMap<int32_t, QWidget*> m_controls;
+    QList<QWidget*> m_widgets;  // every control, in template order
     bool m_initialised = false;
     int m_result = res::IDCANCEL;
 };

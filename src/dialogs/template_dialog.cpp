@@ -1,0 +1,366 @@
+#include "dialogs/template_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <limits>
+#include <optional>
+
+namespace velmora {
+namespace {
+
+const QString kMsgNotAnInteger = QStringLiteral("请输入一个整数。");
+const QString kMsgNotAnUnsigned = QStringLiteral("请输入一个无符号整数。");
+
+// The icon control shows the application's icon at the size Windows gives icon statics.
+constexpr int kIconSize = 32;
+
+// Windows' MulDiv: a * b / c with the product in 64 bits, rounded half away from zero.
+int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+    const int64_t product = int64_t{a} * b;
+    const int64_t half = c / 2;
+    return static_cast<int32_t>(product >= 0 ? (product + half) / c : (product - half) / c);
+}
+
+QFont TemplateFont(const res::DialogTemplate& dialogTemplate) {
+    const QString family = QString::fromUtf8(dialogTemplate.fontName);
+    QFont font = QFontDatabase::families().contains(family) ? QFont(family) : QApplication::font();
+    font.setPointSize(dialogTemplate.fontPointSize);
+    return font;
+}
+
+bool IsBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+
+// Blanks, an optional sign, digits, blanks; the magnitude and the sign as typed.
+struct ParsedNumber {
+    bool negative = false;
+    uint64_t magnitude = 0;
+};
+
+std::optional<ParsedNumber> ParseDecimal(const QString& text) {
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && IsBlank(text[i]))
+        ++i;
+    ParsedNumber parsed;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        parsed.negative = text[i] == u'-';
+        ++i;
+    }
+    const qsizetype firstDigit = i;
+    // Anything beyond 2^32 is out of every field's range; stop growing there.
+    constexpr uint64_t kCap = uint64_t{1} << 33;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        parsed.magnitude = std::min(kCap, parsed.magnitude * 10 + (text[i].unicode() - u'0'));
+        ++i;
+    }
+    if (i == firstDigit)
+        return std::nullopt;
+    while (i < n && IsBlank(text[i]))
+        ++i;
+    if (i != n)
+        return std::nullopt;
+    return parsed;
+}
+
+std::optional<int32_t> ParseSigned(const QString& text) {
+    const auto parsed = ParseDecimal(text);
+    if (!parsed)
+        return std::nullopt;
+    const uint64_t limit = parsed->negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+    if (parsed->magnitude > limit)
+        return std::nullopt;
+    const int64_t value = static_cast<int64_t>(parsed->magnitude);
+    return static_cast<int32_t>(parsed->negative ? -value : value);
+}
+
+std::optional<uint32_t> ParseUnsigned(const QString& text) {
+    const auto parsed = ParseDecimal(text);
+    if (!parsed || parsed->negative || parsed->magnitude > std::numeric_limits<uint32_t>::max())
+        return std::nullopt;
+    return static_cast<uint32_t>(parsed->magnitude);
+}
+
+QString ControlText(QWidget* control) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        return edit->text();
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        return button->text();
+    return {};
+}
+
+void SetControlText(QWidget* control, const QString& text) {
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(control))
+        label->setText(text);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        button->setText(text);
+}
+
+template <typename Number, typename Parse>
+void ExchangeNumber(DataExchange& dx, int32_t id, Number& value, Parse parse,
+                    const QString& message) {
+    if (dx.Failed())
+        return;
+    QWidget* control = dx.Dialog().GetDlgItem(id);
+    if (!control)
+        return;
+    if (!dx.SaveAndValidate()) {
+        SetControlText(control, QString::number(value));
+        return;
+    }
+    if (const auto parsed = parse(ControlText(control)))
+        value = *parsed;
+    else
+        dx.Fail(id, message);
+}
+
+QWidget* CreateControl(const res::DialogControl& control, QWidget* parent) {
+    const QString text = QString::fromUtf8(control.text);
+    const bool tabStop = (control.styles & res::kTabStop) != 0;
+    QWidget* widget = nullptr;
+    switch (control.controlClass) {
+        case res::ControlClass::PushButton:
+        case res::ControlClass::DefPushButton: {
+            auto* button = new QPushButton(text, parent);
+            button->setDefault(control.controlClass == res::ControlClass::DefPushButton);
+            widget = button;
+            break;
+        }
+        case res::ControlClass::Edit: {
+            auto* edit = new QLineEdit(parent);
+            edit->setFrame((control.styles & res::kBorder) != 0);
+            widget = edit;
+            break;
+        }
+        case res::ControlClass::Static: {
+            auto* label = new QLabel(text, parent);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            label->setTextFormat(Qt::PlainText);
+            widget = label;
+            break;
+        }
+        case res::ControlClass::GroupBox:
+            widget = new QGroupBox(text, parent);
+            break;
+        case res::ControlClass::CheckBox:
+            widget = new QCheckBox(text, parent);
+            break;
+        case res::ControlClass::ScrollBar: {
+            auto* bar = new QScrollBar(
+                (control.styles & res::kHorizontal) ? Qt::Horizontal : Qt::Vertical, parent);
+            // A Windows scroll bar control starts with an empty range.
+            bar->setRange(0, 0);
+            widget = bar;
+            break;
+        }
+        case res::ControlClass::Icon: {
+            auto* label = new QLabel(parent);
+            label->setPixmap(QApplication::windowIcon().pixmap(kIconSize, kIconSize));
+            widget = label;
+            break;
+        }
+    }
+    const bool takesFocus = control.controlClass != res::ControlClass::Static &&
+                            control.controlClass != res::ControlClass::GroupBox &&
+                            control.controlClass != res::ControlClass::Icon;
+    widget->setFocusPolicy(tabStop ? Qt::StrongFocus : (takesFocus ? Qt::ClickFocus : Qt::NoFocus));
+    widget->setEnabled((control.styles & res::kDisabled) == 0);
+    return widget;
+}
+
+}  // namespace
+
+void DataExchange::Fail(int32_t id, const QString& message) {
+    m_failed = true;
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), message,
+                    QMessageBox::Ok, &m_dialog);
+    box.exec();
+    if (QWidget* control = m_dialog.GetDlgItem(id)) {
+        control->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->selectAll();
+    }
+}
+
+void DDX_Text(DataExchange& dx, int32_t id, int32_t& value) {
+    ExchangeNumber(dx, id, value, ParseSigned, kMsgNotAnInteger);
+}
+
+void DDX_Text(DataExchange& dx, int32_t id, uint32_t& value) {
+    ExchangeNumber(dx, id, value, ParseUnsigned, kMsgNotAnUnsigned);
+}
+
+void DDX_Text(DataExchange& dx, int32_t id, QString& value) {
+    if (dx.Failed())
+        return;
+    QWidget* control = dx.Dialog().GetDlgItem(id);
+    if (!control)
+        return;
+    if (dx.SaveAndValidate())
+        value = ControlText(control);
+    else
+        SetControlText(control, value);
+}
+
+void DDX_Check(DataExchange& dx, int32_t id, int32_t& value) {
+    if (dx.Failed())
+        return;
+    auto* box = qobject_cast<QCheckBox*>(dx.Dialog().GetDlgItem(id));
+    if (!box)
+        return;
+    if (dx.SaveAndValidate()) {
+        value = box->checkState() == Qt::Checked            ? 1
+                : box->checkState() == Qt::PartiallyChecked ? 2
+                                                            : 0;
+        return;
+    }
+    if (value == 2)
+        box->setTristate(true);
+    box->setCheckState(value == 0   ? Qt::Unchecked
+                       : value == 2 ? Qt::PartiallyChecked
+                                    : Qt::Checked);
+}
+
+void DDX_Scroll(DataExchange& dx, int32_t id, int32_t& value) {
+    if (dx.Failed())
+        return;
+    auto* bar = qobject_cast<QScrollBar*>(dx.Dialog().GetDlgItem(id));
+    if (!bar)
+        return;
+    if (dx.SaveAndValidate())
+        value = bar->value();
+    else
+        bar->setValue(value);
+}
+
+void DDX_Control(DataExchange& dx, int32_t id, QScrollBar*& control) {
+    if (dx.Failed())
+        return;
+    control = qobject_cast<QScrollBar*>(dx.Dialog().GetDlgItem(id));
+}
+
+void DDV_MinMaxInt(DataExchange& dx, int32_t id, int32_t value, int32_t min, int32_t max) {
+    if (dx.Failed() || !dx.SaveAndValidate() || (value >= min && value <= max))
+        return;
+    dx.Fail(id, QStringLiteral("请输入一个介于 %1 和 %2 之间的整数。").arg(min).arg(max));
+}
+
+TemplateDialog::TemplateDialog(const res::DialogTemplate& dialogTemplate, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_template(dialogTemplate) {
+    setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    setFont(TemplateFont(dialogTemplate));
+    setSizeGripEnabled(false);
+
+    QWidget* previousTabStop = nullptr;
+    for (const res::DialogControl& control : dialogTemplate.controls) {
+        QWidget* widget = CreateControl(control, this);
+        QRect place = MapDialogRect(control.x, control.y, control.width, control.height);
+        if (control.controlClass == res::ControlClass::Icon)
+            place.setSize(QSize(kIconSize, kIconSize));
+        widget->setGeometry(place);
+        m_widgets.append(widget);
+        if (control.id != res::IDC_STATIC)
+            m_controls.insert(control.id, widget);
+        if (control.styles & res::kTabStop) {
+            if (previousTabStop)
+                QWidget::setTabOrder(previousTabStop, widget);
+            previousTabStop = widget;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            if (control.id == res::IDOK)
+                connect(button, &QPushButton::clicked, this, [this]() { OnOK(); });
+            else if (control.id == res::IDCANCEL)
+                connect(button, &QPushButton::clicked, this, [this]() { OnCancel(); });
+        }
+    }
+    setFixedSize(MapDialogRect(0, 0, dialogTemplate.width, dialogTemplate.height).size());
+}
+
+int TemplateDialog::DoModal() {
+    m_result = res::IDCANCEL;
+    exec();
+    return m_result;
+}
+
+QWidget* TemplateDialog::GetDlgItem(int32_t id) const {
+    return m_controls.value(id, nullptr);
+}
+
+bool TemplateDialog::UpdateData(bool saveAndValidate) {
+    DataExchange dx(*this, saveAndValidate);
+    DoDataExchange(dx);
+    return !dx.Failed();
+}
+
+QRect TemplateDialog::MapDialogRect(int32_t x, int32_t y, int32_t width, int32_t height) const {
+    // Windows' base units: the rounded average width of the 52 Latin letters, set without
+    // kerning, and the height.
+    const QFontMetrics metrics(font());
+    int32_t letters = 0;
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        letters += metrics.horizontalAdvance(QChar(c)) + metrics.horizontalAdvance(QChar(c - 32));
+    const int32_t baseX = (letters / 26 + 1) / 2;
+    const int32_t baseY = metrics.height();
+    return QRect(MulDiv(x, baseX, 4), MulDiv(y, baseY, 8), MulDiv(width, baseX, 4),
+                 MulDiv(height, baseY, 8));
+}
+
+void TemplateDialog::DoDataExchange(DataExchange&) {}
+
+bool TemplateDialog::OnInitDialog() {
+    UpdateData(false);
+    return true;
+}
+
+void TemplateDialog::OnOK() {
+    if (UpdateData(true))
+        done(res::IDOK);
+}
+
+void TemplateDialog::OnCancel() {
+    done(res::IDCANCEL);
+}
+
+void TemplateDialog::showEvent(QShowEvent* event) {
+    if (!m_initialised && !event->spontaneous()) {
+        m_initialised = true;
+        if (OnInitDialog()) {
+            for (qsizetype i = 0; i < m_widgets.size(); ++i) {
+                if ((m_template.controls[i].styles & res::kTabStop) && m_widgets[i]->isEnabled()) {
+                    m_widgets[i]->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            }
+        }
+    }
+    QDialog::showEvent(event);
+}
+
+// Escape and the close box arrive here.
+void TemplateDialog::reject() {
+    OnCancel();
+}
+
+void TemplateDialog::done(int result) {
+    m_result = result == res::IDOK ? res::IDOK : res::IDCANCEL;
+    QDialog::done(m_result);
+}
+
+}  // namespace velmora
