@@ -143,6 +143,8 @@ class FaultyFileSystem final : public PosixFileSystem {
     }
     void NoteRead(int64_t count) { m_largestRead = std::max(m_largestRead, count); }
     int64_t& ApparentEnd() { return m_apparentEnd; }
+    // Every path the rewrite asked to create, in order.
+    const std::vector<std::string>& Created() const { return m_created; }
 
     std::unique_ptr<ReadableFile> OpenRead(const std::string& path) override {
         if (Hit(Fault::kOpenRead))
@@ -158,6 +160,7 @@ class FaultyFileSystem final : public PosixFileSystem {
     }
     std::unique_ptr<WritableFile> CreateExclusive(const std::string& path,
                                                   uint32_t permissions) override {
+        m_created.push_back(path);
         if (Hit(Fault::kCreate))
             return nullptr;
         auto file = PosixFileSystem::CreateExclusive(path, permissions);
@@ -196,6 +199,7 @@ class FaultyFileSystem final : public PosixFileSystem {
     bool m_fired = false;
     int64_t m_largestRead = 0;
     int64_t m_apparentEnd = -1;
+    std::vector<std::string> m_created;
 };
 
 int64_t FaultyReadable::ReadAt(int64_t offset, void* buffer, int64_t count) {
@@ -479,9 +483,24 @@ TEST(HeaderRewriteEdgeTest, LongestFileNameIsRewritten) {
     const std::string path = dir.File(name);
     RipFileBuilder(2, 8, 4).WriteTo(path);
     const auto before = ReadWholeFile(path);
-    ASSERT_TRUE(RewriteHeaderWords(DefaultFileSystem(), path, 9, 8, 7));
+    FaultyFileSystem fileSystem(Fault::kNone, false);
+    ASSERT_TRUE(RewriteHeaderWords(fileSystem, path, 9, 8, 7));
     EXPECT_EQ(FirstDifference(ReadWholeFile(path), WithHeaderWords(before, 9, 8, 7)), -1);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{name});
+
+    // The copy's name: hidden, beside the file, within the limit, and cut between whole
+    // characters of the original name.
+    ASSERT_EQ(fileSystem.Created().size(), 1u);
+    const std::string copyName = fileSystem.Created().front().substr(dir.Path().size() + 1);
+    EXPECT_LE(copyName.size(), static_cast<size_t>(NAME_MAX));
+    const size_t infix = copyName.rfind(".velmora-");
+    ASSERT_NE(infix, std::string::npos);
+    EXPECT_EQ(copyName.size() - infix, 15u);
+    const std::string stem = copyName.substr(1, infix - 1);
+    EXPECT_EQ(copyName.substr(0, 1), ".");
+    EXPECT_EQ(stem.size() % 3, 0u);
+    EXPECT_GT(stem.size(), 200u);
+    EXPECT_EQ(name.compare(0, stem.size(), stem), 0);
 }
 
 TEST(HeaderRewriteEdgeTest, SymbolicLinkRewritesTheFileItPointsTo) {
@@ -493,7 +512,8 @@ TEST(HeaderRewriteEdgeTest, SymbolicLinkRewritesTheFileItPointsTo) {
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     const auto before = ReadWholeFile(target);
 
-    ASSERT_TRUE(RewriteHeaderWords(DefaultFileSystem(), link, 0xCAFEF00D, 300, 600));
+    FaultyFileSystem fileSystem(Fault::kNone, false);
+    ASSERT_TRUE(RewriteHeaderWords(fileSystem, link, 0xCAFEF00D, 300, 600));
 
     EXPECT_EQ(FirstDifference(ReadWholeFile(target), WithHeaderWords(before, 0xCAFEF00D, 300, 600)),
               -1);
@@ -501,6 +521,8 @@ TEST(HeaderRewriteEdgeTest, SymbolicLinkRewritesTheFileItPointsTo) {
     EXPECT_EQ(std::filesystem::read_symlink(link), target);
     EXPECT_EQ(links.Entries(), std::vector<std::string>{"chart-link.rip"});
     EXPECT_EQ(files.Entries(), std::vector<std::string>{"chart.rip"});
+    ASSERT_EQ(fileSystem.Created().size(), 1u);
+    EXPECT_EQ(fileSystem.Created().front().rfind(files.Path() + "/.chart.rip.velmora-", 0), 0u);
 }
 
 // Refused before anything is created: the folder holds afterwards what it held before.
