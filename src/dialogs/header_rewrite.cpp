@@ -4,15 +4,16 @@
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <string_view>
 #include <utility>
 
 namespace velmora {
 namespace {
 
 // ".NAME.velmora-XXXXXX" must still be a valid file name when NAME is close to the limit.
-constexpr const char* kTemporaryInfix = ".velmora-";
+constexpr std::string_view kTemporaryInfix = ".velmora-";
 constexpr size_t kSuffixLength = 6;
-constexpr size_t kMaxStemBytes = NAME_MAX - 1 - 9 - kSuffixLength;
+constexpr size_t kMaxStemBytes = NAME_MAX - 1 - kTemporaryInfix.size() - kSuffixLength;
 // A random name collides only when someone plants files on purpose; a few retries outlast
 // chance, and a folder that refuses every creation fails as quickly.
 constexpr int kCreateAttempts = 16;
@@ -63,7 +64,8 @@ std::unique_ptr<TemporaryCopy> CreateTemporaryBeside(FileSystem& fileSystem,
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const size_t slash = target.rfind('/');
     const std::string prefix = target.substr(0, slash + 1) + "." +
-                               TemporaryStem(target.substr(slash + 1)) + kTemporaryInfix;
+                               TemporaryStem(target.substr(slash + 1)) +
+                               std::string(kTemporaryInfix);
     std::random_device entropy;
     std::uniform_int_distribution<size_t> pick(0, sizeof(kAlphabet) - 2);
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
