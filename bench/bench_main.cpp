@@ -3,6 +3,7 @@
 #include "bench_support.h"
 
 int main(int argc, char** argv) {
+    velmora::bench::RegisterComposeBenchmarks();
     velmora::bench::RegisterBitColumnBenchmarks();
     velmora::bench::RegisterRewriteBenchmarks();
     benchmark::Initialize(&argc, argv);
