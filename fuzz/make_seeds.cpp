@@ -92,6 +92,54 @@ void BitColumnSeeds(const std::string& root) {
     }
 }
 
+struct DrawSeed {
+    int32_t originX, originY;
+    uint8_t zoomCode;  // zoom 2^(code - 6)
+    uint16_t width, height;
+};
+
+FuzzInputWriter& AddDraw(FuzzInputWriter& writer, const DrawSeed& draw) {
+    return writer.I32(draw.originX)
+        .I32(draw.originY)
+        .U8(draw.zoomCode)
+        .U16(draw.width)
+        .U16(draw.height);
+}
+
+void RipDrawSeeds(const std::string& root) {
+    SeedFolder folder(root, "rip_draw");
+    struct Seed {
+        DrawSeed first, second;
+        int32_t offset;  // every channel's offsets
+        uint8_t leftFlag;
+        std::vector<uint8_t> file;
+    };
+    const std::vector<uint8_t> eight = SmallRipFile(8, 6, 20, 2);
+    RipFileBuilder twoBitsPerPixel(3, 5, 12);
+    twoBitsPerPixel.Header().Width = 20;
+    twoBitsPerPixel.FillRandom(4, 0.5);
+    const Seed seeds[] = {
+        {{0, 0, 6, 64, 32}, {8, 2, 5, 64, 32}, 0, 0, eight},
+        {{3, 1, 7, 100, 60}, {0, 0, 4, 40, 40}, -3, 0, eight},
+        {{45, 19, 6, 30, 10}, {48, 20, 8, 30, 10}, 5, 0, eight},
+        {{-9, -2, 6, 20, 20}, {0, 0, 0, 512, 512}, 0, 1, eight},
+        {{0, 0, 12, 200, 200}, {0, 0, 3, 16, 16}, 1, 0, twoBitsPerPixel.Bytes()},
+        {{0, 0, 6, 20, 20}, {0, 0, 6, 20, 20}, 0, 0, Cut(eight, 47)},
+        {{0, 0, 6, 20, 20}, {0, 0, 2, 20, 20}, 0, 0, Cut(eight, 48 + 8 * 6 * 3 + 2)},
+        {{0, 0, 6, 20, 20}, {0, 0, 6, 20, 20}, 0, 0, SmallRipFile(12, 1, 3, 9)},
+    };
+    for (const Seed& seed : seeds) {
+        FuzzInputWriter writer;
+        AddDraw(writer, seed.first);
+        AddDraw(writer, seed.second);
+        writer.U16(0x0FFF);
+        for (int32_t c = 0; c < 12; ++c)
+            writer.I32(seed.offset * c).I32(-seed.offset * c);
+        writer.U8(seed.leftFlag).Bytes(seed.file);
+        folder.Add(writer.Result());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -103,5 +151,6 @@ int main(int argc, char** argv) {
     ParseFieldNumberSeeds(root);
     HeaderRewriteSeeds(root);
     BitColumnSeeds(root);
+    RipDrawSeeds(root);
     return 0;
 }
