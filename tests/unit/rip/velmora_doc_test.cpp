@@ -72,6 +72,9 @@ struct DerivationCase {
     bool accepted;
     int32_t dotsPerLine;
 };
+void PrintTo(const DerivationCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class DerivationTest : public OpenCommandTest,
                        public ::testing::WithParamInterface<DerivationCase> {};
@@ -155,6 +158,9 @@ struct FailureCase {
     // Writes the file to open into `path` (or nothing, for a missing file).
     void (*make)(const std::string& path);
 };
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class OpenFailureTest : public OpenCommandTest,
                         public ::testing::WithParamInterface<FailureCase> {};
