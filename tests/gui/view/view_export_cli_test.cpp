@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <ostream>
+#include <utility>
+#include <vector>
+
+#include "app/cli.h"
+#include "fake_user_interaction.h"
+#include "rip_file_builder.h"
+#include "view/compose.h"
+#include "view_test_support.h"
+
+namespace velmora::test {
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the built program, as a script would.
+Outcome RunVelmora(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
+        return {};
+    }
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+class ViewExportCliTest : public ::testing::Test {
+  protected:
+    void SetUp() override { WriteNavigationFixture(m_file.toStdString()); }
+
+    TempDir m_dir;
+    QString m_file = QString::fromStdString(m_dir.File("chart.rip"));
+    QString m_png = QString::fromStdString(m_dir.File("out.png"));
+};
+
+struct ExportCase {
+    const char* name;
+    QStringList options;
+    QSize client;
+    ViewState view;
+    std::vector<int> hidden;
+    std::vector<std::pair<int, QPoint>> offsets;
+};
+
+void PrintTo(const ExportCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ViewExportPictureTest : public ViewExportCliTest,
+                              public ::testing::WithParamInterface<ExportCase> {};
+
+TEST_P(ViewExportPictureTest, WritesWhatTheViewShows) {
+    const ExportCase& c = GetParam();
+    const Outcome outcome = RunVelmora(QStringList{QStringLiteral("--export"), m_png} + c.options +
+                                       QStringList{m_file});
+    ASSERT_EQ(outcome.exitCode, kExitOk) << outcome.err.toStdString();
+
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    ASSERT_TRUE(doc.OpenRipFile(m_file.toStdString()));
+    for (int slot : c.hidden)
+        doc.m_channelVisible[slot] = 0;
+    for (const auto& [slot, offset] : c.offsets) {
+        doc.m_viewOffsetX[slot] = offset.x();
+        doc.m_viewOffsetY[slot] = offset.y();
+    }
+    EXPECT_TRUE(SamePicture(QImage(m_png), ComposedPicture(doc, c.view, c.client)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ViewExportPictureTest,
+    ::testing::Values(
+        ExportCase{"Defaults", {}, {1024, 768}, {0, 0, 1}, {}, {}},
+        ExportCase{"SizeZoomOrigin",
+                   {"--size", "300x200", "--zoom", "2", "--origin", "1000,500"},
+                   {300, 200},
+                   {1000, 500, 2},
+                   {},
+                   {}},
+        ExportCase{
+            "DecimalZoom", {"--size", "90x70", "--zoom", "0.25"}, {90, 70}, {0, 0, 0.25f}, {}, {}},
+        ExportCase{"FractionZoom",
+                   {"--size", "64x300", "--zoom", "1/16"},
+                   {64, 300},
+                   {0, 0, 1.0f / 16},
+                   {},
+                   {}},
+        ExportCase{"HiddenByNameAndSlot",
+                   {"--size", "120x80", "--hide", "c,2"},
+                   {120, 80},
+                   {0, 0, 1},
+                   {1, 2},
+                   {}},
+        ExportCase{
+            "RepeatedOffsets",
+            {"--size", "120x80", "--offset", "K=5,-3", "--offset", "1=-7,9", "--offset", "LC=2,2"},
+            {120, 80},
+            {0, 0, 1},
+            {},
+            {{0, {5, -3}}, {1, {-7, 9}}, {4, {2, 2}}}}),
+    [](const auto& info) { return info.param.name; });
+
+struct RefusedCase {
+    const char* name;
+    bool exists;
+    int64_t length;  // the file cut to this many bytes; -1 = the whole file
+    int32_t colors;
+    const char* message;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ViewExportRefusedTest : public ViewExportCliTest,
+                              public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(ViewExportRefusedTest, PrintsTheOpenMessageAndExitsOne) {
+    const RefusedCase& c = GetParam();
+    const QString path = QString::fromStdString(m_dir.File("refused.rip"));
+    if (c.exists) {
+        RipFileBuilder builder(c.colors, 4, 4);
+        builder.WriteTo(path.toStdString(), c.length);
+    }
+    const Outcome outcome = RunVelmora({QStringLiteral("--export"), m_png, path});
+    EXPECT_EQ(outcome.exitCode, kExitRefused);
+    EXPECT_TRUE(outcome.err.contains(QString::fromUtf8(c.message))) << outcome.err.toStdString();
+    EXPECT_FALSE(QFile::exists(m_png));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ViewExportRefusedTest,
+    ::testing::Values(RefusedCase{"Missing", false, -1, 3, "打开RIP文件失败"},
+                      RefusedCase{"ShortHeader", true, 47, 3, "RIP HEAD ERROR!"},
+                      RefusedCase{"NoColors", true, -1, 0, "RIP HEAD not support!"},
+                      RefusedCase{"ThirteenColors", true, -1, 13, "RIP HEAD not support!"}),
+    [](const auto& info) { return info.param.name; });
+
+struct UsageCase {
+    const char* name;
+    QStringList arguments;  // after --export OUT.png
+    const char* mentions;   // what the message names
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ViewExportUsageTest : public ViewExportCliTest,
+                            public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(ViewExportUsageTest, ExplainsAndExitsTwo) {
+    const UsageCase& c = GetParam();
+    QStringList arguments{QStringLiteral("--export"), m_png};
+    for (const QString& argument : c.arguments) {
+        arguments << (argument == QStringLiteral("FILE") ? m_file : argument);
+    }
+    const Outcome outcome = RunVelmora(arguments);
+    EXPECT_EQ(outcome.exitCode, kExitUsage);
+    EXPECT_TRUE(outcome.err.contains(QLatin1String(c.mentions))) << outcome.err.toStdString();
+    EXPECT_FALSE(QFile::exists(m_png));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ViewExportUsageTest,
+    ::testing::Values(UsageCase{"UnknownOption", {"--bogus", "FILE"}, "bogus"},
+                      UsageCase{"MissingFile", {}, "RIP file"},
+                      UsageCase{"TwoFiles", {"FILE", "FILE"}, "only one"},
+                      UsageCase{"SizeMalformed", {"--size", "12x", "FILE"}, "--size"},
+                      UsageCase{"SizeZero", {"--size", "0x5", "FILE"}, "--size"},
+                      UsageCase{"ZoomNotPowerOfTwo", {"--zoom", "3", "FILE"}, "--zoom"},
+                      UsageCase{"ZoomDecimalNotPowerOfTwo", {"--zoom", "0.3", "FILE"}, "--zoom"},
+                      UsageCase{"ZoomAboveMax", {"--zoom", "128", "FILE"}, "--zoom"},
+                      UsageCase{"ZoomBelowMin", {"--zoom", "1/128", "FILE"}, "--zoom"},
+                      UsageCase{"ZoomDividedByZero", {"--zoom", "1/0", "FILE"}, "--zoom"},
+                      UsageCase{"ZoomNegative", {"--zoom", "-1", "FILE"}, "--zoom"},
+                      UsageCase{"ZoomText", {"--zoom", "big", "FILE"}, "--zoom"},
+                      UsageCase{"OriginOneNumber", {"--origin", "5", "FILE"}, "--origin"},
+                      UsageCase{"OriginNegative", {"--origin", "-1,0", "FILE"}, "--origin"},
+                      UsageCase{"OriginTooLarge", {"--origin", "0,2147483648", "FILE"}, "--origin"},
+                      UsageCase{"HideUnknownName", {"--hide", "Q", "FILE"}, "--hide"},
+                      UsageCase{"HideSlotPastEleven", {"--hide", "12", "FILE"}, "--hide"},
+                      UsageCase{"HideEmptyItem", {"--hide", "K,,C", "FILE"}, "--hide"},
+                      UsageCase{"OffsetWithoutY", {"--offset", "K=1", "FILE"}, "--offset"},
+                      UsageCase{"OffsetUnknownChannel", {"--offset", "Z=1,2", "FILE"}, "--offset"},
+                      UsageCase{"OffsetText", {"--offset", "K=a,b", "FILE"}, "--offset"},
+                      UsageCase{"OutputNameMissing", {"FILE", "--export"}, "export"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ViewExportCliTest, HelpAndVersion) {
+    const Outcome help = RunVelmora({QStringLiteral("--export"), m_png, QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, kExitOk);
+    for (const char* option : {"--size", "--zoom", "--origin", "--hide", "--offset", "RIPFILE"}) {
+        EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
+    }
+    const Outcome version =
+        RunVelmora({QStringLiteral("--export"), m_png, QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, kExitOk);
+    EXPECT_TRUE(version.out.contains(QStringLiteral(VELMORA_VERSION_STRING)))
+        << version.out.toStdString();
+}
+
+}  // namespace
+}  // namespace velmora::test

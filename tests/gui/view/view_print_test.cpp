@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTest>
+#include <QtEndian>
+#include <optional>
+
+#include "fake_user_interaction.h"
+#include "gui/gui_test_helpers.h"
+#include "rip_file_builder.h"
+#include "view/print_support.h"
+#include "view/velmora_view.h"
+#include "view_test_support.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int kClientWidth = 200;
+constexpr int kClientHeight = 120;
+
+QByteArray ReadPdf(const std::string& path) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+int PageCount(const QByteArray& pdf) {
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![a-zA-Z])"));
+    int pages = 0;
+    for (auto it = page.globalMatch(QString::fromLatin1(pdf)); it.hasNext(); it.next())
+        ++pages;
+    return pages;
+}
+
+// The one image of a PDF written by Qt's PDF engine, decoded from its Flate stream.
+std::optional<QImage> PdfImage(const QByteArray& pdf) {
+    static const QRegularExpression header(
+        QStringLiteral("/Subtype /Image\\n/Width (\\d+)\\n/Height (\\d+)\\n"
+                       "/BitsPerComponent 8\\n/ColorSpace /DeviceRGB\\n"
+                       "/Length \\d+ 0 R\\n/Filter /FlateDecode\\n>>\\nstream\\n"));
+    const auto match = header.match(QString::fromLatin1(pdf));
+    if (!match.hasMatch())
+        return std::nullopt;
+    const int width = match.captured(1).toInt();
+    const int height = match.captured(2).toInt();
+    const qsizetype start = match.capturedEnd();
+    const qsizetype end = pdf.indexOf("endstream", start);
+    QByteArray compressed(4, '\0');
+    qToBigEndian<quint32>(width * height * 3, compressed.data());
+    compressed += pdf.mid(start, end - start);
+    const QByteArray rgb = qUncompress(compressed);
+    if (rgb.size() != qsizetype(width) * height * 3)
+        return std::nullopt;
+    QImage image(width, height, QImage::Format_RGB32);
+    const auto* bytes = reinterpret_cast<const uchar*>(rgb.constData());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, bytes += 3)
+            image.setPixel(x, y, qRgb(bytes[0], bytes[1], bytes[2]));
+    }
+    return image;
+}
+
+class ViewPrintTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WriteNavigationFixture(m_file);
+        m_view.resize(kClientWidth, kClientHeight);
+        m_view.m_originX = 1000;
+        m_view.m_originY = 40;
+        m_view.m_zoom = 2.0f;
+    }
+
+    void UsePdfPrinter(QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(m_pdf));
+    }
+
+    TempDir m_dir;
+    std::string m_file = m_dir.File("chart.rip");
+    std::string m_pdf = m_dir.File("printed.pdf");
+    FakeUserInteraction m_ui;
+    CVELMORADoc m_doc{m_ui};
+    CVELMORAView m_view{m_doc};
+};
+
+class ViewPrintPictureTest : public ViewPrintTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ViewPrintPictureTest, PrintsOnePageWithTheScreenPicture) {
+    if (GetParam()) {
+        ASSERT_TRUE(m_doc.OpenRipFile(m_file));
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    UsePdfPrinter(printer);
+    ASSERT_TRUE(m_view.PrintTo(printer));
+    const QByteArray pdf = ReadPdf(m_pdf);
+    EXPECT_EQ(PageCount(pdf), 1);
+    const auto image = PdfImage(pdf);
+    ASSERT_TRUE(image) << "no lossless RGB image in the PDF";
+    const PixelCanvas expected = ComposedPicture(m_doc, m_view, QSize(kClientWidth, kClientHeight));
+    EXPECT_TRUE(SamePicture(*image, expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutFile, ViewPrintPictureTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "FileOpen" : "NoFile"; });
+
+TEST_F(ViewPrintTest, PrinterThatCannotStartFails) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(m_dir.File("missing/printed.pdf")));
+    EXPECT_FALSE(m_view.PrintTo(printer));
+}
+
+TEST_F(ViewPrintTest, PrintDialogOkPrintsOnePageAndCancelPrintsNothing) {
+    ASSERT_TRUE(m_doc.OpenRipFile(m_file));
+    UsePdfPrinter(SharedPrinter());
+    AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    m_view.OnFilePrint();
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(m_pdf)));
+
+    AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+    m_view.OnFilePrint();
+    EXPECT_EQ(PageCount(ReadPdf(m_pdf)), 1);
+    EXPECT_TRUE(m_ui.messages.empty());
+}
+
+TEST_F(ViewPrintTest, PrintPreviewShowsOnePage) {
+    ASSERT_TRUE(m_doc.OpenRipFile(m_file));
+    int pages = -1;
+    bool wasPreview = false;
+    AnswerNextModal([&](QWidget* modal) {
+        wasPreview = qobject_cast<QPrintPreviewDialog*>(modal) != nullptr;
+        if (auto* preview = modal->findChild<QPrintPreviewWidget*>()) {
+            (void)QTest::qWaitFor([&] { return preview->pageCount() > 0; });
+            pages = preview->pageCount();
+        }
+        static_cast<QDialog*>(modal)->reject();
+    });
+    m_view.OnFilePrintPreview();
+    EXPECT_TRUE(wasPreview);
+    EXPECT_EQ(pages, 1);
+}
+
+}  // namespace
+}  // namespace velmora::test

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSize>
+#include <string>
+
+#include "rip/velmora_doc.h"
+#include "view/compose.h"
+#include "view/pixel_canvas.h"
+
+namespace velmora::test {
+
+// A multi-channel file wide and high enough for several default scroll steps, with random
+// dots so that any shift of origin, zoom or channel shows in the picture.
+void WriteNavigationFixture(const std::string& path, uint32_t seed = 7);
+
+// What the compose function gives for `doc` at `view` in a client of `client` pixels.
+PixelCanvas ComposedPicture(CVELMORADoc& doc, const ViewState& view, QSize client);
+
+// Same size and same colour at every dot; otherwise names the first differing dots.
+::testing::AssertionResult SamePicture(const QImage& actual, const PixelCanvas& expected);
+
+}  // namespace velmora::test

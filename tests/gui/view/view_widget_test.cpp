@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QTest>
+#include <ostream>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "fake_user_interaction.h"
+#include "rip_file_builder.h"
+#include "view/velmora_view.h"
+#include "view_test_support.h"
+
+namespace velmora::test {
+namespace {
+
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The view inside a main window on screen, showing a generated file.
+class ViewWidgetTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WriteNavigationFixture(m_file);
+        ASSERT_TRUE(m_doc.OpenRipFile(m_file));
+        m_view = new CVELMORAView(m_doc);
+        m_window.setCentralWidget(m_view);
+        m_window.resize(320, 240);
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_FALSE(m_view->ClientSize().isEmpty());
+        m_view->installEventFilter(&m_paints);
+    }
+
+    // What the view paints now equals what composition gives for its state and size.
+    ::testing::AssertionResult PaintsComposedPicture() {
+        return SamePicture(m_view->grab().toImage(),
+                           ComposedPicture(m_doc, *m_view, m_view->ClientSize()));
+    }
+
+    void Trigger(int32_t id) {
+        switch (id) {
+            case ID_VIEW_LEFT:
+                return m_view->OnViewLeft();
+            case ID_VIEW_RIGHT:
+                return m_view->OnViewRight();
+            case ID_VIEW_UP:
+                return m_view->OnViewUp();
+            case ID_VIEW_DOWN:
+                return m_view->OnViewDown();
+            case ID_ZOOM_IN:
+                return m_view->OnZoomIn();
+            case ID_ZOOM_OUT:
+                return m_view->OnZoomOut();
+            case ID_ZOOM_RESET:
+                return m_view->OnZoomReset();
+        }
+        FAIL() << "not a navigation command: " << id;
+    }
+
+    // Lets every pending paint happen.
+    void SettlePaints() { QTest::qWait(50); }
+
+    TempDir m_dir;
+    std::string m_file = m_dir.File("chart.rip");
+    FakeUserInteraction m_ui;
+    CVELMORADoc m_doc{m_ui};
+    QMainWindow m_window;
+    CVELMORAView* m_view = nullptr;
+    PaintCounter m_paints;
+};
+
+TEST_F(ViewWidgetTest, PaintsTheComposedPicture) {
+    EXPECT_TRUE(PaintsComposedPicture());
+}
+
+TEST_F(ViewWidgetTest, FileChangedOnDiskShowsAtTheNextDraw) {
+    const QImage before = m_view->grab().toImage();
+    WriteNavigationFixture(m_file, 99);
+    EXPECT_NE(m_view->grab().toImage(), before);
+    EXPECT_TRUE(PaintsComposedPicture());
+}
+
+TEST_F(ViewWidgetTest, LargerWindowShowsALargerRegion) {
+    const QSize before = m_view->ClientSize();
+    m_window.resize(m_window.size() + QSize(60, 40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->ClientSize() != before; }));
+    EXPECT_EQ(m_view->ClientSize(), before + QSize(60, 40));
+    EXPECT_TRUE(PaintsComposedPicture());
+}
+
+struct NavigationCase {
+    const char* name;
+    ViewState before;
+    std::vector<int32_t> commands;
+    ViewState after;
+    bool redraws;  // whether the last command repaints the view
+};
+
+void PrintTo(const NavigationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ViewNavigationTest : public ViewWidgetTest,
+                           public ::testing::WithParamInterface<NavigationCase> {};
+
+TEST_P(ViewNavigationTest, MovesAndRedrawsWhatCompositionGives) {
+    const NavigationCase& c = GetParam();
+    static_cast<ViewState&>(*m_view) = c.before;
+    for (size_t i = 0; i + 1 < c.commands.size(); ++i)
+        Trigger(c.commands[i]);
+    SettlePaints();
+    const int paintsBefore = m_paints.paints;
+    Trigger(c.commands.back());
+    if (c.redraws) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_paints.paints > paintsBefore; }));
+    } else {
+        SettlePaints();
+        EXPECT_EQ(m_paints.paints, paintsBefore);
+    }
+    EXPECT_EQ(m_view->m_originX, c.after.m_originX);
+    EXPECT_EQ(m_view->m_originY, c.after.m_originY);
+    EXPECT_EQ(m_view->m_zoom, c.after.m_zoom);
+    EXPECT_TRUE(PaintsComposedPicture());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ViewNavigationTest,
+    ::testing::Values(
+        NavigationCase{"LeftAtZero", {0, 0, 1}, {ID_VIEW_LEFT}, {0, 0, 1}, false},
+        NavigationCase{"UpAtZero", {0, 0, 1}, {ID_VIEW_UP}, {0, 0, 1}, false},
+        NavigationCase{"LeftFrom300", {300, 0, 1}, {ID_VIEW_LEFT}, {0, 0, 1}, true},
+        NavigationCase{"UpFrom200", {0, 200, 1}, {ID_VIEW_UP}, {0, 0, 1}, true},
+        NavigationCase{"RightThreeTimes",
+                       {0, 0, 1},
+                       {ID_VIEW_RIGHT, ID_VIEW_RIGHT, ID_VIEW_RIGHT},
+                       {3000, 0, 1},
+                       true},
+        NavigationCase{"DownTwice", {0, 0, 1}, {ID_VIEW_DOWN, ID_VIEW_DOWN}, {0, 1000, 1}, true},
+        NavigationCase{
+            "ZoomInTwice", {1000, 500, 1}, {ID_ZOOM_IN, ID_ZOOM_IN}, {1000, 500, 4}, true},
+        NavigationCase{"ZoomOutThrice",
+                       {1000, 500, 4},
+                       {ID_ZOOM_OUT, ID_ZOOM_OUT, ID_ZOOM_OUT},
+                       {1000, 500, 0.5f},
+                       true},
+        NavigationCase{"ZoomReset", {1000, 500, 0.5f}, {ID_ZOOM_RESET}, {1000, 500, 1}, true},
+        NavigationCase{"ZoomInAtMax", {0, 0, 64}, {ID_ZOOM_IN}, {0, 0, 64}, false},
+        NavigationCase{"ZoomOutAtMin", {0, 0, 1.0f / 64}, {ID_ZOOM_OUT}, {0, 0, 1.0f / 64}, false}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ViewWithoutFileTest, EveryCommandStillMovesAndShowsWhite) {
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    CVELMORAView view(doc);
+    view.resize(64, 48);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.OnViewRight();
+    view.OnViewDown();
+    view.OnZoomIn();
+    EXPECT_EQ(view.m_originX, 1000);
+    EXPECT_EQ(view.m_originY, 500);
+    EXPECT_EQ(view.m_zoom, 2.0f);
+    EXPECT_TRUE(SamePicture(view.grab().toImage(), PixelCanvas(64, 48)));
+}
+
+// Run with a scale factor (QT_SCALE_FACTOR=2) by its own test entry.
+TEST(ViewHighDpiTest, OneDotIsOneDevicePixel) {
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    TempDir dir;
+    WriteNavigationFixture(dir.File("chart.rip"));
+    ASSERT_TRUE(doc.OpenRipFile(dir.File("chart.rip")));
+    CVELMORAView view(doc);
+    view.resize(70, 50);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    const qreal ratio = view.devicePixelRatioF();
+    if (ratio == 1.0)
+        GTEST_SKIP() << "needs a scaled screen";
+    const QSize client = view.ClientSize();
+    ASSERT_EQ(client, (QSizeF(70, 50) * ratio).toSize());
+    const QImage painted = view.grab().toImage();
+    ASSERT_EQ(painted.size(), client);
+    EXPECT_TRUE(SamePicture(painted, ComposedPicture(doc, view, client)));
+}
+
+}  // namespace
+}  // namespace velmora::test
