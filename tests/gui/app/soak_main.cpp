@@ -1,0 +1,213 @@
+// A long run of the real main window on the offscreen platform: random navigation, channel
+// layout dialog (answered through the dialog's own controls) and redraw commands on a
+// generated file. Prints the resident memory after a warm-up and at the end and fails when it
+// grew by more than the threshold. Run by scripts/soak.sh, not by ctest.
+//
+// Usage: velmora_soak [--commands N] [--seed S] [--threshold-mib M]
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTimer>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/velmora_app.h"
+#include "dialogs/template_dialog.h"
+#include "res/dialog_template.h"
+#include "rip_file_builder.h"
+#include "view/velmora_view.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kWarmUpCommands = 1000;
+
+// VmRSS of /proc/self/status in KiB, or -1.
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            long kib = -1;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return -1;
+}
+
+// Answers every modal window that opens while a command runs: message boxes get OK, the
+// channel layout dialog gets a few random edits and then OK (or Cancel), and a dialog still
+// open after several answers (its entries keep failing validation) is cancelled.
+class ModalAnswerer {
+  public:
+    explicit ModalAnswerer(std::mt19937& random) : m_random(random) {}
+
+    void Begin() {
+        ++m_generation;
+        m_visits = 0;
+        Schedule();
+    }
+    // Stops the answers of the current command; a pending one of them does nothing.
+    void End() { ++m_generation; }
+    int OkClicks() const { return m_okClicks; }
+    int Cancels() const { return m_cancels; }
+
+  private:
+    void Schedule() {
+        QTimer::singleShot(0, [this, generation = m_generation] {
+            if (generation == m_generation)
+                Answer();
+        });
+    }
+
+    void Answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        Schedule();
+        if (modal == nullptr)
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            box->accept();
+            return;
+        }
+        auto* dialog = qobject_cast<TemplateDialog*>(modal);
+        if (dialog == nullptr) {
+            modal->close();
+            return;
+        }
+        if (++m_visits > 3 || Chance(0.2)) {
+            ++m_cancels;
+            static_cast<QDialog*>(dialog)->reject();
+            return;
+        }
+        for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+            if (Chance(0.2))
+                box->toggle();
+        }
+        const QList<QLineEdit*> edits = dialog->findChildren<QLineEdit*>();
+        for (int n = 0; n < 2 && !edits.isEmpty(); ++n) {
+            QLineEdit* edit = edits[static_cast<int>(m_random() % edits.size())];
+            if (edit->isEnabled())
+                edit->setText(QString::number(Uniform(-40, 3000)));
+        }
+        if (auto* ok = qobject_cast<QAbstractButton*>(dialog->GetDlgItem(res::IDOK))) {
+            ++m_okClicks;
+            ok->click();
+        }
+    }
+
+    bool Chance(double p) { return std::bernoulli_distribution(p)(m_random); }
+    int Uniform(int low, int high) { return std::uniform_int_distribution(low, high)(m_random); }
+
+    std::mt19937& m_random;
+    unsigned m_generation = 0;
+    int m_visits = 0;
+    int m_okClicks = 0;
+    int m_cancels = 0;
+};
+
+struct Options {
+    long commands = 20000;
+    unsigned seed = 1;
+    long thresholdMiB = 16;
+};
+
+bool ParseOptions(const QStringList& arguments, Options& options) {
+    for (int i = 1; i + 1 < arguments.size(); i += 2) {
+        bool ok = false;
+        const long value = arguments[i + 1].toLong(&ok);
+        if (!ok || value < 0)
+            return false;
+        if (arguments[i] == "--commands") {
+            options.commands = value;
+        } else if (arguments[i] == "--seed") {
+            options.seed = static_cast<unsigned>(value);
+        } else if (arguments[i] == "--threshold-mib") {
+            options.thresholdMiB = value;
+        } else {
+            return false;
+        }
+    }
+    return arguments.size() % 2 == 1;
+}
+
+int RunSoak(const Options& options) {
+    test::TempDir dir;
+    const std::string path = dir.File("soak.rip");
+    test::RipFileBuilder builder(12, 500, 2000);
+    builder.FillRandom(options.seed, 0.3);
+    builder.WriteTo(path);
+
+    CVELMORAApp app;
+    if (!app.InitInstance({"velmora", QString::fromStdString(path)}))
+        return 1;
+    CMainFrame* frame = app.MainFrame();
+    CVELMORAView* view = app.View();
+    frame->resize(1024, 768);
+    QApplication::processEvents();
+
+    std::mt19937 random(options.seed);
+    ModalAnswerer answerer(random);
+    const int32_t navigation[] = {ID_VIEW_LEFT, ID_VIEW_RIGHT, ID_VIEW_UP,   ID_VIEW_DOWN,
+                                  ID_ZOOM_IN,   ID_ZOOM_OUT,   ID_ZOOM_RESET};
+    long startKiB = -1;
+    long peakKiB = 0;
+    for (long n = 0; n < options.commands; ++n) {
+        if (n == kWarmUpCommands || (startKiB < 0 && n + 1 == options.commands)) {
+            startKiB = ResidentKiB();
+        }
+        const unsigned pick = random() % 100;
+        if (pick < 70) {
+            frame->Action(navigation[random() % std::size(navigation)])->trigger();
+        } else if (pick < 80) {
+            answerer.Begin();
+            frame->Action(ID_CHANNEL_LAYOUT)->trigger();
+            answerer.End();
+        } else if (pick < 97) {
+            view->repaint();
+        } else {
+            frame->resize(200 + static_cast<int>(random() % 1400),
+                          150 + static_cast<int>(random() % 900));
+        }
+        QApplication::processEvents();
+        peakKiB = std::max(peakKiB, ResidentKiB());
+    }
+    const long endKiB = ResidentKiB();
+    const long growthKiB = endKiB - startKiB;
+    std::printf(
+        "soak: %ld commands, seed %u; layout dialog: %d OK clicks, %d cancels\n"
+        "soak: resident memory after %d warm-up commands %ld KiB, at the end %ld KiB, "
+        "highest %ld KiB, growth %ld KiB (threshold %ld MiB)\n",
+        options.commands, options.seed, answerer.OkClicks(), answerer.Cancels(), kWarmUpCommands,
+        startKiB, endKiB, peakKiB, growthKiB, options.thresholdMiB);
+    if (growthKiB > options.thresholdMiB * 1024) {
+        std::printf("soak: FAILED, memory grew beyond the threshold\n");
+        return 1;
+    }
+    std::printf("soak: passed\n");
+    return 0;
+}
+
+}  // namespace
+}  // namespace velmora
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication qapp(argc, argv);
+    velmora::Options options;
+    if (!velmora::ParseOptions(QApplication::arguments(), options)) {
+        std::fprintf(stderr, "usage: velmora_soak [--commands N] [--seed S] [--threshold-mib M]\n");
+        return 2;
+    }
+    return velmora::RunSoak(options);
+}
