@@ -49,12 +49,13 @@ int RunBitColumnsExportCli(const QStringList& arguments) {
         PrintUsageError(parser.errorText());
         return kExitUsage;
     }
-    if (parser.isSet(helpOption)) {
+    const QString out = parser.value(exportOption);
+    // "--export-bitcolumns --help" asks for help, not for a file named "--help".
+    if (parser.isSet(helpOption) || out == QLatin1String("--help") || out == QLatin1String("-h")) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return kExitOk;
     }
-    const QString out = parser.value(exportOption);
-    if (out.isEmpty()) {
+    if (out.isEmpty() || out.startsWith(QLatin1Char('-'))) {
         PrintUsageError(QStringLiteral("--export-bitcolumns needs the PNG file to write."));
         return kExitUsage;
     }

@@ -1,0 +1,303 @@
+#include "bitcolumns/bit_column_wnd.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <optional>
+#include <set>
+
+#include "bitcolumns/option_dlg.h"
+#include "gui/gui_test_helpers.h"
+#include "rip_file_builder.h"
+
+namespace velmora {
+namespace {
+
+using test::AnswerNextModal;
+using test::TempDir;
+using test::WriteWholeFile;
+
+// What the user types into the options dialog; unset means Cancel.
+struct OptionAnswer {
+    QString rowBytes = "16";
+    QString offsetBytes = "12";
+    std::function<void()> beforeOk;
+};
+
+// A main window with a view inside, as the viewer command finds them.
+class BitColumnViewer : public testing::Test {
+  protected:
+    BitColumnViewer() {
+        // Message boxes of a load are answered, and their texts kept, while a command runs.
+        m_boxWatcher.setInterval(5);
+        QObject::connect(&m_boxWatcher, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                m_messages << box->text();
+                box->accept();
+            }
+        });
+        m_mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+        m_mainWindow->resize(400, 300);
+        m_mainWindow->show();
+    }
+    ~BitColumnViewer() override {
+        delete m_mainWindow;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Runs the command, answering the file dialog with `file` (unset: Cancel) and then the
+    // options dialog and any message box. Returns the newest viewer window.
+    CBitColumnWnd* Open(const std::optional<QString>& file,
+                        const std::optional<OptionAnswer>& options = OptionAnswer{}) {
+        AnswerNextModal([this, file, options](QWidget* modal) {
+            auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(fileDialog, nullptr);
+            if (!file) {
+                static_cast<QDialog*>(fileDialog)->reject();
+                return;
+            }
+            fileDialog->selectFile(*file);
+            static_cast<QDialog*>(fileDialog)->accept();
+            AnswerNextModal([this, options](QWidget* modal) { AnswerOptions(modal, options); });
+        });
+        const auto before = m_mainWindow->findChildren<CBitColumnWnd*>().size();
+        m_boxWatcher.start();
+        OpenBitColumnViewer(m_view);
+        m_boxWatcher.stop();
+        const auto windows = m_mainWindow->findChildren<CBitColumnWnd*>();
+        return windows.size() > before ? windows.back() : nullptr;
+    }
+
+    void AnswerOptions(QWidget* modal, const std::optional<OptionAnswer>& options) {
+        auto* dialog = qobject_cast<COptionDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        if (!options) {
+            static_cast<QDialog*>(dialog)->reject();
+            return;
+        }
+        qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_ROW_BYTES))->setText(options->rowBytes);
+        qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_OFFSET_BYTES))
+            ->setText(options->offsetBytes);
+        if (options->beforeOk)
+            options->beforeOk();
+        QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(res::IDOK)),
+                          Qt::LeftButton);
+    }
+
+    QImage Shown(CBitColumnWnd* window) {
+        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QWidget* m_mainWindow = new QWidget;
+    QWidget* m_view = new QWidget(m_mainWindow);
+    TempDir m_dir;
+    QTimer m_boxWatcher;
+    QStringList m_messages;
+};
+
+QRgb Rgb(COLORREF colour) {
+    return PixelCanvas::ToStored(colour);
+}
+
+// Compares with an expected picture and names the first differing dots.
+testing::AssertionResult SameImage(const QImage& actual, const QImage& expected) {
+    if (actual.size() != expected.size()) {
+        return testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height();
+    }
+    QString differences;
+    int shown = 0;
+    for (int y = 0; y < actual.height() && shown < 8; ++y) {
+        for (int x = 0; x < actual.width() && shown < 8; ++x) {
+            if (actual.pixel(x, y) != expected.pixel(x, y)) {
+                differences +=
+                    QString(" (%1,%2) is %3").arg(x).arg(y).arg(actual.pixel(x, y), 0, 16);
+                ++shown;
+            }
+        }
+    }
+    if (shown == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "first differing dots:" << differences.toStdString();
+}
+
+QImage Background(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Rgb(kBitColumnBackground));
+    return image;
+}
+
+TEST_F(BitColumnViewer, PopupIsAFixedWindowOwnedByTheMainWindow) {
+    const std::string path = m_dir.File("bytes.bin");
+    WriteWholeFile(path, std::vector<uint8_t>(48, 0));
+    CBitColumnWnd* window = Open(QString::fromStdString(path));
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->parentWidget(), m_mainWindow);
+    EXPECT_EQ(window->frameGeometry(), QRect(0, 0, 800, 300));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(window->m_rowBytes, 16);
+}
+
+TEST_F(BitColumnViewer, ShowsTheWorkedExampleAndTheFileNameAsCaption) {
+    std::vector<uint8_t> bytes(48, 0);
+    bytes[12] = 0x81;
+    bytes[13] = 0x01;
+    bytes[43] = 0x01;  // the last byte of column 1
+    const std::string path = m_dir.File("dump.raw");
+    WriteWholeFile(path, bytes);
+    CBitColumnWnd* window = Open(QString::fromStdString(path));
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "dump.raw");
+    EXPECT_EQ(window->m_rowCount, 2);
+
+    // The client is what the frame leaves of 800 x 300.
+    const QSize client = window->size();
+    QImage expected = Background(client);
+    for (int y = 0; y < 128; ++y) {
+        expected.setPixel(0, y, Rgb(kBitColumnClearBit));
+        expected.setPixel(1, y, Rgb(kBitColumnClearBit));
+    }
+    for (int y = 128; y < client.height(); ++y) {
+        for (int x = 0; x < client.width(); ++x)
+            expected.setPixel(x, y, Rgb(kBitColumnStrip));
+    }
+    for (auto [x, y] : {std::pair{0, 0}, {0, 7}, {0, 15}, {1, 127}}) {
+        expected.setPixel(x, y, Rgb(kBitColumnSetBit));
+    }
+    EXPECT_TRUE(SameImage(Shown(window), expected));
+}
+
+TEST_F(BitColumnViewer, HexadecimalEntriesShowTheSamePictureAsDecimal) {
+    std::vector<uint8_t> bytes(3000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 37 + i / 7);
+    const std::string path = m_dir.File("pattern.bin");
+    WriteWholeFile(path, bytes);
+    CBitColumnWnd* decimal = Open(QString::fromStdString(path), OptionAnswer{"32", "5", {}});
+    ASSERT_NE(decimal, nullptr);
+    CBitColumnWnd* hexadecimal =
+        Open(QString::fromStdString(path), OptionAnswer{"0x20", "0X5", {}});
+    ASSERT_NE(hexadecimal, nullptr);
+    ASSERT_NE(decimal, hexadecimal);
+    EXPECT_EQ(hexadecimal->m_rowBytes, 32);
+    EXPECT_EQ(hexadecimal->m_offsetBytes, 5);
+    EXPECT_TRUE(SameImage(Shown(hexadecimal), Shown(decimal)));
+}
+
+struct RefusedCase {
+    const char* rowBytes;
+    const char* offsetBytes;
+    const char* messagePart;
+};
+
+class BitColumnViewerRefusal : public BitColumnViewer,
+                               public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(BitColumnViewerRefusal, RefusedValuesAreReportedAndLeaveTheWindowEmpty) {
+    const std::string path = m_dir.File("bytes.bin");
+    WriteWholeFile(path, std::vector<uint8_t>(400, 0xFF));
+    CBitColumnWnd* window = Open(QString::fromStdString(path),
+                                 OptionAnswer{GetParam().rowBytes, GetParam().offsetBytes, {}});
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.front().contains(GetParam().messagePart))
+        << m_messages.front().toStdString();
+    EXPECT_FALSE(window->m_data);
+    EXPECT_TRUE(window->windowTitle().isEmpty());
+    EXPECT_TRUE(SameImage(Shown(window), Background(window->size())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BitColumnViewerRefusal,
+                         testing::Values(RefusedCase{"0", "0", "Row Bytes"},
+                                         RefusedCase{"-16", "0", "Row Bytes"},
+                                         RefusedCase{"abc", "0", "Row Bytes"},
+                                         RefusedCase{"16", "17", "Offset Bytes"},
+                                         RefusedCase{"0x10", "-1", "Offset Bytes"}));
+
+TEST_F(BitColumnViewer, CancelInTheOptionsLeavesAnEmptyPopup) {
+    const std::string path = m_dir.File("bytes.bin");
+    WriteWholeFile(path, std::vector<uint8_t>(400, 0xFF));
+    QPointer<CBitColumnWnd> window = Open(QString::fromStdString(path), std::nullopt);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowTitle().isEmpty());
+    EXPECT_FALSE(window->m_data);
+    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(SameImage(Shown(window), Background(window->size())));
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(BitColumnViewer, FileGoneBeforeTheLoadLeavesTheWindowEmptyWithoutMessage) {
+    const std::string path = m_dir.File("vanishing.bin");
+    WriteWholeFile(path, std::vector<uint8_t>(400, 0xFF));
+    OptionAnswer answer;
+    answer.beforeOk = [path] { std::remove(path.c_str()); };
+    CBitColumnWnd* window = Open(QString::fromStdString(path), answer);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_FALSE(window->m_data);
+    EXPECT_TRUE(window->windowTitle().isEmpty());
+}
+
+TEST_F(BitColumnViewer, CancelInTheFileDialogOpensNoWindow) {
+    EXPECT_EQ(Open(std::nullopt), nullptr);
+    EXPECT_TRUE(m_mainWindow->findChildren<CBitColumnWnd*>().isEmpty());
+}
+
+TEST_F(BitColumnViewer, ClosingTheMainWindowClosesAndDeletesEveryViewer) {
+    const std::string path = m_dir.File("bytes.bin");
+    WriteWholeFile(path, std::vector<uint8_t>(4000, 0x55));
+    QList<QPointer<CBitColumnWnd>> windows;
+    windows << Open(QString::fromStdString(path));
+    windows << Open(QString::fromStdString(path), std::nullopt);
+    windows << Open(QString::fromStdString(path), OptionAnswer{"0", "0", {}});
+    for (const auto& window : windows)
+        ASSERT_FALSE(window.isNull());
+    ASSERT_EQ(std::set<CBitColumnWnd*>(windows.begin(), windows.end()).size(), 3u);
+
+    const QPointer<QWidget> mainWindow = m_mainWindow;
+    m_mainWindow->close();
+    for (const auto& window : windows)
+        EXPECT_FALSE(window && window->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(mainWindow.isNull());
+    for (const auto& window : windows)
+        EXPECT_TRUE(window.isNull());
+    m_mainWindow = nullptr;
+}
+
+TEST_F(BitColumnViewer, ClosingOneViewerLeavesTheOthers) {
+    const std::string path = m_dir.File("bytes.bin");
+    WriteWholeFile(path, std::vector<uint8_t>(100, 0x0F));
+    QPointer<CBitColumnWnd> first = Open(QString::fromStdString(path));
+    QPointer<CBitColumnWnd> second = Open(QString::fromStdString(path));
+    ASSERT_TRUE(first && second && first != second);
+    first->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_FALSE(second.isNull());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(m_mainWindow->isVisible());
+}
+
+}  // namespace
+}  // namespace velmora
