@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QMainWindow>
+#include <QAction>
+#include <QSettings>
 #include <QTest>
+#include <QToolBar>
 #include <ostream>
 #include <vector>
 
 #include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/velmora_app.h"
 #include "fake_user_interaction.h"
 #include "rip_file_builder.h"
 #include "view/velmora_view.h"
@@ -26,45 +30,40 @@ class PaintCounter : public QObject {
     }
 };
 
-// The view inside a main window on screen, showing a generated file.
+void ForgetProgramSettings() {
+    QSettings(QStringLiteral("Local AppWizard-Generated Applications"), QStringLiteral("VELMORA"))
+        .clear();
+}
+
+// The started application's main window with its view, showing a generated file.
 class ViewWidgetTest : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteNavigationFixture(m_file);
-        ASSERT_TRUE(m_doc.OpenRipFile(m_file));
-        m_view = new CVELMORAView(m_doc);
-        m_window.setCentralWidget(m_view);
-        m_window.resize(320, 240);
-        m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+        ASSERT_TRUE(
+            m_app.InitInstance({QStringLiteral("velmora"), QString::fromStdString(m_file)}));
+        m_view = m_app.View();
+        ASSERT_EQ(m_app.Document().m_ripPath, m_file);
+        m_app.MainFrame()->resize(480, 360);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_app.MainFrame()));
         ASSERT_FALSE(m_view->ClientSize().isEmpty());
         m_view->installEventFilter(&m_paints);
     }
+    void TearDown() override { ForgetProgramSettings(); }
 
     // What the view paints now equals what composition gives for its state and size.
     ::testing::AssertionResult PaintsComposedPicture() {
         return SamePicture(m_view->grab().toImage(),
-                           ComposedPicture(m_doc, *m_view, m_view->ClientSize()));
+                           ComposedPicture(m_app.Document(), *m_view, m_view->ClientSize()));
     }
 
+    // Clicks the command's toolbar button.
     void Trigger(int32_t id) {
-        switch (id) {
-            case ID_VIEW_LEFT:
-                return m_view->OnViewLeft();
-            case ID_VIEW_RIGHT:
-                return m_view->OnViewRight();
-            case ID_VIEW_UP:
-                return m_view->OnViewUp();
-            case ID_VIEW_DOWN:
-                return m_view->OnViewDown();
-            case ID_ZOOM_IN:
-                return m_view->OnZoomIn();
-            case ID_ZOOM_OUT:
-                return m_view->OnZoomOut();
-            case ID_ZOOM_RESET:
-                return m_view->OnZoomReset();
-        }
-        FAIL() << "not a navigation command: " << id;
+        QAction* action = m_app.MainFrame()->Action(id);
+        ASSERT_NE(action, nullptr) << id;
+        QWidget* button = m_app.MainFrame()->ToolBar()->widgetForAction(action);
+        ASSERT_NE(button, nullptr) << id;
+        QTest::mouseClick(button, Qt::LeftButton);
     }
 
     // Lets every pending paint happen.
@@ -72,9 +71,7 @@ class ViewWidgetTest : public ::testing::Test {
 
     TempDir m_dir;
     std::string m_file = m_dir.File("chart.rip");
-    FakeUserInteraction m_ui;
-    CVELMORADoc m_doc{m_ui};
-    QMainWindow m_window;
+    CVELMORAApp m_app;
     CVELMORAView* m_view = nullptr;
     PaintCounter m_paints;
 };
@@ -92,7 +89,7 @@ TEST_F(ViewWidgetTest, FileChangedOnDiskShowsAtTheNextDraw) {
 
 TEST_F(ViewWidgetTest, LargerWindowShowsALargerRegion) {
     const QSize before = m_view->ClientSize();
-    m_window.resize(m_window.size() + QSize(60, 40));
+    m_app.MainFrame()->resize(m_app.MainFrame()->size() + QSize(60, 40));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->ClientSize() != before; }));
     EXPECT_EQ(m_view->ClientSize(), before + QSize(60, 40));
     EXPECT_TRUE(PaintsComposedPicture());
