@@ -50,30 +50,33 @@ struct MemberOf<void (Class::*)(int32_t)> {
 
 template <typename Class>
 constexpr CommandTarget TargetOf() {
-    if constexpr (std::is_same_v<Class, CVELMORAView>)
+    if constexpr (std::is_same_v<Class, CVELMORAView>) {
         return CommandTarget::View;
-    if constexpr (std::is_same_v<Class, CVELMORADoc>)
+    } else if constexpr (std::is_same_v<Class, CVELMORADoc>) {
         return CommandTarget::Document;
-    if constexpr (std::is_same_v<Class, FrameworkDocument>)
+    } else if constexpr (std::is_same_v<Class, FrameworkDocument>) {
         return CommandTarget::DocumentBase;
-    if constexpr (std::is_same_v<Class, CMainFrame>)
+    } else if constexpr (std::is_same_v<Class, CMainFrame>) {
         return CommandTarget::Frame;
-    if constexpr (std::is_same_v<Class, CVELMORAApp>)
+    } else {
+        static_assert(std::is_same_v<Class, CVELMORAApp>, "no command target of this class");
         return CommandTarget::Application;
+    }
 }
 
 template <typename Class>
 Class& ObjectOf(const CommandTargets& targets) {
-    if constexpr (std::is_same_v<Class, CVELMORAView>)
+    if constexpr (std::is_same_v<Class, CVELMORAView>) {
         return *targets.view;
-    if constexpr (std::is_same_v<Class, CVELMORADoc>)
+    } else if constexpr (std::is_same_v<Class, CVELMORADoc>) {
         return *targets.document;
-    if constexpr (std::is_same_v<Class, FrameworkDocument>)
+    } else if constexpr (std::is_same_v<Class, FrameworkDocument>) {
         return *targets.documentBase;
-    if constexpr (std::is_same_v<Class, CMainFrame>)
+    } else if constexpr (std::is_same_v<Class, CMainFrame>) {
         return *targets.frame;
-    if constexpr (std::is_same_v<Class, CVELMORAApp>)
+    } else {
         return *targets.application;
+    }
 }
 
 template <auto Member>

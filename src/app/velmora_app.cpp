@@ -31,21 +31,17 @@ CVELMORAApp::CVELMORAApp() = default;
 
 CVELMORAApp::~CVELMORAApp() = default;
 
-bool CVELMORAApp::InitInstance(const QStringList& arguments) {
+std::optional<QString> CVELMORAApp::ParseCommandLine(const QStringList& arguments) {
     QCoreApplication::setApplicationName(res::FindString(AFX_IDS_APP_TITLE));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION_STRING));
-    QApplication::setWindowIcon(res::LoadIconResource(IDR_MAINFRAME));
-    m_recentFiles = std::make_unique<RecentFileList>(kRecentFileCount);
-    LoadQtTranslations();
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Viewer for inkjet RIP raster files.\n"
-        "Other modes (each explains its options with --help):\n"
-        "  velmora --export ...             the channel view of a RIP file as PNG\n"
-        "  velmora --header FILE            prints a RIP file's header\n"
-        "  velmora --set-header ...         rewrites Signature, XDPI and YDPI of a RIP file\n"
-        "  velmora --export-bitcolumns ...  the bit-column picture of any file as PNG"));
+        "Other modes, each with its own --help:\n"
+        "  velmora --export OUT.png RIPFILE         the channel view as a PNG image\n"
+        "  velmora --header RIPFILE                 shows the header of a RIP file\n"
+        "  velmora --set-header [...] RIPFILE       rewrites Signature, XDPI and YDPI\n"
+        "  velmora --export-bitcolumns OUT.png FILE the bit-column picture as a PNG image"));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"),
@@ -55,15 +51,28 @@ bool CVELMORAApp::InitInstance(const QStringList& arguments) {
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         std::fprintf(stderr, "velmora: one FILE at most\n%s", qPrintable(parser.helpText()));
-        return false;
+        return std::nullopt;
     }
+    return files.isEmpty() ? QString() : files.front();
+}
 
+// The framework's start-up, less the steps that only Windows has (control containers and
+// 3D controls).
+bool CVELMORAApp::InitInstance(const QStringList& arguments) {
+    // Before the translations are in, so that the command line speaks English throughout,
+    // as the other modes do.
+    const std::optional<QString> file = ParseCommandLine(arguments);
+    if (!file)
+        return false;
+    m_recentFiles = std::make_unique<RecentFileList>(kRecentFileCount);
+    LoadQtTranslations();
+    QApplication::setWindowIcon(res::LoadIconResource(IDR_MAINFRAME));
     CreateDocumentFrameAndView();
     // The window shows before the file opens, so that a refusal's message has the window
     // behind it.
     m_frame->show();
-    if (!files.isEmpty())
-        OpenDocumentFile(files.front());
+    if (!file->isEmpty())
+        OpenDocumentFile(*file);
     return true;
 }
 

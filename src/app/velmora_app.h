@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "app/command_router.h"
 
@@ -27,10 +28,14 @@ class CVELMORAApp {
     CVELMORAApp(const CVELMORAApp&) = delete;
     CVELMORAApp& operator=(const CVELMORAApp&) = delete;
 
-    // Start-up with the full argument list (program name first): --help and --version print
-    // and end the process; a FILE argument is opened as the RIP open command opens a chosen
-    // file. False, after a message on stderr, for more than one FILE. The window opens even
-    // when FILE is refused, with the refusal's message over it.
+    // The window's command line (program name first); names the application first. --help
+    // and --version print and end the process, and so does a malformed option. The FILE to
+    // open, empty for none; nothing, after a message on stderr, for more than one. Needs only
+    // a QCoreApplication.
+    static std::optional<QString> ParseCommandLine(const QStringList& arguments);
+    // Start-up with the full argument list: a FILE argument is opened as the RIP open command
+    // opens a chosen file. False when the command line is refused. The window opens even when
+    // FILE is refused, with the refusal's message over it.
     bool InitInstance(const QStringList& arguments);
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
