@@ -4,6 +4,8 @@
 # the project's own seed program writes. The growing corpus stays in build-fuzz/corpus;
 # crashing inputs go to build-fuzz/artifacts. Exits non-zero when any target found a fault.
 # Usage: scripts/fuzz.sh [seconds-per-target] [target...]
+# VELMORA_FUZZ_SEED fixes libFuzzer's seed, so that a run from the same corpus repeats the
+# same inputs (as far as the time allows); by default every run takes a new seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
@@ -32,6 +34,7 @@ for target in "${targets[@]}"; do
     status=0
     TMPDIR=$scratch "$build_dir/fuzz/fuzz_$target" -max_total_time="$seconds" \
         -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 \
+        ${VELMORA_FUZZ_SEED:+-seed="$VELMORA_FUZZ_SEED"} \
         -artifact_prefix="$build_dir/artifacts/$target-" "$corpus" "$build_dir/seeds/$target" \
         >"$log" 2>&1 || status=$?
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

@@ -14,3 +14,6 @@ VELMORA_BUILD_DIR=build-asan scripts/setup.sh -DVELMORA_SANITIZE=ON -DVELMORA_BU
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$(pwd)/tests/lsan.supp \
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600
+
+echo "== fuzzing, about a minute per target (clang, ASan + UBSan) =="
+VELMORA_FUZZ_SEED=${VELMORA_FUZZ_SEED:-1} scripts/fuzz.sh "${VELMORA_FUZZ_SECONDS:-60}"
