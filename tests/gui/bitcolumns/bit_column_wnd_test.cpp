@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QImage>
@@ -15,6 +16,9 @@
 #include <optional>
 #include <set>
 
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/velmora_app.h"
 #include "bitcolumns/option_dlg.h"
 #include "gui/gui_test_helpers.h"
 #include "rip_file_builder.h"
@@ -58,6 +62,13 @@ class BitColumnViewer : public testing::Test {
     // options dialog and any message box. Returns the newest viewer window.
     CBitColumnWnd* Open(const std::optional<QString>& file,
                         const std::optional<OptionAnswer>& options = OptionAnswer{}) {
+        return OpenThrough([this] { OpenBitColumnViewer(m_view); }, m_mainWindow, file, options);
+    }
+
+    // The same through any `command` that opens viewers owned by `owner`.
+    CBitColumnWnd* OpenThrough(const std::function<void()>& command, QWidget* owner,
+                               const std::optional<QString>& file,
+                               const std::optional<OptionAnswer>& options) {
         AnswerNextModal([this, file, options](QWidget* modal) {
             auto* fileDialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(fileDialog, nullptr);
@@ -69,11 +80,11 @@ class BitColumnViewer : public testing::Test {
             static_cast<QDialog*>(fileDialog)->accept();
             AnswerNextModal([this, options](QWidget* modal) { AnswerOptions(modal, options); });
         });
-        const auto before = m_mainWindow->findChildren<CBitColumnWnd*>().size();
+        const auto before = owner->findChildren<CBitColumnWnd*>().size();
         m_boxWatcher.start();
-        OpenBitColumnViewer(m_view);
+        command();
         m_boxWatcher.stop();
-        const auto windows = m_mainWindow->findChildren<CBitColumnWnd*>();
+        const auto windows = owner->findChildren<CBitColumnWnd*>();
         return windows.size() > before ? windows.back() : nullptr;
     }
 
@@ -297,6 +308,29 @@ TEST_F(BitColumnViewer, ClosingOneViewerLeavesTheOthers) {
     ASSERT_FALSE(second.isNull());
     EXPECT_TRUE(second->isVisible());
     EXPECT_TRUE(m_mainWindow->isVisible());
+}
+
+// The toolbar's command in the real main window.
+TEST_F(BitColumnViewer, ApplicationCommandOpensAViewerThatClosesWithTheMainFrame) {
+    const std::string path = m_dir.File("chart.bin");
+    WriteWholeFile(path, std::vector<uint8_t>(1000, 0xA5));
+    QPointer<CBitColumnWnd> window;
+    {
+        CVELMORAApp app;
+        ASSERT_TRUE(app.InitInstance({"velmora"}));
+        QAction* command = app.MainFrame()->Action(ID_VIEW_BITCOLUMNS);
+        ASSERT_NE(command, nullptr);
+        window = OpenThrough([command] { command->trigger(); }, app.MainFrame(),
+                             QString::fromStdString(path), OptionAnswer{});
+        ASSERT_FALSE(window.isNull());
+        EXPECT_EQ(window->parentWidget(), app.MainFrame());
+        EXPECT_EQ(window->windowTitle(), "chart.bin");
+        EXPECT_TRUE(window->isVisible());
+        app.MainFrame()->close();
+        EXPECT_FALSE(window && window->isVisible());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
 }
 
 }  // namespace
