@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace velmora {
 namespace {
@@ -38,6 +39,22 @@ struct ByteTables {
 const ByteTables& Tables() {
     static const ByteTables tables;
     return tables;
+}
+
+// into[k] |= from[k], sixteen bytes at a time.
+void OrInto(uint8_t* into, const uint8_t* from, int32_t count) {
+    using Bytes16 = uint8_t __attribute__((vector_size(16)));
+    int32_t k = 0;
+    for (; k + 16 <= count; k += 16) {
+        Bytes16 a;
+        Bytes16 b;
+        std::memcpy(&a, into + k, 16);
+        std::memcpy(&b, from + k, 16);
+        a |= b;
+        std::memcpy(into + k, &a, 16);
+    }
+    for (; k < count; ++k)
+        into[k] |= from[k];
 }
 
 bool DotSet(const uint8_t* bytes, int64_t dot) {
@@ -89,14 +106,43 @@ std::pair<int32_t, ReducedChannel::Part> ReducedChannel::Locate(int32_t row) con
 
 void ReducedChannel::AddBlankRow(int32_t row) {
     const auto [group, part] = Locate(row);
+    EnterGroup(group);
     m_hasRows[Index(group, part)] = 1;
 }
 
 void ReducedChannel::AddRow(int32_t row, const uint8_t* bytes) {
     const auto [group, part] = Locate(row);
+    EnterGroup(group);
     m_hasRows[Index(group, part)] = 1;
-    const bool everyDot = m_oneColumn || group == 0;
-    uint64_t* out = MutableBits(group, part);
+    std::vector<uint8_t>& gathered = m_gathered[part];
+    if (!m_anyGathered[part]) {
+        gathered.assign(bytes, bytes + m_widthBytes);
+        m_anyGathered[part] = true;
+        return;
+    }
+    OrInto(gathered.data(), bytes, m_widthBytes);
+}
+
+void ReducedChannel::Finish() {
+    EnterGroup(-1);
+}
+
+void ReducedChannel::EnterGroup(int32_t group) {
+    if (group == m_group)
+        return;
+    if (m_group >= 0) {
+        const bool everyDot = m_oneColumn || m_group == 0;
+        for (const Part part : {kExactRows, kOtherRows}) {
+            if (!m_anyGathered[part])
+                continue;
+            Reduce(m_gathered[part].data(), everyDot, MutableBits(m_group, part));
+            m_anyGathered[part] = false;
+        }
+    }
+    m_group = group;
+}
+
+void ReducedChannel::Reduce(const uint8_t* bytes, bool everyDot, uint64_t* out) const {
     if (m_shift >= 1 && m_shift <= 3) {
         ReduceByTable(bytes, everyDot, out);
     } else if (m_shift > 3) {
@@ -123,21 +169,23 @@ void ReducedChannel::ReduceByTable(const uint8_t* bytes, bool everyDot, uint64_t
 
 void ReducedChannel::ReduceBySpans(const uint8_t* bytes, bool everyDot, uint64_t* out) const {
     const int64_t span = int64_t{1} << (m_shift - 3);
-    uint64_t bits = 0;
-    for (int32_t column = 0; column < m_columns; ++column) {
-        const int64_t first = column * span;
-        bool set;
+    for (int32_t first = 0; first < m_columns; first += 64) {
+        const int32_t end = std::min(first + 64, m_columns);
+        uint64_t bits = 0;
         if (everyDot) {
-            const int64_t last = std::min<int64_t>(first + span, m_widthBytes);
-            set = std::any_of(bytes + first, bytes + last, [](uint8_t b) { return b != 0; });
+            for (int32_t column = first; column < end; ++column) {
+                const int64_t from = column * span;
+                const int64_t to = std::min<int64_t>(from + span, m_widthBytes);
+                const bool set =
+                    std::any_of(bytes + from, bytes + to, [](uint8_t b) { return b != 0; });
+                bits |= static_cast<uint64_t>(set) << (column - first);
+            }
         } else {
-            set = (bytes[first] & 0x80) != 0;
+            for (int32_t column = first; column < end; ++column) {
+                bits |= static_cast<uint64_t>(bytes[column * span] >> 7) << (column - first);
+            }
         }
-        bits |= static_cast<uint64_t>(set) << (column & 63);
-        if ((column & 63) == 63 || column == m_columns - 1) {
-            out[column >> 6] |= bits;
-            bits = 0;
-        }
+        out[first >> 6] |= bits;
     }
 }
 
@@ -171,6 +219,7 @@ std::unique_ptr<ChannelBuffer> ChannelBuffer::Zeroed(int32_t widthBytes, int32_t
 
 std::unique_ptr<ChannelBuffer> ChannelBuffer::FromReduced(ReducedChannel reduced) {
     auto buffer = Blank(reduced.WidthBytes(), reduced.Height());
+    reduced.Finish();
     buffer->m_reduced.emplace(std::move(reduced));
     return buffer;
 }

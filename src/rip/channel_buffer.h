@@ -27,10 +27,13 @@ class ReducedChannel {
     // a fast path, any other zoom is reduced dot by dot.
     ReducedChannel(int32_t widthBytes, int32_t height, float zoom);
 
-    // Adds row `row` (0 <= row < height) of `widthBytes` bytes, most significant bit first.
-    // Every row is added once, a row without ink through AddBlankRow.
+    // Adds row `row` of `widthBytes` bytes, most significant bit first. Rows come in order,
+    // 0 to height - 1, each once (a row without ink through AddBlankRow); Finish follows the
+    // last. The rows of a group are ORed as they come and sampled once per group, since a
+    // tested bit of any row of the group sets the same pixel.
     void AddRow(int32_t row, const uint8_t* bytes);
     void AddBlankRow(int32_t row);
+    void Finish();
 
     float Zoom() const { return m_zoom; }
     int32_t WidthBytes() const { return m_widthBytes; }
@@ -53,6 +56,9 @@ class ReducedChannel {
     }
     // The group of a row and whether row x zoom is a whole number.
     std::pair<int32_t, Part> Locate(int32_t row) const;
+    // Starts `group`, reducing the rows gathered for the one before.
+    void EnterGroup(int32_t group);
+    void Reduce(const uint8_t* bytes, bool everyDot, uint64_t* out) const;
     void ReduceByTable(const uint8_t* bytes, bool everyDot, uint64_t* out) const;
     void ReduceBySpans(const uint8_t* bytes, bool everyDot, uint64_t* out) const;
     void ReduceDotByDot(const uint8_t* bytes, bool everyDot, uint64_t* out) const;
@@ -68,6 +74,9 @@ class ReducedChannel {
     std::vector<int32_t> m_runStart;  // other zooms: first dot of each column, then 8 x width
     std::vector<uint64_t> m_bits;
     std::vector<uint8_t> m_hasRows;
+    int32_t m_group = -1;                // the group whose rows are being gathered
+    std::vector<uint8_t> m_gathered[2];  // per part: OR of the group's rows so far
+    bool m_anyGathered[2] = {false, false};
 };
 
 // One channel slot's loaded region, in one of three forms: rows of bytes (zoom 1 and above),

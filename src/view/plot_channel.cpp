@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "view/compose.h"
 
@@ -65,12 +66,57 @@ void PlotMarkers(int32_t offsetX, int32_t offsetY, int32_t widthBytes, int32_t h
     });
 }
 
+// Per byte value, a mask for each of its eight bits (all ones where set), most significant
+// bit first and least significant bit first, so that eight pixels are painted without a
+// branch per dot.
+struct BitMasks {
+    uint32_t msbFirst[256][8];
+    uint32_t lsbFirst[256][8];
+
+    BitMasks() {
+        for (int value = 0; value < 256; ++value) {
+            for (int b = 0; b < 8; ++b) {
+                msbFirst[value][b] = (value & (0x80 >> b)) ? 0xFFFFFFFFu : 0;
+                lsbFirst[value][b] = (value & (1 << b)) ? 0xFFFFFFFFu : 0;
+            }
+        }
+    }
+};
+
+const BitMasks& Masks() {
+    static const BitMasks masks;
+    return masks;
+}
+
+// Paints `stored` at pixels[b x step] where mask[b] is set, b = 0..7.
+[[gnu::always_inline]] inline void PaintEight(uint32_t* pixels, int64_t step, const uint32_t* mask,
+                                              uint32_t stored) {
+    for (int b = 0; b < 8; ++b) {
+        uint32_t& pixel = pixels[b * step];
+        pixel = (pixel & ~mask[b]) | (stored & mask[b]);
+    }
+}
+
+// The same for eight neighbouring pixels, in a form the compiler turns into vector code.
+[[gnu::always_inline]] inline void PaintEightAdjacent(uint32_t* pixels, const uint32_t* mask,
+                                                      uint32_t stored) {
+    uint32_t eight[8];
+    std::memcpy(eight, pixels, sizeof eight);
+    for (int b = 0; b < 8; ++b)
+        eight[b] = (eight[b] & ~mask[b]) | (stored & mask[b]);
+    std::memcpy(pixels, eight, sizeof eight);
+}
+
 // Zoom 1 and above: the dots of a row land on distinct columns, so every dot is tested.
 void PlotSpread(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t widthBytes,
                 int32_t height, float zoom, PixelCanvas& canvas, COLORREF colour) {
+    const BitMasks& masks = Masks();
     const Columns columns(zoom);
+    const int64_t step = static_cast<int64_t>(zoom);
+    const bool wholeZoom = step == zoom;
     const int64_t markerX = offsetX + columns.Of(int64_t{8} * widthBytes - 1);
     const uint32_t stored = PixelCanvas::ToStored(colour);
+    const uint32_t grey = PixelCanvas::ToStored(kMarkerGrey);
     const int64_t width = canvas.Width();
     // Bytes whose dots may land inside the canvas; each pixel is still clipped.
     const double bytePixels = 8.0 * zoom;
@@ -84,54 +130,80 @@ void PlotSpread(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t w
         const uint8_t* bytes = data + row * widthBytes;
         uint32_t* pixels = canvas.Row(line);
         for (int64_t j = firstByte; j < endByte; ++j) {
-            for (unsigned value = bytes[j]; value != 0;) {
-                const int top = std::bit_width(value) - 1;
-                value &= ~(1u << top);
-                const int64_t x = offsetX + columns.Of(8 * j + 7 - top);
-                if (x >= 0 && x < width)
-                    pixels[x] = stored;
+            const uint8_t value = bytes[j];
+            if (value == 0)
+                continue;
+            const int64_t x = offsetX + columns.Of(8 * j);
+            if (wholeZoom && x >= 0 && x + 7 * step < width) {
+                if (step == 1) {
+                    PaintEightAdjacent(pixels + x, masks.msbFirst[value], stored);
+                } else {
+                    PaintEight(pixels + x, step, masks.msbFirst[value], stored);
+                }
+                continue;
+            }
+            for (int b = 0; b < 8; ++b) {
+                const int64_t dotX = offsetX + columns.Of(8 * j + b);
+                if ((value & (0x80 >> b)) && dotX >= 0 && dotX < width)
+                    pixels[dotX] = stored;
             }
         }
         if (markerX >= 0 && markerX < width)
-            pixels[markerX] = PixelCanvas::ToStored(kMarkerGrey);
+            pixels[markerX] = grey;
     });
 }
 
 void PlotReduced(int32_t offsetX, int32_t offsetY, const ReducedChannel& reduced,
                  PixelCanvas& canvas, COLORREF colour) {
+    const BitMasks& masks = Masks();
     const int64_t lastColumn = reduced.LastColumn();
     const int64_t markerX = offsetX + lastColumn;
     const uint32_t stored = PixelCanvas::ToStored(colour);
+    const uint32_t grey = PixelCanvas::ToStored(kMarkerGrey);
+    const int64_t width = canvas.Width();
     const int64_t firstColumn = std::max<int64_t>(0, -int64_t{offsetX});
-    const int64_t endColumn = std::min<int64_t>(lastColumn + 1, int64_t{canvas.Width()} - offsetX);
-    // Group g's whole-number rows land on offsetY + g; its other rows there too, or one line
-    // lower when offsetY + g is negative.
-    const int64_t firstGroup = std::max<int64_t>(0, -int64_t{offsetY} - 1);
-    const int64_t endGroup =
-        std::min<int64_t>(reduced.Groups(), int64_t{canvas.Height()} - offsetY);
-    for (int64_t group = firstGroup; group < endGroup; ++group) {
-        for (const auto part : {ReducedChannel::kExactRows, ReducedChannel::kOtherRows}) {
-            if (!reduced.HasRows(static_cast<int32_t>(group), part))
+    const int64_t endColumn = std::min<int64_t>(lastColumn + 1, width - offsetX);
+    for (int32_t line = 0; line < canvas.Height(); ++line) {
+        // Group g's whole-number rows land on offsetY + g; its other rows there too, or one
+        // line lower when offsetY + g is negative, so line 0 also takes the other rows of
+        // the group before.
+        const int64_t group = int64_t{line} - offsetY;
+        const uint64_t* sources[3];
+        int count = 0;
+        auto take = [&](int64_t g, ReducedChannel::Part part) {
+            if (g >= 0 && g < reduced.Groups() && reduced.HasRows(static_cast<int32_t>(g), part)) {
+                sources[count++] = reduced.Bits(static_cast<int32_t>(g), part);
+            }
+        };
+        take(group, ReducedChannel::kExactRows);
+        if (group + offsetY >= 0)
+            take(group, ReducedChannel::kOtherRows);
+        if (line == 0 && group - 1 + offsetY < 0)
+            take(group - 1, ReducedChannel::kOtherRows);
+        if (count == 0)
+            continue;
+        uint32_t* pixels = canvas.Row(line);
+        // Eight columns at a time: byte t of the bits holds columns 8t to 8t + 7.
+        for (int64_t t = firstColumn / 8; t * 8 < endColumn; ++t) {
+            uint64_t word = 0;
+            for (int k = 0; k < count; ++k)
+                word |= sources[k][t / 8];
+            const auto value = static_cast<uint8_t>(word >> (8 * (t % 8)));
+            if (value == 0)
                 continue;
-            int64_t line = offsetY + group;
-            if (part == ReducedChannel::kOtherRows && line < 0)
-                ++line;
-            if (line < 0 || line >= canvas.Height())
+            if (8 * t >= firstColumn && 8 * t + 8 <= endColumn) {
+                PaintEightAdjacent(pixels + offsetX + 8 * t, masks.lsbFirst[value], stored);
                 continue;
-            uint32_t* pixels = canvas.Row(static_cast<int32_t>(line));
-            const uint64_t* bits = reduced.Bits(static_cast<int32_t>(group), part);
-            for (int64_t word = firstColumn >> 6; word * 64 < endColumn; ++word) {
-                for (uint64_t value = bits[word]; value != 0; value &= value - 1) {
-                    const int64_t column = word * 64 + std::countr_zero(value);
-                    if (column >= firstColumn && column < endColumn) {
-                        pixels[offsetX + column] = stored;
-                    }
+            }
+            for (int b = 0; b < 8; ++b) {
+                const int64_t column = 8 * t + b;
+                if ((value & (1 << b)) && column >= firstColumn && column < endColumn) {
+                    pixels[offsetX + column] = stored;
                 }
             }
-            if (markerX >= 0 && markerX < canvas.Width()) {
-                pixels[markerX] = PixelCanvas::ToStored(kMarkerGrey);
-            }
         }
+        if (markerX >= 0 && markerX < width)
+            pixels[markerX] = grey;
     }
 }
 
@@ -157,6 +229,7 @@ void PlotChannel(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t 
         for (int32_t row = 0; row < height; ++row) {
             reduced.AddRow(row, data + static_cast<int64_t>(row) * widthBytes);
         }
+        reduced.Finish();
         PlotReduced(offsetX, offsetY, reduced, *canvas, colour);
     }
 }
