@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QString>
 #include <string>
 
 #include "dialogs/header_rewrite.h"
@@ -8,26 +7,39 @@
 
 namespace velmora {
 
-// The header inspector on template 132. Update (button 1031) rewrites Signature, XDPI and
-// YDPI of the file it was filled from; Close ends it.
+inline constexpr int32_t IDC_HEADER_SIGNATURE = 1025;
+inline constexpr int32_t IDC_HEADER_SIZE = 1026;
+inline constexpr int32_t IDC_HEADER_BYTES_PER_LINE = 1027;
+inline constexpr int32_t IDC_HEADER_COLORS = 1028;
+inline constexpr int32_t IDC_HEADER_XDPI = 1029;
+inline constexpr int32_t IDC_HEADER_YDPI = 1030;
+inline constexpr int32_t IDC_HEADER_UPDATE = 1031;
+
+// The header inspector on template 132. Update (button 1031, the default button) rewrites
+// Signature, XDPI and YDPI of the file it was filled from and leaves the dialog open with the
+// values as typed; Close ends it. It never touches the document.
 class CHeaderDlg : public TemplateDialog {
     Q_OBJECT
-public:
+  public:
     explicit CHeaderDlg(QWidget* parent = nullptr, FileSystem& fileSystem = DefaultFileSystem());
 
+    // Fills the fields from the file's header. A file that cannot be opened (an empty path
+    // among them) leaves the zeros, the empty Size and the empty path, silently.
     void ReadHeader(const std::string& path);
+    // `header`'s BitsPerPixel word must hold the derived value.
     void SetFromHeader(const RipHeader& header);
+    // Validates the fields (a refused one is reported and nothing is written), then rewrites
+    // the header words; a failed rewrite shows "Failed on Update".
     void OnHeaderUpdate();
 
     const HeaderFields& Fields() const { return m_fields; }
 
-protected:
+  protected:
     void DoDataExchange(DataExchange& dx) override;
 
-private:
+  private:
     FileSystem& m_fileSystem;
     HeaderFields m_fields;
-    QString m_sizeText;  // the exchange's copy of m_fields.sizeText
 };
 
 }  // namespace velmora

@@ -156,6 +156,8 @@ QWidget* CreateControl(const res::DialogControl& control, QWidget* parent) {
         }
         case res::ControlClass::GroupBox:
             widget = new QGroupBox(text, parent);
+            // A Windows group box is only a frame drawn behind its neighbours.
+            widget->lower();
             break;
         case res::ControlClass::CheckBox:
             widget = new QCheckBox(text, parent);
@@ -179,21 +181,41 @@ QWidget* CreateControl(const res::DialogControl& control, QWidget* parent) {
                             control.controlClass != res::ControlClass::GroupBox &&
                             control.controlClass != res::ControlClass::Icon;
     widget->setFocusPolicy(tabStop ? Qt::StrongFocus : (takesFocus ? Qt::ClickFocus : Qt::NoFocus));
+    // As on Windows, clicks pass through labels, frames and icons to what lies under them.
+    widget->setAttribute(Qt::WA_TransparentForMouseEvents, !takesFocus);
     widget->setEnabled((control.styles & res::kDisabled) == 0);
     return widget;
 }
+
+// While the dialog waits to be activated again after a message box, the edit clears its
+// selection; this selects the field again once the focus has really arrived.
+class SelectAllOnFocusIn : public QObject {
+  public:
+    explicit SelectAllOnFocusIn(QLineEdit* edit) : QObject(edit), m_edit(edit) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_edit && event->type() == QEvent::FocusIn) {
+            m_edit->selectAll();
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QLineEdit* m_edit;
+};
 
 }  // namespace
 
 void DataExchange::Fail(int32_t id, const QString& message) {
     m_failed = true;
-    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), message,
-                    QMessageBox::Ok, &m_dialog);
-    box.exec();
+    m_dialog.ShowMessage(message);
     if (QWidget* control = m_dialog.GetDlgItem(id)) {
         control->setFocus(Qt::OtherFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(control))
+        if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             edit->selectAll();
+            edit->installEventFilter(new SelectAllOnFocusIn(edit));
+        }
     }
 }
 
@@ -297,6 +319,16 @@ int TemplateDialog::DoModal() {
     m_result = res::IDCANCEL;
     exec();
     return m_result;
+}
+
+void TemplateDialog::ShowMessage(const QString& text) {
+    // The framework marks a plain OK box with the exclamation icon.
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, this);
+    box.exec();
+    // Not every platform hands the activation back once the box has gone.
+    if (isVisible())
+        activateWindow();
 }
 
 QWidget* TemplateDialog::GetDlgItem(int32_t id) const {

@@ -68,6 +68,10 @@ class TemplateDialog : public QDialog {
     // False when validation failed (the field has been reported and focused).
     bool UpdateData(bool saveAndValidate = true);
 
+    // A modal message box over this dialog with `text` alone and an OK button, titled and
+    // marked like the application's other messages.
+    void ShowMessage(const QString& text);
+
     // Dialog units to pixels with this dialog's font, rounded as the Windows conversion does.
     QRect MapDialogRect(int32_t x, int32_t y, int32_t width, int32_t height) const;
 
