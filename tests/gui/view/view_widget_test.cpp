@@ -30,16 +30,15 @@ class PaintCounter : public QObject {
     }
 };
 
-void ForgetProgramSettings() {
-    QSettings(QStringLiteral("Local AppWizard-Generated Applications"), QStringLiteral("VELMORA"))
-        .clear();
-}
-
 // The started application's main window with its view, showing a generated file.
 class ViewWidgetTest : public ::testing::Test {
   protected:
     void SetUp() override {
         WriteNavigationFixture(m_file);
+        // The recent-file list of this run stays in the scratch directory, apart from the
+        // settings that other tests running at the same time read and write.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(m_dir.File("settings")));
         ASSERT_TRUE(
             m_app.InitInstance({QStringLiteral("velmora"), QString::fromStdString(m_file)}));
         m_view = m_app.View();
@@ -49,7 +48,6 @@ class ViewWidgetTest : public ::testing::Test {
         ASSERT_FALSE(m_view->ClientSize().isEmpty());
         m_view->installEventFilter(&m_paints);
     }
-    void TearDown() override { ForgetProgramSettings(); }
 
     // What the view paints now equals what composition gives for its state and size.
     ::testing::AssertionResult PaintsComposedPicture() {
