@@ -1,7 +1,6 @@
 #include "view/plot_channel.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -41,13 +40,15 @@ class Columns {
         if (m_step != zoom)
             m_step = 0;
     }
+    // The zoom when it is a whole number, else 0.
+    int64_t Step() const { return m_step; }
     int64_t Of(int64_t dot) const {
         return m_step != 0 ? dot * m_step : static_cast<int64_t>(dot * static_cast<double>(m_zoom));
     }
 
   private:
     float m_zoom;
-    int64_t m_step;  // the zoom when it is a whole number, else 0
+    int64_t m_step;
 };
 
 int64_t LastColumnOf(int32_t widthBytes, float zoom) {
@@ -112,8 +113,7 @@ void PlotSpread(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t w
                 int32_t height, float zoom, PixelCanvas& canvas, COLORREF colour) {
     const BitMasks& masks = Masks();
     const Columns columns(zoom);
-    const int64_t step = static_cast<int64_t>(zoom);
-    const bool wholeZoom = step == zoom;
+    const int64_t step = columns.Step();
     const int64_t markerX = offsetX + columns.Of(int64_t{8} * widthBytes - 1);
     const uint32_t stored = PixelCanvas::ToStored(colour);
     const uint32_t grey = PixelCanvas::ToStored(kMarkerGrey);
@@ -134,7 +134,7 @@ void PlotSpread(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t w
             if (value == 0)
                 continue;
             const int64_t x = offsetX + columns.Of(8 * j);
-            if (wholeZoom && x >= 0 && x + 7 * step < width) {
+            if (step != 0 && x >= 0 && x + 7 * step < width) {
                 if (step == 1) {
                     PaintEightAdjacent(pixels + x, masks.msbFirst[value], stored);
                 } else {
