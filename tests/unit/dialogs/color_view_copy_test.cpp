@@ -1,0 +1,339 @@
+#include "dialogs/color_view_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "fake_user_interaction.h"
+#include "rip/messages.h"
+#include "rip/velmora_doc.h"
+#include "rip_file_builder.h"
+#include "view/compose.h"
+#include "view/pixel_canvas.h"
+
+namespace velmora {
+namespace {
+
+using test::FakeUserInteraction;
+
+// Everything the layout command may change or must leave alone.
+struct LayoutState {
+    std::array<int32_t, MAX_CHANNELS> visible, left, top, offsetX, offsetY;
+    int32_t widthBytes, height, stepX, stepY;
+    bool operator==(const LayoutState&) const = default;
+};
+
+LayoutState StateOf(const CVELMORADoc& doc) {
+    return {doc.m_channelVisible, doc.m_regionLeft,  doc.m_regionTop,
+            doc.m_viewOffsetX,    doc.m_viewOffsetY, doc.m_regionWidthBytes,
+            doc.m_regionHeight,   doc.m_scrollStepX, doc.m_scrollStepY};
+}
+
+// A document whose every field differs from the fresh one, so a copy in the wrong place shows.
+void FillDistinctly(CVELMORADoc& doc) {
+    for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot) {
+        doc.m_channelVisible[slot] = slot % 3 == 0 ? 0 : 1;
+        doc.m_regionLeft[slot] = 8 * (slot + 1);
+        doc.m_regionTop[slot] = 100 + slot;
+        doc.m_viewOffsetX[slot] = -(slot + 1);
+        doc.m_viewOffsetY[slot] = 50 + slot;
+    }
+    doc.m_regionWidthBytes = 33;
+    doc.m_regionHeight = 44;
+    doc.m_scrollStepX = 7;
+    doc.m_scrollStepY = 9;
+}
+
+TEST(ChannelLayout, AFreshDocumentShowsItsInitialValues) {
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    doc.OnChannelLayout();
+    ASSERT_EQ(ui.layoutShown.size(), 1u);
+    const ColorViewValues& shown = ui.layoutShown[0];
+    for (int32_t check : {shown.m_checkK, shown.m_checkC, shown.m_checkM, shown.m_checkY,
+                          shown.m_checkLC, shown.m_checkLM, shown.m_checkR1, shown.m_checkR2})
+        EXPECT_EQ(check, 1);
+    for (int32_t row = 0; row < 6; ++row) {
+        EXPECT_EQ(shown.m_left[row], 0);
+        EXPECT_EQ(shown.m_top[row], 0);
+    }
+    for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot) {
+        EXPECT_EQ(shown.m_offsetX[slot], 0);
+        EXPECT_EQ(shown.m_offsetY[slot], 0);
+    }
+    EXPECT_EQ(shown.m_xScroll, 1000);
+    EXPECT_EQ(shown.m_yScroll, 500);
+    EXPECT_EQ(shown.m_widthBytes, 220);
+    EXPECT_EQ(shown.m_height, 800);
+}
+
+TEST(ChannelLayout, ShowsEveryFieldFromItsOwnSlot) {
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    FillDistinctly(doc);
+    doc.OnChannelLayout();
+    ASSERT_EQ(ui.layoutShown.size(), 1u);
+    const ColorViewValues& shown = ui.layoutShown[0];
+    const int32_t bySlot[] = {shown.m_checkK,  shown.m_checkC,  shown.m_checkM,  shown.m_checkY,
+                              shown.m_checkLC, shown.m_checkLM, shown.m_checkR1, shown.m_checkR2};
+    for (int32_t slot = 0; slot < 8; ++slot)
+        EXPECT_EQ(bySlot[slot], doc.m_channelVisible[slot]) << "slot " << slot;
+    for (int32_t row = 0; row < 6; ++row) {
+        EXPECT_EQ(shown.m_left[row], row + 1);
+        EXPECT_EQ(shown.m_top[row], 100 + row);
+    }
+    for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot) {
+        EXPECT_EQ(shown.m_offsetX[slot], -(slot + 1));
+        EXPECT_EQ(shown.m_offsetY[slot], 50 + slot);
+    }
+    EXPECT_EQ(shown.m_widthBytes, 33);
+    EXPECT_EQ(shown.m_height, 44);
+    EXPECT_EQ(shown.m_xScroll, 7);
+    EXPECT_EQ(shown.m_yScroll, 9);
+}
+
+struct CheckCase {
+    int32_t ColorViewValues::*member;
+    int32_t slot;
+};
+
+class ClearingOneCheck : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(ClearingOneCheck, HidesExactlyItsSlot) {
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    ui.layoutAnswer = [](ColorViewValues& values) {
+        values.*GetParam().member = 0;
+        return true;
+    };
+    doc.OnChannelLayout();
+    for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot)
+        EXPECT_EQ(doc.m_channelVisible[slot], slot == GetParam().slot ? 0 : 1) << "slot " << slot;
+}
+
+INSTANTIATE_TEST_SUITE_P(Members, ClearingOneCheck,
+                         testing::Values(CheckCase{&ColorViewValues::m_checkK, 0},
+                                         CheckCase{&ColorViewValues::m_checkC, 1},
+                                         CheckCase{&ColorViewValues::m_checkM, 2},
+                                         CheckCase{&ColorViewValues::m_checkY, 3},
+                                         CheckCase{&ColorViewValues::m_checkLC, 4},
+                                         CheckCase{&ColorViewValues::m_checkLM, 5},
+                                         CheckCase{&ColorViewValues::m_checkR1, 6},
+                                         CheckCase{&ColorViewValues::m_checkR2, 7}));
+
+TEST(ChannelLayout, OkStoresWhatWasTypedAndLeavesTheRest) {
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    FillDistinctly(doc);
+    const LayoutState before = StateOf(doc);
+    ui.layoutAnswer = [](ColorViewValues& values) {
+        for (int32_t row = 0; row < 6; ++row) {
+            values.m_left[row] = 10 * row - 20;
+            values.m_top[row] = 1000 + row;
+        }
+        for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot) {
+            values.m_offsetX[slot] = 200 + slot;
+            values.m_offsetY[slot] = -200 - slot;
+        }
+        values.m_widthBytes = 5;
+        values.m_height = 6;
+        values.m_xScroll = -3;
+        values.m_yScroll = 0;
+        return true;
+    };
+    doc.OnChannelLayout();
+
+    LayoutState expected = before;
+    for (int32_t row = 0; row < 6; ++row) {
+        expected.left[row] = 8 * (10 * row - 20);
+        expected.top[row] = 1000 + row;
+    }
+    for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot) {
+        expected.offsetX[slot] = 200 + slot;
+        expected.offsetY[slot] = -200 - slot;
+    }
+    expected.stepX = -3;
+    expected.stepY = 0;
+    // Width(BYTE) and Height are shown only; Left/Top of slots 6 to 11 and the visibility of
+    // slots 8 to 11 have no control.
+    EXPECT_EQ(StateOf(doc), expected);
+    EXPECT_EQ(ui.updateCount, 1);
+}
+
+TEST(ChannelLayout, OkWithoutChangesKeepsEverythingAndStillUpdatesTheViews) {
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    FillDistinctly(doc);
+    const LayoutState before = StateOf(doc);
+    ui.layoutAnswer = [](ColorViewValues&) { return true; };
+    doc.OnChannelLayout();
+    EXPECT_EQ(StateOf(doc), before);
+    EXPECT_EQ(ui.updateCount, 1);
+}
+
+TEST(ChannelLayout, CancelAfterEditingEverythingChangesNothing) {
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    FillDistinctly(doc);
+    const LayoutState before = StateOf(doc);
+    ui.layoutAnswer = [](ColorViewValues& values) {
+        values = ColorViewValues{};
+        values.m_left[0] = 99;
+        values.m_offsetX[11] = 99;
+        return false;
+    };
+    doc.OnChannelLayout();
+    EXPECT_EQ(StateOf(doc), before);
+    EXPECT_EQ(ui.updateCount, 0);
+}
+
+struct LeftCase {
+    int32_t inDocument;
+    int32_t shown;
+};
+
+class LeftShown : public testing::TestWithParam<LeftCase> {};
+
+// Division truncates toward zero, as the document only ever holds multiples of 8 this is exact
+// for everything the dialog stored.
+TEST_P(LeftShown, IsTheDocumentsValueOverEight) {
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    doc.m_regionLeft[2] = GetParam().inDocument;
+    ColorViewValues values;
+    CopyDocumentToColorView(doc, values);
+    EXPECT_EQ(values.m_left[2], GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, LeftShown,
+                         testing::Values(LeftCase{24, 3}, LeftCase{-8, -1}, LeftCase{17, 2},
+                                         LeftCase{-17, -2}, LeftCase{2147483640, kMaxRegionLeft},
+                                         LeftCase{std::numeric_limits<int32_t>::min(),
+                                                  kMinRegionLeft}));
+
+class LeftStored : public testing::TestWithParam<LeftCase> {};
+
+TEST_P(LeftStored, IsEightTimesTheTypedValue) {
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    ColorViewValues values;
+    CopyDocumentToColorView(doc, values);
+    values.m_left[5] = GetParam().shown;
+    CopyColorViewToDocument(values, doc);
+    EXPECT_EQ(doc.m_regionLeft[5], GetParam().inDocument);
+    CopyDocumentToColorView(doc, values);
+    EXPECT_EQ(values.m_left[5], GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, LeftStored,
+                         testing::Values(LeftCase{24, 3}, LeftCase{-8, -1}, LeftCase{0, 0},
+                                         LeftCase{2147483640, kMaxRegionLeft},
+                                         LeftCase{std::numeric_limits<int32_t>::min(),
+                                                  kMinRegionLeft}));
+
+class ChannelLayoutWithFile : public testing::Test {
+  protected:
+    void SetUp() override {
+        test::RipFileBuilder builder(2, 4, 6);
+        // One dot of K and a short stroke of C, apart from each other.
+        builder.SetDot(0, 1, 1);
+        for (int32_t dot = 10; dot < 14; ++dot)
+            builder.SetDot(1, 3, dot);
+        builder.WriteTo(m_path);
+    }
+
+    void RunLayout(std::function<void(ColorViewValues&)> edit) {
+        m_ui.layoutAnswer = [edit](ColorViewValues& values) {
+            edit(values);
+            return true;
+        };
+        m_doc.OnChannelLayout();
+    }
+
+    PixelCanvas Compose(float zoom) {
+        PixelCanvas canvas(64, 24);
+        ComposeChannelView(m_doc, ViewState{0, 0, zoom}, canvas);
+        return canvas;
+    }
+
+    test::TempDir m_dir;
+    std::string m_path = m_dir.File("two.rip");
+    FakeUserInteraction m_ui;
+    CVELMORADoc m_doc{m_ui};
+};
+
+TEST_F(ChannelLayoutWithFile, ANegativeLeftMakesTheNextOpenFail) {
+    RunLayout([](ColorViewValues& values) { values.m_left[0] = -1; });
+    EXPECT_EQ(m_doc.m_regionLeft[0], -8);
+    EXPECT_FALSE(m_doc.OpenRipFile(m_path));
+    ASSERT_FALSE(m_ui.messages.empty());
+    EXPECT_EQ(m_ui.messages.back(), kMsgError1);
+}
+
+// How many pixels of `colour` the picture holds.
+int32_t CountColour(const PixelCanvas& canvas, COLORREF colour) {
+    int32_t count = 0;
+    for (int32_t y = 0; y < canvas.Height(); ++y) {
+        for (int32_t x = 0; x < canvas.Width(); ++x)
+            count += canvas.GetPixel(x, y) == colour ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(ChannelLayoutWithFile, ClearingKStopsDrawingSlotZeroUntilItIsCheckedAgain) {
+    ASSERT_TRUE(m_doc.OpenRipFile(m_path));
+    ASSERT_GT(CountColour(Compose(1.0f), kChannelColors[0]), 0);
+    RunLayout([](ColorViewValues& values) { values.m_checkK = 0; });
+    const PixelCanvas hidden = Compose(1.0f);
+    EXPECT_EQ(CountColour(hidden, kChannelColors[0]), 0);
+    EXPECT_GT(CountColour(hidden, kChannelColors[1]), 0);
+    RunLayout([](ColorViewValues& values) { values.m_checkK = 1; });
+    EXPECT_GT(CountColour(Compose(1.0f), kChannelColors[0]), 0);
+}
+
+class OffsetOfC : public ChannelLayoutWithFile, public testing::WithParamInterface<float> {};
+
+TEST_P(OffsetOfC, MovesCFourScreenPixelsRightWhateverTheZoom) {
+    ASSERT_TRUE(m_doc.OpenRipFile(m_path));
+    const float zoom = GetParam();
+    const PixelCanvas unshifted = Compose(zoom);
+    RunLayout([](ColorViewValues& values) { values.m_offsetX[1] = 4; });
+    const PixelCanvas shifted = Compose(zoom);
+    const COLORREF c = kChannelColors[1];
+    ASSERT_GT(CountColour(unshifted, c), 0);
+    EXPECT_EQ(CountColour(shifted, c), CountColour(unshifted, c));
+    for (int32_t y = 0; y < unshifted.Height(); ++y) {
+        for (int32_t x = 0; x + 4 < unshifted.Width(); ++x) {
+            ASSERT_EQ(shifted.GetPixel(x + 4, y) == c, unshifted.GetPixel(x, y) == c)
+                << "first difference at x " << x + 4 << ", y " << y;
+        }
+    }
+    // K has no offset and stays where it was.
+    for (int32_t y = 0; y < unshifted.Height(); ++y) {
+        for (int32_t x = 0; x < unshifted.Width(); ++x) {
+            ASSERT_EQ(shifted.GetPixel(x, y) == kChannelColors[0],
+                      unshifted.GetPixel(x, y) == kChannelColors[0])
+                << "x " << x << ", y " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zooms, OffsetOfC, testing::Values(0.5f, 1.0f, 2.0f, 4.0f));
+
+TEST(RipHeaderCommand, RunsTheInspectorOnTheRecordedPathAndChangesNothing) {
+    test::TempDir dir;
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    doc.OnRipHeader();
+    doc.m_ripPath = dir.File("a.rip");
+    const LayoutState before = StateOf(doc);
+    doc.OnRipHeader();
+    EXPECT_EQ(ui.headerDialogPaths, (std::vector<std::string>{"", dir.File("a.rip")}));
+    EXPECT_EQ(StateOf(doc), before);
+    EXPECT_EQ(ui.updateCount, 0);
+}
+
+}  // namespace
+}  // namespace velmora
