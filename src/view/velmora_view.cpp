@@ -90,7 +90,7 @@ void CVELMORAView::OnFilePrint() {
 }
 
 void CVELMORAView::OnFilePrintPreview() {
-    RunPrintPreview(this, [this](QPrinter& printer) { PrintTo(printer); });
+    RunPrintPreview(this, [this](QPrinter& printer) { PrintOrReport(printer); });
 }
 
 bool CVELMORAView::PrintTo(QPrinter& printer) {

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -9,6 +11,8 @@
 #include <QTest>
 #include <QtEndian>
 #include <optional>
+#include <ostream>
+#include <vector>
 
 #include "fake_user_interaction.h"
 #include "gui/gui_test_helpers.h"
@@ -116,17 +120,63 @@ TEST_F(ViewPrintTest, PrinterThatCannotStartFails) {
     EXPECT_FALSE(m_view.PrintTo(printer));
 }
 
-TEST_F(ViewPrintTest, PrintDialogOkPrintsOnePageAndCancelPrintsNothing) {
-    ASSERT_TRUE(m_doc.OpenRipFile(m_file));
-    UsePdfPrinter(SharedPrinter());
-    AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
-    m_view.OnFilePrint();
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(m_pdf)));
+struct PrintDialogCase {
+    const char* name;
+    bool accept;
+    const char* outputName;  // in the scratch directory
+    int pages;               // in the written file; 0 = no file
+    bool reportsFailure;
+};
 
-    AnswerNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+void PrintTo(const PrintDialogCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ViewPrintDialogTest : public ViewPrintTest,
+                            public ::testing::WithParamInterface<PrintDialogCase> {};
+
+TEST_P(ViewPrintDialogTest, PrintsWhatTheDialogAccepts) {
+    const PrintDialogCase& c = GetParam();
+    ASSERT_TRUE(m_doc.OpenRipFile(m_file));
+    const QString output = QString::fromStdString(m_dir.File(c.outputName));
+    SharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+    SharedPrinter().setOutputFileName(output);
+    bool wasPrintDialog = false;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        wasPrintDialog = dialog != nullptr;
+        if (dialog == nullptr) {
+            modal->close();
+        } else if (c.accept) {
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
     m_view.OnFilePrint();
-    EXPECT_EQ(PageCount(ReadPdf(m_pdf)), 1);
-    EXPECT_TRUE(m_ui.messages.empty());
+    EXPECT_TRUE(wasPrintDialog);
+    EXPECT_EQ(PageCount(ReadPdf(output.toStdString())), c.pages);
+    EXPECT_EQ(m_ui.messages, c.reportsFailure ? std::vector<std::string>{"无法启动打印作业。"}
+                                              : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ViewPrintDialogTest,
+                         ::testing::Values(PrintDialogCase{"Ok", true, "printed.pdf", 1, false},
+                                           PrintDialogCase{"Cancel", false, "printed.pdf", 0,
+                                                           false},
+                                           PrintDialogCase{"OkOnAPrinterThatFails", true,
+                                                           "missing/printed.pdf", 0, true}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(ViewPrintTest, PrintSetupShowsThePageSetupOfTheSharedPrinter) {
+    QPrinter* printer = nullptr;
+    AnswerNextModal([&](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QPageSetupDialog*>(modal))
+            printer = dialog->printer();
+        modal->close();
+    });
+    RunPrintSetup(&m_view);
+    EXPECT_EQ(printer, &SharedPrinter());
 }
 
 TEST_F(ViewPrintTest, PrintPreviewShowsOnePage) {
