@@ -1,6 +1,7 @@
 #include "bitcolumns/bit_column_data.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 #include "rip/file_layer.h"
@@ -74,20 +75,28 @@ void DrawBitColumns(const BitColumnData& data, PixelCanvas& clientCanvas) {
     int64_t columns = 0;
     if (rowBytes >= 1 && offset >= 0) {
         const auto held = static_cast<int64_t>(data.m_data->size());
-        columns = std::clamp<int64_t>((held - offset) / rowBytes, 0,
-                                      std::clamp<int64_t>(data.m_rowCount, 0, width));
+        const int64_t shown =
+            std::min({int64_t{data.m_rowCount}, int64_t{width}, int64_t{kMaxBitColumns}});
+        columns = std::clamp<int64_t>((held - offset) / rowBytes, 0, std::max<int64_t>(shown, 0));
     }
 
-    // Row-major over the canvas, every pixel written once. Without a column nothing of the
-    // data is addressed: an empty copy may have no storage at all.
-    const uint32_t setBit = PixelCanvas::ToStored(kBitColumnSetBit);
-    const uint32_t clearBit = PixelCanvas::ToStored(kBitColumnClearBit);
-    for (int32_t y = 0; columns > 0 && y < imageBottom; ++y) {
-        const uint8_t* source = data.m_data->data() + offset + y / 8;
-        const auto mask = static_cast<uint8_t>(0x80u >> (y % 8));
-        uint32_t* row = clientCanvas.Row(y);
-        for (int64_t i = 0; i < columns; ++i) {
-            row[i] = (source[i * rowBytes] & mask) != 0 ? setBit : clearBit;
+    // Eight canvas rows at a time: the byte of every column is gathered once, then each row
+    // is written left to right from the gathered bytes, so the strided reads of the data and
+    // the writes of the canvas stay apart. Without a column nothing of the data is addressed:
+    // an empty copy may have no storage at all.
+    constexpr uint32_t kSet = PixelCanvas::ToStored(kBitColumnSetBit);
+    constexpr uint32_t kClear = PixelCanvas::ToStored(kBitColumnClearBit);
+    std::array<uint8_t, kMaxBitColumns> gathered;
+    for (int32_t top = 0; columns > 0 && top < imageBottom; top += 8) {
+        const uint8_t* source = data.m_data->data() + offset + top / 8;
+        for (int64_t i = 0; i < columns; ++i)
+            gathered[i] = source[i * rowBytes];
+        const int32_t bits = std::min(8, imageBottom - top);
+        for (int32_t b = 0; b < bits; ++b) {
+            const auto mask = static_cast<uint8_t>(0x80u >> b);
+            uint32_t* row = clientCanvas.Row(top + b);
+            for (int64_t i = 0; i < columns; ++i)
+                row[i] = (gathered[i] & mask) != 0 ? kSet : kClear;
         }
     }
     clientCanvas.FillSolidRect(static_cast<int32_t>(columns), 0, width, imageBottom,

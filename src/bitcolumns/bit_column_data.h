@@ -52,7 +52,8 @@ std::string DescribeBitColumnRefusal(BitColumnRefusal refusal, const BitColumnDa
 // Paints the whole client area: the background, then, when data is loaded, the image of
 // m_rowCount x 8 * m_rowBytes pixels at the top left (white, set bits black) and the strip
 // from 8 * m_rowBytes down when the client is taller. Everything is clipped to the canvas.
-// Columns whose bytes lie outside m_data (only possible in hand-made data) are not drawn.
+// Never more than kMaxBitColumns columns; columns whose bytes lie outside m_data (only
+// possible in hand-made data) are not drawn.
 void DrawBitColumns(const BitColumnData& data, PixelCanvas& clientCanvas);
 
 }  // namespace velmora

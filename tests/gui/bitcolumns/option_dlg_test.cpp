@@ -151,10 +151,16 @@ INSTANTIATE_TEST_SUITE_P(Masks, OptionDlgTabOrder,
                                                  {res::IDOK, res::IDCANCEL, IDC_ROW_BYTES,
                                                   IDC_OFFSET_BYTES, res::IDOK}}));
 
-TEST(OptionDlg, ScrollBarIsBoundAndStaysAtZero) {
+TEST(OptionDlg, ScrollBarIsBoundAndStaysAtZeroWhenClicked) {
     COptionDlg dialog;
     dialog.m_disableMask = 12;
-    AnswerNextModal([&](QWidget*) { ClickButton(dialog, res::IDOK); });
+    AnswerNextModal([&](QWidget*) {
+        auto* bar = qobject_cast<QScrollBar*>(dialog.GetDlgItem(IDC_DUMP_SCROLL));
+        ASSERT_NE(bar, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 2, bar->height() / 2));
+        QTest::keyClick(bar, Qt::Key_Right);
+        ClickButton(dialog, res::IDOK);
+    });
     ASSERT_EQ(dialog.DoModal(), res::IDOK);
     ASSERT_NE(dialog.m_scrollBar, nullptr);
     EXPECT_EQ(dialog.m_scrollBar, dialog.GetDlgItem(IDC_DUMP_SCROLL));

@@ -335,5 +335,17 @@ TEST(BitColumnDrawing, HandMadeDataDrawsOnlyTheColumnsItHolds) {
     EXPECT_EQ(picture.GetPixel(11, 16), kBitColumnStrip);
 }
 
+TEST(BitColumnDrawing, HandMadeDataNeverDrawsMoreThanTwoThousandColumns) {
+    BitColumnData data;
+    data.m_rowBytes = 1;
+    data.m_offsetBytes = 0;
+    data.m_rowCount = 3000;
+    data.m_data = std::vector<uint8_t>(3001, 0x80);
+    const PixelCanvas picture = Draw(data, 3000, 10);
+    EXPECT_EQ(picture.GetPixel(1999, 0), kBitColumnSetBit);
+    EXPECT_EQ(picture.GetPixel(2000, 0), kBitColumnBackground);
+    EXPECT_EQ(picture.GetPixel(2999, 0), kBitColumnBackground);
+}
+
 }  // namespace
 }  // namespace velmora
