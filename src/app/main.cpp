@@ -1,1 +1,64 @@
-int main() { return 0; }
+#include <QApplication>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include "app/cli.h"
+#include "app/main_frame.h"
+#include "app/velmora_app.h"
+
+namespace {
+
+QStringList ArgumentList(int argc, char** argv) {
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    return arguments;
+}
+
+bool HasOption(const QStringList& arguments, const QString& option) {
+    for (const QString& argument : arguments) {
+        if (argument == option || argument.startsWith(option + QLatin1Char('=')))
+            return true;
+    }
+    return false;
+}
+
+// The command-line modes work without a display.
+int RunCommandLineMode(int argc, char** argv, int (*mode)(const QStringList&)) {
+    QCoreApplication application(argc, argv);
+    return mode(QCoreApplication::arguments());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace velmora;
+    const QStringList arguments = ArgumentList(argc, argv);
+    if (HasOption(arguments, QStringLiteral("--export-bitcolumns"))) {
+        return RunCommandLineMode(argc, argv, &RunBitColumnsExportCli);
+    }
+    if (HasOption(arguments, QStringLiteral("--export"))) {
+        return RunCommandLineMode(argc, argv, &RunViewExportCli);
+    }
+    if (HasOption(arguments, QStringLiteral("--header")) ||
+        HasOption(arguments, QStringLiteral("--set-header"))) {
+        return RunCommandLineMode(argc, argv, &RunHeaderCli);
+    }
+
+    // Help and version need no display either.
+    for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"}) {
+        if (arguments.contains(QLatin1String(option))) {
+            QCoreApplication application(argc, argv);
+            return CVELMORAApp::ParseCommandLine(QCoreApplication::arguments()) ? kExitOk
+                                                                                : kExitUsage;
+        }
+    }
+
+    QApplication application(argc, argv);
+    CVELMORAApp app;
+    if (!app.InitInstance(QApplication::arguments()))
+        return kExitUsage;
+    // Closing the main window ends the program, even with bit-column windows still open.
+    QObject::connect(app.MainFrame(), &CMainFrame::Closed, &application, &QCoreApplication::quit);
+    return QApplication::exec();
+}

@@ -49,7 +49,6 @@ QString RecentFileMenuText(int index, const QString& path) {
 CMainFrame::CMainFrame(const CommandRouter& router, const RecentFileList& recentFiles,
                        QWidget* parent)
     : QMainWindow(parent), m_router(router), m_recentFiles(recentFiles) {
-    setWindowIcon(res::LoadIconResource(IDR_MAINFRAME));
     setAcceptDrops(true);
     CreateActions();
     CreateMenu();

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <set>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app_test_support.h"
+
+namespace velmora::test {
+namespace {
+
+// What the user sees of a menu: its visible items, "-" for a separator.
+std::vector<QString> VisibleItems(const QMenu* menu) {
+    std::vector<QString> items;
+    for (const QAction* action : menu->actions()) {
+        if (!action->isVisible())
+            continue;
+        items.push_back(action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    return items;
+}
+
+std::vector<QString> Texts(std::initializer_list<const char*> texts) {
+    std::vector<QString> result;
+    for (const char* text : texts)
+        result.push_back(QString::fromUtf8(text));
+    return result;
+}
+
+class MainFrameTest : public AppTest {
+  protected:
+    void SetUp() override { Start(); }
+    CMainFrame& Frame() { return *m_app.MainFrame(); }
+    QToolButton* Button(int32_t id) {
+        return qobject_cast<QToolButton*>(Frame().ToolBar()->widgetForAction(Frame().Action(id)));
+    }
+};
+
+TEST_F(MainFrameTest, MenuHasTheProgramsTextsInOrder) {
+    struct ExpectedMenu {
+        const char* title;
+        std::vector<QString> items;
+    };
+    const std::vector<ExpectedMenu> expected = {
+        {"文件(&F)", Texts({"新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "保存(&S)\tCtrl+S",
+                            "另存为(&A)...", "-", "打印(&P)...\tCtrl+P", "打印预览(&V)",
+                            "打印设置(&R)...", "-", "最近文件", "-", "退出(&X)"})},
+        {"编辑(&E)", Texts({"撤消(&U)\tCtrl+Z", "-", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C",
+                            "粘贴(&P)\tCtrl+V"})},
+        {"查看(&V)", Texts({"工具栏(&T)", "状态栏(&S)"})},
+        {"帮助(&H)", Texts({"关于 VELMORA(&A)..."})},
+    };
+    const QList<QAction*> menus = Frame().menuBar()->actions();
+    ASSERT_EQ(menus.size(), static_cast<qsizetype>(expected.size()));
+    for (size_t index = 0; index < expected.size(); ++index) {
+        SCOPED_TRACE(expected[index].title);
+        EXPECT_EQ(menus[index]->text(), QString::fromUtf8(expected[index].title));
+        ASSERT_NE(menus[index]->menu(), nullptr);
+        EXPECT_EQ(VisibleItems(menus[index]->menu()), expected[index].items);
+    }
+}
+
+TEST_F(MainFrameTest, ToolbarHasItsButtonsAndSeparatorsInOrder) {
+    const std::vector<int32_t> expected = {
+        ID_FILE_NEW,  ID_FILE_OPEN,      ID_FILE_SAVE,  ID_SEPARATOR,  ID_EDIT_CUT,
+        ID_EDIT_COPY, ID_EDIT_PASTE,     ID_SEPARATOR,  ID_FILE_PRINT, ID_SEPARATOR,
+        ID_APP_ABOUT, ID_CHANNEL_LAYOUT, ID_VIEW_LEFT,  ID_VIEW_RIGHT, ID_VIEW_UP,
+        ID_VIEW_DOWN, ID_ZOOM_IN,        ID_ZOOM_RESET, ID_ZOOM_OUT,   ID_VIEW_BITCOLUMNS,
+        ID_RIP_HEADER};
+    const QList<QAction*> actions = Frame().ToolBar()->actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(expected.size()));
+    for (size_t index = 0; index < expected.size(); ++index) {
+        SCOPED_TRACE(index);
+        if (expected[index] == ID_SEPARATOR) {
+            EXPECT_TRUE(actions[index]->isSeparator());
+        } else {
+            EXPECT_EQ(actions[index], Frame().Action(expected[index]));
+        }
+    }
+}
+
+TEST_F(MainFrameTest, EveryButtonHasItsOwnSixteenByFifteenPicture) {
+    std::set<QByteArray> pictures;
+    int buttons = 0;
+    for (QAction* action : Frame().ToolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        ++buttons;
+        const QImage image = action->icon().pixmap(QSize(16, 15)).toImage();
+        ASSERT_EQ(image.size(), QSize(16, 15));
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        bool anyInk = false;
+        for (int y = 0; y < argb.height(); ++y) {
+            for (int x = 0; x < argb.width(); ++x)
+                anyInk |= qAlpha(argb.pixel(x, y)) != 0;
+        }
+        EXPECT_TRUE(anyInk) << "button " << buttons << " is blank";
+        pictures.insert(
+            QByteArray(reinterpret_cast<const char*>(argb.constBits()), argb.sizeInBytes()));
+    }
+    EXPECT_EQ(pictures.size(), static_cast<size_t>(buttons)) << "two buttons look the same";
+}
+
+TEST_F(MainFrameTest, ToolbarIsFlatMovableFloatableAndDocksOnEveryEdge) {
+    QToolBar* toolBar = Frame().ToolBar();
+    EXPECT_TRUE(toolBar->isMovable());
+    EXPECT_TRUE(toolBar->isFloatable());
+    EXPECT_EQ(toolBar->allowedAreas(), Qt::AllToolBarAreas);
+    EXPECT_TRUE(Button(ID_FILE_NEW)->autoRaise());
+    EXPECT_EQ(toolBar->iconSize(), QSize(16, 15));
+}
+
+struct HoverCase {
+    int32_t id;
+    const char* tooltip;
+    const char* prompt;  // null: the pane keeps the idle message
+};
+
+class ToolbarHoverTest : public MainFrameTest, public ::testing::WithParamInterface<HoverCase> {};
+
+TEST_P(ToolbarHoverTest, ShowsTooltipAndPromptOfTheStringTable) {
+    const HoverCase& hover = GetParam();
+    QToolButton* button = Button(hover.id);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(hover.tooltip));
+
+    EXPECT_EQ(Frame().MessageText(), QStringLiteral("就绪"));
+    const QPointF inside(2, 2);
+    QEnterEvent enter(inside, inside, button->mapToGlobal(inside));
+    QApplication::sendEvent(button, &enter);
+    EXPECT_EQ(Frame().MessageText(), QString::fromUtf8(hover.prompt ? hover.prompt : "就绪"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(button, &leave);
+    EXPECT_EQ(Frame().MessageText(), QStringLiteral("就绪"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, ToolbarHoverTest,
+    ::testing::Values(HoverCase{ID_FILE_NEW, "新建", "建立新文档"},
+                      HoverCase{ID_FILE_OPEN, "打开", "打开一个现有文档"},
+                      HoverCase{ID_FILE_SAVE, "保存", "保存活动文档"},
+                      HoverCase{ID_EDIT_CUT, "剪切", "剪切被选对象并将其置于剪贴板上"},
+                      HoverCase{ID_EDIT_COPY, "复制", "复制被选对象并将其置于剪贴板上"},
+                      HoverCase{ID_EDIT_PASTE, "粘贴", "插入剪贴板内容"},
+                      HoverCase{ID_FILE_PRINT, "打印", "打印活动文档"},
+                      HoverCase{ID_APP_ABOUT, "关于", "显示程序信息，版本号和版权"},
+                      HoverCase{ID_CHANNEL_LAYOUT, "", nullptr},
+                      HoverCase{ID_VIEW_LEFT, "", nullptr}, HoverCase{ID_VIEW_RIGHT, "", nullptr},
+                      HoverCase{ID_VIEW_UP, "", nullptr}, HoverCase{ID_VIEW_DOWN, "", nullptr},
+                      HoverCase{ID_ZOOM_IN, "", nullptr}, HoverCase{ID_ZOOM_RESET, "", nullptr},
+                      HoverCase{ID_ZOOM_OUT, "", nullptr},
+                      HoverCase{ID_VIEW_BITCOLUMNS, "", nullptr},
+                      HoverCase{ID_RIP_HEADER, "", nullptr}));
+
+TEST_F(MainFrameTest, MenuItemsCarryTheirPrompts) {
+    const struct {
+        int32_t id;
+        const char* prompt;
+    } cases[] = {
+        {ID_FILE_SAVE_AS, "将活动文档以一个新文件名保存"},
+        {ID_FILE_PRINT_PREVIEW, "显示整页"},
+        {ID_FILE_PRINT_SETUP, "改变打印机及打印选项"},
+        {ID_FILE_MRU_FILE1, "打开该文档"},
+        {ID_APP_EXIT, "退出应用程序；提示保存文档"},
+        {ID_EDIT_UNDO, "撤消最后一步操作"},
+        {ID_VIEW_TOOLBAR, "显示或隐藏工具栏"},
+        {ID_VIEW_STATUS_BAR, "显示或隐藏状态栏"},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.id);
+        ASSERT_NE(Frame().Action(item.id), nullptr);
+        EXPECT_EQ(Frame().Action(item.id)->statusTip(), QString::fromUtf8(item.prompt));
+    }
+}
+
+TEST_F(MainFrameTest, AcceleratorTableGivesTheShortcuts) {
+    const struct {
+        int32_t id;
+        QList<QKeySequence> keys;
+    } cases[] = {
+        {ID_FILE_NEW, {QKeySequence(Qt::CTRL | Qt::Key_N)}},
+        {ID_FILE_OPEN, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+        {ID_FILE_SAVE, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+        {ID_FILE_PRINT, {QKeySequence(Qt::CTRL | Qt::Key_P)}},
+        {ID_EDIT_UNDO,
+         {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
+        {ID_EDIT_CUT,
+         {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
+        {ID_EDIT_COPY,
+         {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
+        {ID_EDIT_PASTE,
+         {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
+        {ID_NEXT_PANE, {QKeySequence(Qt::Key_F6)}},
+        {ID_PREV_PANE, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}},
+        {ID_FILE_SAVE_AS, {}},
+        {ID_APP_EXIT, {}},
+        {ID_APP_ABOUT, {}},
+        {ID_ZOOM_IN, {}},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.id);
+        ASSERT_NE(Frame().Action(item.id), nullptr);
+        EXPECT_EQ(Frame().Action(item.id)->shortcuts(), item.keys);
+    }
+}
+
+TEST_F(MainFrameTest, CommandsNobodyHandlesAreDisabled) {
+    for (int32_t id :
+         {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_NEXT_PANE, ID_PREV_PANE}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(Frame().Action(id)->isEnabled());
+    }
+    EXPECT_FALSE(Button(ID_EDIT_CUT)->isEnabled());
+    for (int32_t id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_PRINT,
+                       ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, ID_APP_EXIT, ID_VIEW_TOOLBAR,
+                       ID_VIEW_STATUS_BAR, ID_APP_ABOUT, ID_CHANNEL_LAYOUT, ID_VIEW_LEFT,
+                       ID_ZOOM_RESET, ID_VIEW_BITCOLUMNS, ID_RIP_HEADER}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(Frame().Action(id)->isEnabled());
+    }
+}
+
+TEST_F(MainFrameTest, PaneKeysAndEditKeysDoNothing) {
+    const QString caption = Frame().windowTitle();
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6),
+          QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}) {
+        QTest::keySequence(&Frame(), keys);
+    }
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(Frame().windowTitle(), caption);
+}
+
+TEST_F(MainFrameTest, StatusBarHasTheIdleMessageAndTheLockIndicators) {
+    EXPECT_EQ(Frame().MessageText(), QStringLiteral("就绪"));
+    const struct {
+        int32_t id;
+        const char* text;
+    } indicators[] = {
+        {ID_INDICATOR_CAPS, "大写"}, {ID_INDICATOR_NUM, "数字"}, {ID_INDICATOR_SCRL, "滚动"}};
+    int previousRight = -1;
+    for (const auto& indicator : indicators) {
+        QLabel* label = Frame().Indicator(indicator.id);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(indicator.text));
+        EXPECT_GT(label->geometry().left(), previousRight) << "indicators out of order";
+        previousRight = label->geometry().right();
+    }
+}
+
+TEST_F(MainFrameTest, ViewMenuShowsAndHidesTheBarsAndTracksThem) {
+    struct Bar {
+        int32_t id;
+        QWidget* widget;
+    };
+    for (const Bar& bar :
+         {Bar{ID_VIEW_TOOLBAR, Frame().ToolBar()}, Bar{ID_VIEW_STATUS_BAR, Frame().statusBar()}}) {
+        SCOPED_TRACE(bar.id);
+        QAction* toggle = Frame().Action(bar.id);
+        EXPECT_TRUE(toggle->isChecked());
+        toggle->trigger();
+        EXPECT_TRUE(bar.widget->isHidden());
+        EXPECT_FALSE(toggle->isChecked());
+        toggle->trigger();
+        EXPECT_FALSE(bar.widget->isHidden());
+        EXPECT_TRUE(toggle->isChecked());
+    }
+    // Hidden some other way (the bars' own context menu), the check follows.
+    Frame().ToolBar()->toggleViewAction()->trigger();
+    EXPECT_FALSE(Frame().Action(ID_VIEW_TOOLBAR)->isChecked());
+}
+
+TEST_F(MainFrameTest, InitialCaptionNamesTheUntitledDocument) {
+    EXPECT_EQ(Frame().windowTitle(), QStringLiteral("无标题 - VELMORA"));
+    EXPECT_TRUE(Frame().isVisible());
+}
+
+TEST_F(MainFrameTest, ExitClosesTheMainWindow) {
+    bool closed = false;
+    QObject::connect(&Frame(), &CMainFrame::Closed, [&closed]() { closed = true; });
+    Frame().Action(ID_APP_EXIT)->trigger();
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(Frame().isVisible());
+}
+
+}  // namespace
+}  // namespace velmora::test
