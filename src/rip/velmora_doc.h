@@ -26,7 +26,7 @@ struct ClientRect {
 // channel layout dialog. The view, the navigation commands and the dialogs use the members
 // directly.
 class CVELMORADoc {
-public:
+  public:
     explicit CVELMORADoc(IUserInteraction& ui, FileSystem& fileSystem = DefaultFileSystem());
     ~CVELMORADoc();
     CVELMORADoc(const CVELMORADoc&) = delete;
@@ -36,6 +36,9 @@ public:
     void OnFileOpenRip();
     // The open command's steps after its file dialog, for a path chosen elsewhere (the
     // command line, the recent-file list, a dropped file). True when the file became current.
+    // A file that cannot be opened, holds fewer than 48 bytes or has a refused header changes
+    // nothing of the document. After "ERROR#1" (a negative region Left) the path, header and
+    // fresh buffers without ink are the new file's; loaded size, caption and views stay.
     bool OpenRipFile(const std::string& path);
     // The channel layout dialog.
     void OnChannelLayout();
@@ -43,13 +46,19 @@ public:
     void OnRipHeader();
 
     // Reloads the window-sized region of every channel from the file for a draw at origin
-    // (x dots, y lines), client rectangle `client` and `zoom` (a power of two).
+    // (x dots, y lines), client rectangle `client` and `zoom` (a power of two; other zooms are
+    // kept within kMinZoom..kMaxZoom and drawn exactly). Nothing happens with no file; a file
+    // that cannot be opened is reported after the paint and leaves buffers and sizes as they
+    // were. A region past the image is 0 wide or 0 high; bytes past the end of the file, and
+    // before line 0 or a record's first byte, read as zero. Nothing is kept between calls.
     void LoadRegion(int32_t x, int32_t y, ClientRect client, float zoom);
     // Releases every buffer and sets its slot to null.
     void FreeChannelData();
     // The framework's New: changes none of the RIP state.
     bool OnNewDocument() { return true; }
 
+    // Null, or the loaded region of the slot: its bytes at zoom 1 and above, below zoom 1 only
+    // what the plotter can show of them (see ChannelBuffer).
     std::array<std::unique_ptr<ChannelBuffer>, MAX_CHANNELS> m_channelData;
     RipHeader m_header;  // word 20 holds DotsPerLine in place of Width
     int32_t m_regionWidthBytes = 220;
