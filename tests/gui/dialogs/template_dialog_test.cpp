@@ -72,17 +72,17 @@ class TestDialog : public TemplateDialog {
     }
 };
 
-// Saves the dialog's data, answering a validation message if one appears; returns its text.
-QString SaveAnsweringMessage(TestDialog& dialog, bool& saved) {
+// Saves the dialog's data, answering the validation message when one is expected; returns
+// its text.
+QString SaveAnsweringMessage(TestDialog& dialog, bool expectMessage, bool& saved) {
     QString message;
-    AnswerNextModal([&](QWidget* modal) {
-        message = MessageBoxText(modal);
-        if (modal != &dialog)
-            QTest::keyClick(modal, Qt::Key_Return);
-    });
+    if (expectMessage) {
+        AnswerNextModal([&](QWidget* box) {
+            message = MessageBoxText(box);
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+    }
     saved = dialog.UpdateData(true);
-    // A timer left waiting for a box that never came must not answer a later test's modal.
-    QTest::qWait(20);
     return message;
 }
 
@@ -103,7 +103,7 @@ TEST_P(NumberEntry, ParsesDecimalTextOrRefusesItWithTheFieldsMessage) {
     dialog.UpdateData(false);
     dialog.Edit(c.isUnsignedField ? kUnsignedId : kSignedId)->setText(QString::fromUtf8(c.text));
     bool saved = false;
-    const QString message = SaveAnsweringMessage(dialog, saved);
+    const QString message = SaveAnsweringMessage(dialog, !c.accepted, saved);
     EXPECT_EQ(saved, c.accepted);
     if (c.accepted) {
         EXPECT_EQ(message, QString());
