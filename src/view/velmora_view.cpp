@@ -1,5 +1,6 @@
 #include "view/velmora_view.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -94,7 +95,8 @@ void CVELMORAView::OnFilePrintPreview() {
 }
 
 bool CVELMORAView::PrintTo(QPrinter& printer) {
-    const QString name = QFileInfo(QString::fromStdString(m_doc.m_ripPath)).fileName();
+    const QString name =
+        QFileInfo(QFile::decodeName(QByteArray::fromStdString(m_doc.m_ripPath))).fileName();
     printer.setDocName(name.isEmpty() ? QStringLiteral("VELMORA") : name);
     QPainter painter;
     if (!painter.begin(&printer))

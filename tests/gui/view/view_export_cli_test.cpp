@@ -196,6 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"OutputNameMissing", {"FILE", "--export"}, "export"}),
     [](const auto& info) { return info.param.name; });
 
+TEST_F(ViewExportCliTest, UnwritableOutputExitsOne) {
+    const QString output = QString::fromStdString(m_dir.File("missing/out.png"));
+    const Outcome outcome = RunVelmora({QStringLiteral("--export"), output, m_file});
+    EXPECT_EQ(outcome.exitCode, kExitRefused);
+    EXPECT_TRUE(outcome.err.contains(output)) << outcome.err.toStdString();
+}
+
 TEST_F(ViewExportCliTest, HelpAndVersion) {
     const Outcome help = RunVelmora({QStringLiteral("--export"), m_png, QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, kExitOk);
