@@ -142,7 +142,9 @@ class FaultyFileSystem final : public PosixFileSystem {
         return true;
     }
     void NoteRead(int64_t count) { m_largestRead = std::max(m_largestRead, count); }
-    int64_t& ApparentEnd() { return m_apparentEnd; }
+    void MarkFired() { m_fired = true; }
+    // Where reads see the file end (-1: at its real end).
+    int64_t ApparentEnd() const { return m_apparentEnd; }
     // Every path the rewrite asked to create, in order.
     const std::vector<std::string>& Created() const { return m_created; }
 
@@ -210,8 +212,7 @@ int64_t FaultyReadable::ReadAt(int64_t offset, void* buffer, int64_t count) {
         return -1;
     const int64_t end = m_owner.ApparentEnd();
     if (end >= 0 && offset + count > end) {
-        m_owner.Hit(Fault::kEndsInHeader);
-        m_owner.Hit(Fault::kEndsHalfway);
+        m_owner.MarkFired();
         count = std::max<int64_t>(end - offset, 0);
         if (count == 0)
             return 0;
