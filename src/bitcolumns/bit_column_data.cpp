@@ -8,6 +8,10 @@
 
 namespace velmora {
 
+int32_t BitColumnData::ShownRowBytes() const {
+    return std::clamp(m_rowBytes, 0, kMaxShownRowBytes);
+}
+
 BitColumnRefusal LoadBitColumnData(FileSystem& fileSystem, const std::string& path,
                                    int32_t rowBytes, int32_t offsetBytes, BitColumnData& data) {
     data.m_rowBytes = rowBytes;
@@ -24,17 +28,26 @@ BitColumnRefusal LoadBitColumnData(FileSystem& fileSystem, const std::string& pa
     if (length < 0)
         return BitColumnRefusal::kCannotOpen;
 
+    // One row less than the file holds leaves room for an offset of up to one row, so every
+    // column lies inside the file.
     const int64_t rowCount = std::min<int64_t>(length / rowBytes - 1, kMaxBitColumns);
-    // The last column ends at most one row past its own start, which the -1 above leaves.
-    const int64_t shown = std::min(length, std::max<int64_t>(rowCount + 1, 0) * rowBytes);
+    const int64_t columns = std::max<int64_t>(rowCount, 0);
+    const int64_t shownRowBytes = data.ShownRowBytes();
     std::vector<uint8_t> bytes;
     try {
-        bytes.resize(static_cast<size_t>(shown));
+        bytes.resize(static_cast<size_t>(columns * shownRowBytes));
     } catch (const std::bad_alloc&) {
         return BitColumnRefusal::kOutOfMemory;
     }
     // A short or failed read leaves the undelivered bytes zero; they show as clear bits.
-    file->ReadAt(0, bytes.data(), shown);
+    if (shownRowBytes == rowBytes) {
+        file->ReadAt(offsetBytes, bytes.data(), columns * shownRowBytes);
+    } else {
+        for (int64_t i = 0; i < columns; ++i) {
+            file->ReadAt(offsetBytes + i * rowBytes, bytes.data() + i * shownRowBytes,
+                         shownRowBytes);
+        }
+    }
 
     data.m_dataLength = length;
     data.m_rowCount = static_cast<int32_t>(rowCount);
@@ -69,15 +82,15 @@ void DrawBitColumns(const BitColumnData& data, PixelCanvas& clientCanvas) {
         return;
     }
 
-    const int64_t rowBytes = data.m_rowBytes;
-    const int64_t offset = data.m_offsetBytes;
-    const auto imageBottom = static_cast<int32_t>(std::clamp<int64_t>(8 * rowBytes, 0, height));
+    const auto imageBottom =
+        static_cast<int32_t>(std::clamp<int64_t>(8 * int64_t{data.m_rowBytes}, 0, height));
+    const int64_t stride = data.ShownRowBytes();
     int64_t columns = 0;
-    if (rowBytes >= 1 && offset >= 0) {
-        const auto held = static_cast<int64_t>(data.m_data->size());
+    if (stride >= 1) {
         const int64_t shown =
             std::min({int64_t{data.m_rowCount}, int64_t{width}, int64_t{kMaxBitColumns}});
-        columns = std::clamp<int64_t>((held - offset) / rowBytes, 0, std::max<int64_t>(shown, 0));
+        columns = std::clamp<int64_t>(static_cast<int64_t>(data.m_data->size()) / stride, 0,
+                                      std::max<int64_t>(shown, 0));
     }
 
     // Eight canvas rows at a time: the byte of every column is gathered once, then each row
@@ -86,11 +99,16 @@ void DrawBitColumns(const BitColumnData& data, PixelCanvas& clientCanvas) {
     // an empty copy may have no storage at all.
     constexpr uint32_t kSet = PixelCanvas::ToStored(kBitColumnSetBit);
     constexpr uint32_t kClear = PixelCanvas::ToStored(kBitColumnClearBit);
-    std::array<uint8_t, kMaxBitColumns> gathered;
+    std::array<uint8_t, kMaxBitColumns> gathered{};
     for (int32_t top = 0; columns > 0 && top < imageBottom; top += 8) {
-        const uint8_t* source = data.m_data->data() + offset + top / 8;
-        for (int64_t i = 0; i < columns; ++i)
-            gathered[i] = source[i * rowBytes];
+        const int64_t j = top / 8;
+        if (j < stride) {
+            const uint8_t* source = data.m_data->data() + j;
+            for (int64_t i = 0; i < columns; ++i)
+                gathered[i] = source[i * stride];
+        } else {
+            std::fill_n(gathered.begin(), columns, uint8_t{0});
+        }
         const int32_t bits = std::min(8, imageBottom - top);
         for (int32_t b = 0; b < bits; ++b) {
             const auto mask = static_cast<uint8_t>(0x80u >> b);

@@ -16,6 +16,9 @@ inline constexpr COLORREF kBitColumnClearBit = 0x00FFFFFF;
 inline constexpr COLORREF kBitColumnSetBit = 0x00000000;
 inline constexpr COLORREF kBitColumnStrip = 0x00C8C8DC;  // below the image, whole width
 inline constexpr int32_t kMaxBitColumns = 2000;
+// Bytes of a row kept and drawn: no client the program makes is 8 x this many pixels tall
+// (the command line's --size stops at 32767), so a huge Row Bytes entry costs no more memory.
+inline constexpr int32_t kMaxShownRowBytes = 4096;
 
 // A file cut into rows of m_rowBytes bytes after skipping m_offsetBytes; picture column i
 // shows row i, one pixel per bit, the most significant bit of the row's first byte at the top.
@@ -26,10 +29,14 @@ struct BitColumnData {
     int32_t m_rowCount = 0;
     int32_t m_offsetBytes = 12;
     int64_t m_dataLength = 0;  // the file's length, not the size of m_data
-    // Empty until a file is loaded. Holds exactly the bytes the columns can show, the first
-    // (m_rowCount + 1) x m_rowBytes of the file (none when m_rowCount is -1), never the whole
-    // of a large file; bytes the read did not deliver are zero.
+    // Empty until a file is loaded. Holds exactly the bytes the columns can show, never the
+    // whole of a large file: column after column, the first ShownRowBytes() bytes of each
+    // row, from file offset m_offsetBytes + i x m_rowBytes for column i (nothing when
+    // m_rowCount is below 1). Bytes the read did not deliver are zero.
     std::optional<std::vector<uint8_t>> m_data;
+
+    // The bytes of each row held in m_data: m_rowBytes, at most kMaxShownRowBytes.
+    int32_t ShownRowBytes() const;
 };
 
 enum class BitColumnRefusal {
@@ -51,7 +58,8 @@ std::string DescribeBitColumnRefusal(BitColumnRefusal refusal, const BitColumnDa
 
 // Paints the whole client area: the background, then, when data is loaded, the image of
 // m_rowCount x 8 * m_rowBytes pixels at the top left (white, set bits black) and the strip
-// from 8 * m_rowBytes down when the client is taller. Everything is clipped to the canvas.
+// from 8 * m_rowBytes down when the client is taller. Everything is clipped to the canvas;
+// a canvas taller than 8 x kMaxShownRowBytes shows clear bits below that.
 // Never more than kMaxBitColumns columns; columns whose bytes lie outside m_data (only
 // possible in hand-made data) are not drawn.
 void DrawBitColumns(const BitColumnData& data, PixelCanvas& clientCanvas);

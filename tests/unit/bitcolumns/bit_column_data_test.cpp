@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{"MoreColumnsThanTheClientIsWide", 5000, 2, 0, 300, 20, 2000},
                     PictureCase{"ImageReachesTheBottom", 4000, 40, 5, 200, 300, 99},
                     PictureCase{"ImageEndsAtTheBottom", 4000, 40, 0, 200, 320, 99},
-                    PictureCase{"ImageTallerThanTheClient", 9000, 300, 299, 50, 300, 29}),
+                    PictureCase{"ImageTallerThanTheClient", 9000, 300, 299, 50, 300, 29},
+                    PictureCase{"RowsLongerThanAnyClient", 30000, 5000, 4999, 6, 32767, 5}),
     [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
 
 TEST_F(BitColumnFile, MoreThanTwoThousandRowsShowExactlyTwoThousandColumns) {
@@ -175,11 +176,14 @@ TEST_F(BitColumnFile, KeepsOnlyTheBytesTheColumnsShow) {
     struct Case {
         int64_t length;
         int32_t rowBytes;
+        int32_t offsetBytes;
         size_t held;
     };
-    for (const Case& c : {Case{48, 16, 48}, Case{50, 16, 48}, Case{20, 16, 16}, Case{10, 16, 0},
-                          Case{100000, 16, 2001 * 16}, Case{100000, 1, 2001}}) {
-        const BitColumnData data = Load(std::vector<uint8_t>(c.length, 1), c.rowBytes, 0);
+    for (const Case& c : {Case{48, 16, 12, 32}, Case{50, 16, 0, 32}, Case{20, 16, 4, 0},
+                          Case{10, 16, 0, 0}, Case{100000, 16, 16, 2000 * 16},
+                          Case{100000, 1, 1, 2000}, Case{100000, 20000, 7, 4 * 4096}}) {
+        const BitColumnData data =
+            Load(std::vector<uint8_t>(c.length, 1), c.rowBytes, c.offsetBytes);
         ASSERT_TRUE(data.m_data);
         EXPECT_EQ(data.m_data->size(), c.held) << c.length << " bytes, rows of " << c.rowBytes;
         EXPECT_EQ(data.m_dataLength, c.length);
@@ -206,13 +210,20 @@ TEST_F(BitColumnFile, SparseFiveGigabyteFileKeepsAFewKilobytes) {
     EXPECT_EQ(data.m_dataLength, kLength);
     EXPECT_EQ(data.m_rowCount, 2000);
     ASSERT_TRUE(data.m_data);
-    EXPECT_EQ(data.m_data->size(), 2001u * 16u);
+    EXPECT_EQ(data.m_data->size(), 2000u * 16u);
 
     const PixelCanvas picture = Draw(data, 2000, 128);
     EXPECT_EQ(picture.GetPixel(0, 0), kBitColumnSetBit);
     EXPECT_EQ(picture.GetPixel(0, 1), kBitColumnClearBit);
     EXPECT_EQ(picture.GetPixel(1999, 127), kBitColumnSetBit);
     EXPECT_EQ(picture.GetPixel(1999, 126), kBitColumnClearBit);
+
+    // The longest rows there are: two of them fit, and only their tops are kept.
+    ASSERT_EQ(LoadBitColumnData(DefaultFileSystem(), m_path, INT32_MAX, 12, data),
+              BitColumnRefusal::kNone);
+    EXPECT_EQ(data.m_rowCount, 1);
+    EXPECT_EQ(data.m_data->size(), size_t{kMaxShownRowBytes});
+    EXPECT_EQ(Draw(data, 2, 8).GetPixel(0, 0), kBitColumnSetBit);
 }
 
 struct RefusalCase {
