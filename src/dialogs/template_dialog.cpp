@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -316,6 +317,8 @@ TemplateDialog::TemplateDialog(const res::DialogTemplate& dialogTemplate, QWidge
 }
 
 int TemplateDialog::DoModal() {
+    // Each run starts from the members again, as a newly created dialog window would.
+    m_initialised = false;
     m_result = res::IDCANCEL;
     exec();
     return m_result;

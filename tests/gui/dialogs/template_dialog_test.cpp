@@ -209,6 +209,23 @@ TEST(TemplateDialog, EnterInAFieldPressesTheDefaultButton) {
     EXPECT_EQ(dialog.m_signed, 12);
 }
 
+TEST(TemplateDialog, EachRunStartsFromTheMembers) {
+    TestDialog dialog;
+    dialog.m_signed = 5;
+    AnswerNextModal([&](QWidget*) {
+        dialog.Edit(kSignedId)->setText(QStringLiteral("9"));
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    ASSERT_EQ(dialog.DoModal(), res::IDCANCEL);
+    QString shownAgain;
+    AnswerNextModal([&](QWidget*) {
+        shownAgain = dialog.Edit(kSignedId)->text();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(shownAgain, QStringLiteral("5"));
+}
+
 enum class Leave { CancelButton, Escape, CloseBox };
 
 class LeavingWithoutOk : public testing::TestWithParam<Leave> {};
