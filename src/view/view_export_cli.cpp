@@ -45,7 +45,8 @@ class StderrUserInteraction : public IUserInteraction {
 
 int UsageError(const QString& message) {
     std::fprintf(stderr,
-                 "velmora: %s\nTry 'velmora --export OUT.png RIPFILE' or 'velmora --help'.\n",
+                 "velmora: %s\nUsage: velmora --export OUT.png [--size WxH] [--zoom Z] "
+                 "[--origin X,Y] [--hide LIST] [--offset CH=DX,DY]... RIPFILE\n",
                  qPrintable(message));
     return kExitUsage;
 }
@@ -229,7 +230,7 @@ int RunViewExportCli(const QStringList& arguments) {
 
     if (!parser.parse(arguments))
         return UsageError(parser.errorText());
-    if (parser.isSet(helpOption)) {
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return kExitOk;
     }
