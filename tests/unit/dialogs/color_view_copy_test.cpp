@@ -196,8 +196,7 @@ struct LeftCase {
 
 class LeftShown : public testing::TestWithParam<LeftCase> {};
 
-// Division truncates toward zero, as the document only ever holds multiples of 8 this is exact
-// for everything the dialog stored.
+// Division truncates toward zero; for the multiples of 8 that the dialog stores it is exact.
 TEST_P(LeftShown, IsTheDocumentsValueOverEight) {
     FakeUserInteraction ui;
     CVELMORADoc doc(ui);
