@@ -23,10 +23,15 @@ bool HasOption(const QStringList& arguments, const QString& option) {
     return false;
 }
 
-// The command-line modes work without a display.
+// Command-line work needs no display.
 int RunCommandLineMode(int argc, char** argv, int (*mode)(const QStringList&)) {
     QCoreApplication application(argc, argv);
     return mode(QCoreApplication::arguments());
+}
+
+int CheckWindowCommandLine(const QStringList& arguments) {
+    return velmora::CVELMORAApp::ParseCommandLine(arguments) ? velmora::kExitOk
+                                                             : velmora::kExitUsage;
 }
 
 }  // namespace
@@ -45,13 +50,11 @@ int main(int argc, char** argv) {
         return RunCommandLineMode(argc, argv, &RunHeaderCli);
     }
 
-    // Help and version need no display either.
+    // Help and version need no display either. Everything else waits for the QApplication,
+    // which takes Qt's own options (-platform, -style...) off the list first.
     for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"}) {
-        if (arguments.contains(QLatin1String(option))) {
-            QCoreApplication application(argc, argv);
-            return CVELMORAApp::ParseCommandLine(QCoreApplication::arguments()) ? kExitOk
-                                                                                : kExitUsage;
-        }
+        if (arguments.contains(QLatin1String(option)))
+            return RunCommandLineMode(argc, argv, &CheckWindowCommandLine);
     }
 
     QApplication application(argc, argv);
