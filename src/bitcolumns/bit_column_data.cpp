@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
 
 #include "rip/file_layer.h"
 
@@ -33,12 +32,8 @@ BitColumnRefusal LoadBitColumnData(FileSystem& fileSystem, const std::string& pa
     const int64_t rowCount = std::min<int64_t>(length / rowBytes - 1, kMaxBitColumns);
     const int64_t columns = std::max<int64_t>(rowCount, 0);
     const int64_t shownRowBytes = data.ShownRowBytes();
-    std::vector<uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<size_t>(columns * shownRowBytes));
-    } catch (const std::bad_alloc&) {
-        return BitColumnRefusal::kOutOfMemory;
-    }
+    // At most kMaxBitColumns x kMaxShownRowBytes bytes.
+    std::vector<uint8_t> bytes(static_cast<size_t>(columns * shownRowBytes));
     // A short or failed read leaves the undelivered bytes zero; they show as clear bits.
     if (shownRowBytes == rowBytes) {
         file->ReadAt(offsetBytes, bytes.data(), columns * shownRowBytes);
@@ -67,9 +62,6 @@ std::string DescribeBitColumnRefusal(BitColumnRefusal refusal, const BitColumnDa
                    "); " + std::to_string(data.m_offsetBytes) + " was entered.";
         case BitColumnRefusal::kCannotOpen:
             return "The file cannot be opened.";
-        case BitColumnRefusal::kOutOfMemory:
-            return "There is not enough memory for " + std::to_string(data.m_rowBytes) +
-                   " Row Bytes.";
     }
     return {};
 }

@@ -44,7 +44,6 @@ enum class BitColumnRefusal {
     kRowBytesBelowOne,
     kOffsetOutOfRange,  // below 0 or above the row bytes
     kCannotOpen,        // cannot be opened, or is not a regular file
-    kOutOfMemory,
 };
 
 // Stores `rowBytes` and `offsetBytes` in `data`, then, unless they are refused, reads the
