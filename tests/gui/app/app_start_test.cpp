@@ -190,6 +190,14 @@ TEST_F(StartTest, RefusedRecentFileGivesItsMessageAndLeavesTheList) {
 
 TEST_F(StartTest, DroppedFileOpensAsRip) {
     Start();
+    QMimeData text;
+    text.setText(QStringLiteral("not a file"));
+    text.setUrls({QUrl(QStringLiteral("https://example.com/chart.rip"))});
+    QDragEnterEvent refused(QPoint(10, 10), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    refused.ignore();
+    QApplication::sendEvent(m_app.MainFrame(), &refused);
+    EXPECT_FALSE(refused.isAccepted()) << "only local files can be dropped";
+
     const QString path = WriteRipFile("dropped.rip");
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
