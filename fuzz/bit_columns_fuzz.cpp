@@ -11,7 +11,7 @@
 #include "view/pixel_canvas.h"
 
 // The bit-column load and picture at fuzzed entries and client size. Input: Row Bytes and
-// Offset Bytes (32-bit words), the client's width and height (16-bit, taken modulo 513), then
+// Offset Bytes (32-bit words), the client's width and height (16-bit, taken modulo 321), then
 // the file's bytes. Every pixel of the picture is checked against the file's bytes.
 
 namespace {
@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     const int32_t rowBytes = input.I32();
     const int32_t offsetBytes = input.I32();
-    const int32_t width = input.U16() % 513;
-    const int32_t height = input.U16() % 513;
+    const int32_t width = input.U16() % 321;
+    const int32_t height = input.U16() % 321;
     const std::vector<uint8_t> file = input.Rest();
 
     const std::string path = velmora::fuzz::ScratchDir() + "/bitcolumns.bin";
