@@ -26,7 +26,8 @@ CBitColumnWnd::CBitColumnWnd(QWidget* owner)
     // Every paint covers the whole client, so nothing is cleared first: no flicker.
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(192, 192, 100));
+    background.setColor(QPalette::Window,
+                        QColor::fromRgb(PixelCanvas::ToStored(kBitColumnBackground)));
     setPalette(background);
     move(0, 0);
     setFixedSize(kBitColumnWindowWidth, kBitColumnWindowHeight);

@@ -310,6 +310,32 @@ TEST_F(BitColumnViewer, ClosingOneViewerLeavesTheOthers) {
     EXPECT_TRUE(m_mainWindow->isVisible());
 }
 
+TEST_F(BitColumnViewer, MainWindowClosedDuringTheOptionsDialog) {
+    const std::string path = m_dir.File("bytes.bin");
+    WriteWholeFile(path, std::vector<uint8_t>(400, 0xFF));
+    const QPointer<QWidget> mainWindow = m_mainWindow;
+    QPointer<CBitColumnWnd> window;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(fileDialog, nullptr);
+        fileDialog->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(fileDialog)->accept();
+        AnswerNextModal([&](QWidget* options) {
+            window = mainWindow->findChild<CBitColumnWnd*>();
+            mainWindow->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTest::mouseClick(qobject_cast<QPushButton*>(
+                                  qobject_cast<COptionDlg*>(options)->GetDlgItem(res::IDOK)),
+                              Qt::LeftButton);
+        });
+    });
+    OpenBitColumnViewer(m_view);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(mainWindow.isNull());
+    EXPECT_TRUE(window.isNull());
+    m_mainWindow = nullptr;
+}
+
 // The toolbar's command in the real main window.
 TEST_F(BitColumnViewer, ApplicationCommandOpensAViewerThatClosesWithTheMainFrame) {
     const std::string path = m_dir.File("chart.bin");
