@@ -13,22 +13,31 @@ int64_t LineOf(int32_t offsetY, int64_t row, float zoom) {
     return static_cast<int64_t>(offsetY + static_cast<double>(row) * zoom);
 }
 
-// Calls draw(row, line) for the rows of 0..height-1 that land on a line of the canvas, in
-// order. Lines grow with the row, so the rows above the canvas are skipped by arithmetic and
+// The canvas lines a call draws on: first <= line < end, inside the canvas.
+struct Band {
+    int32_t first;
+    int32_t end;
+};
+
+Band ClipBand(const PixelCanvas& canvas, int32_t firstLine, int32_t endLine) {
+    return {std::max(firstLine, 0), std::min(endLine, canvas.Height())};
+}
+
+// Calls draw(row, line) for the rows of 0..height-1 that land on a line of the band, in
+// order. Lines grow with the row, so the rows above the band are skipped by arithmetic and
 // the loop stops at its bottom.
 template <class Draw>
-void ForEachRowOnCanvas(int32_t offsetY, int32_t height, float zoom, const PixelCanvas& canvas,
-                        Draw draw) {
+void ForEachRowInBand(int32_t offsetY, int32_t height, float zoom, Band band, Draw draw) {
     int64_t row = 0;
-    if (offsetY < 0) {
-        row = std::clamp<int64_t>(
-            static_cast<int64_t>((-static_cast<double>(offsetY) - 1.0) / zoom) - 1, 0, height);
+    const double above = static_cast<double>(band.first) - offsetY - 1.0;
+    if (above > 0) {
+        row = std::clamp<int64_t>(static_cast<int64_t>(above / zoom) - 1, 0, height);
     }
     for (; row < height; ++row) {
         const int64_t line = LineOf(offsetY, row, zoom);
-        if (line >= canvas.Height())
+        if (line >= band.end)
             break;
-        if (line >= 0)
+        if (line >= band.first)
             draw(row, static_cast<int32_t>(line));
     }
 }
@@ -58,11 +67,11 @@ int64_t LastColumnOf(int32_t widthBytes, float zoom) {
 }
 
 void PlotMarkers(int32_t offsetX, int32_t offsetY, int32_t widthBytes, int32_t height, float zoom,
-                 PixelCanvas& canvas) {
+                 PixelCanvas& canvas, Band band) {
     const int64_t x = offsetX + LastColumnOf(widthBytes, zoom);
     if (x < 0 || x >= canvas.Width())
         return;
-    ForEachRowOnCanvas(offsetY, height, zoom, canvas, [&](int64_t, int32_t line) {
+    ForEachRowInBand(offsetY, height, zoom, band, [&](int64_t, int32_t line) {
         canvas.SetPixel(static_cast<int32_t>(x), line, kMarkerGrey);
     });
 }
@@ -98,19 +107,24 @@ const BitMasks& Masks() {
     }
 }
 
-// The same for eight neighbouring pixels, in a form the compiler turns into vector code.
+// The same for eight neighbouring pixels, four at a time in vector registers.
 [[gnu::always_inline]] inline void PaintEightAdjacent(uint32_t* pixels, const uint32_t* mask,
                                                       uint32_t stored) {
-    uint32_t eight[8];
-    std::memcpy(eight, pixels, sizeof eight);
-    for (int b = 0; b < 8; ++b)
-        eight[b] = (eight[b] & ~mask[b]) | (stored & mask[b]);
-    std::memcpy(pixels, eight, sizeof eight);
+    using Pixels4 = uint32_t __attribute__((vector_size(16)));
+    const Pixels4 colour = {stored, stored, stored, stored};
+    for (int half = 0; half < 8; half += 4) {
+        Pixels4 four;
+        Pixels4 where;
+        std::memcpy(&four, pixels + half, sizeof four);
+        std::memcpy(&where, mask + half, sizeof where);
+        four = (four & ~where) | (colour & where);
+        std::memcpy(pixels + half, &four, sizeof four);
+    }
 }
 
 // Zoom 1 and above: the dots of a row land on distinct columns, so every dot is tested.
 void PlotSpread(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t widthBytes,
-                int32_t height, float zoom, PixelCanvas& canvas, COLORREF colour) {
+                int32_t height, float zoom, PixelCanvas& canvas, Band band, COLORREF colour) {
     const BitMasks& masks = Masks();
     const Columns columns(zoom);
     const int64_t step = columns.Step();
@@ -126,35 +140,53 @@ void PlotSpread(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t w
     const int64_t endByte = std::clamp<int64_t>(
         static_cast<int64_t>(std::ceil((width - static_cast<double>(offsetX)) / bytePixels)) + 1,
         firstByte, widthBytes);
-    ForEachRowOnCanvas(offsetY, height, zoom, canvas, [&](int64_t row, int32_t line) {
-        const uint8_t* bytes = data + row * widthBytes;
-        uint32_t* pixels = canvas.Row(line);
-        for (int64_t j = firstByte; j < endByte; ++j) {
+    // At a whole-number zoom, the bytes from insideFirst to insideEnd - 1 land wholly inside
+    // the canvas and are painted eight dots at a time without clipping.
+    int64_t insideFirst = endByte;
+    int64_t insideEnd = endByte;
+    if (step != 0) {
+        const int64_t bytePitch = 8 * step;
+        insideFirst = std::clamp<int64_t>(
+            (std::max<int64_t>(-offsetX, 0) + bytePitch - 1) / bytePitch, firstByte, endByte);
+        const int64_t room = width - 7 * step - offsetX;  // x of a byte's first dot must be below
+        insideEnd = room <= 0 ? insideFirst
+                              : std::clamp<int64_t>((room + bytePitch - 1) / bytePitch, insideFirst,
+                                                    endByte);
+    }
+    auto paintClipped = [&](uint32_t* pixels, const uint8_t* bytes, int64_t first, int64_t end) {
+        for (int64_t j = first; j < end; ++j) {
             const uint8_t value = bytes[j];
-            if (value == 0)
-                continue;
-            const int64_t x = offsetX + columns.Of(8 * j);
-            if (step != 0 && x >= 0 && x + 7 * step < width) {
-                if (step == 1) {
-                    PaintEightAdjacent(pixels + x, masks.msbFirst[value], stored);
-                } else {
-                    PaintEight(pixels + x, step, masks.msbFirst[value], stored);
-                }
-                continue;
-            }
-            for (int b = 0; b < 8; ++b) {
-                const int64_t dotX = offsetX + columns.Of(8 * j + b);
-                if ((value & (0x80 >> b)) && dotX >= 0 && dotX < width)
-                    pixels[dotX] = stored;
+            for (int b = 0; value != 0 && b < 8; ++b) {
+                const int64_t x = offsetX + columns.Of(8 * j + b);
+                if ((value & (0x80 >> b)) && x >= 0 && x < width)
+                    pixels[x] = stored;
             }
         }
+    };
+    ForEachRowInBand(offsetY, height, zoom, band, [&](int64_t row, int32_t line) {
+        const uint8_t* bytes = data + row * widthBytes;
+        uint32_t* pixels = canvas.Row(line);
+        paintClipped(pixels, bytes, firstByte, insideFirst);
+        uint32_t* eight = pixels + offsetX + columns.Of(8 * insideFirst);
+        if (step == 1) {
+            for (int64_t j = insideFirst; j < insideEnd; ++j, eight += 8) {
+                if (bytes[j] != 0)
+                    PaintEightAdjacent(eight, masks.msbFirst[bytes[j]], stored);
+            }
+        } else {
+            for (int64_t j = insideFirst; j < insideEnd; ++j, eight += 8 * step) {
+                if (bytes[j] != 0)
+                    PaintEight(eight, step, masks.msbFirst[bytes[j]], stored);
+            }
+        }
+        paintClipped(pixels, bytes, insideEnd, endByte);
         if (markerX >= 0 && markerX < width)
             pixels[markerX] = grey;
     });
 }
 
 void PlotReduced(int32_t offsetX, int32_t offsetY, const ReducedChannel& reduced,
-                 PixelCanvas& canvas, COLORREF colour) {
+                 PixelCanvas& canvas, Band band, COLORREF colour) {
     const BitMasks& masks = Masks();
     const int64_t lastColumn = reduced.LastColumn();
     const int64_t markerX = offsetX + lastColumn;
@@ -163,7 +195,7 @@ void PlotReduced(int32_t offsetX, int32_t offsetY, const ReducedChannel& reduced
     const int64_t width = canvas.Width();
     const int64_t firstColumn = std::max<int64_t>(0, -int64_t{offsetX});
     const int64_t endColumn = std::min<int64_t>(lastColumn + 1, width - offsetX);
-    for (int32_t line = 0; line < canvas.Height(); ++line) {
+    for (int32_t line = band.first; line < band.end; ++line) {
         // Group g's whole-number rows land on offsetY + g; its other rows there too, or one
         // line lower when offsetY + g is negative, so line 0 also takes the other rows of
         // the group before.
@@ -207,6 +239,23 @@ void PlotReduced(int32_t offsetX, int32_t offsetY, const ReducedChannel& reduced
     }
 }
 
+void PlotBytes(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t widthBytes,
+               int32_t height, float zoom, PixelCanvas& canvas, Band band, COLORREF colour) {
+    zoom = SanitizeZoom(zoom);
+    if (widthBytes <= 0) {
+        PlotMarkers(offsetX, offsetY, widthBytes, height, zoom, canvas, band);
+    } else if (zoom >= 1.0f) {
+        PlotSpread(offsetX, offsetY, data, widthBytes, height, zoom, canvas, band, colour);
+    } else {
+        ReducedChannel reduced(widthBytes, height, zoom);
+        for (int32_t row = 0; row < height; ++row) {
+            reduced.AddRow(row, data + static_cast<int64_t>(row) * widthBytes);
+        }
+        reduced.Finish();
+        PlotReduced(offsetX, offsetY, reduced, canvas, band, colour);
+    }
+}
+
 }  // namespace
 
 float SanitizeZoom(float zoom) {
@@ -219,32 +268,23 @@ void PlotChannel(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t 
                  int32_t height, float zoom, PixelCanvas* canvas, COLORREF colour) {
     if (data == nullptr || canvas == nullptr || height <= 0)
         return;
-    zoom = SanitizeZoom(zoom);
-    if (widthBytes <= 0) {
-        PlotMarkers(offsetX, offsetY, widthBytes, height, zoom, *canvas);
-    } else if (zoom >= 1.0f) {
-        PlotSpread(offsetX, offsetY, data, widthBytes, height, zoom, *canvas, colour);
-    } else {
-        ReducedChannel reduced(widthBytes, height, zoom);
-        for (int32_t row = 0; row < height; ++row) {
-            reduced.AddRow(row, data + static_cast<int64_t>(row) * widthBytes);
-        }
-        reduced.Finish();
-        PlotReduced(offsetX, offsetY, reduced, *canvas, colour);
-    }
+    PlotBytes(offsetX, offsetY, data, widthBytes, height, zoom, *canvas,
+              ClipBand(*canvas, 0, canvas->Height()), colour);
 }
 
 void PlotChannel(int32_t offsetX, int32_t offsetY, const ChannelBuffer* data, int32_t widthBytes,
-                 int32_t height, float zoom, PixelCanvas* canvas, COLORREF colour) {
+                 int32_t height, float zoom, PixelCanvas* canvas, COLORREF colour,
+                 int32_t firstLine, int32_t endLine) {
     if (data == nullptr || canvas == nullptr || height <= 0)
         return;
+    const Band band = ClipBand(*canvas, firstLine, endLine);
     if (const ReducedChannel* reduced = data->Reduced()) {
-        PlotReduced(offsetX, offsetY, *reduced, *canvas, colour);
+        PlotReduced(offsetX, offsetY, *reduced, *canvas, band, colour);
     } else if (data->IsBlank() || widthBytes <= 0) {
-        PlotMarkers(offsetX, offsetY, widthBytes, height, SanitizeZoom(zoom), *canvas);
+        PlotMarkers(offsetX, offsetY, widthBytes, height, SanitizeZoom(zoom), *canvas, band);
     } else if (static_cast<int64_t>(widthBytes) * height <=
                static_cast<int64_t>(data->WidthBytes()) * data->Height()) {
-        PlotChannel(offsetX, offsetY, data->Bytes(), widthBytes, height, zoom, canvas, colour);
+        PlotBytes(offsetX, offsetY, data->Bytes(), widthBytes, height, zoom, *canvas, band, colour);
     }
 }
 

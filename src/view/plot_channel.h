@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 #include "rip/channel_buffer.h"
@@ -27,7 +28,10 @@ void PlotChannel(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t 
 // The same for a document's channel slot, with the document's loaded size: a blank buffer
 // draws its markers only; a reduced buffer draws the picture of the zoom it was loaded at,
 // which is `zoom` whenever the load that made it ran for this draw. A null slot draws nothing.
+// Only canvas lines firstLine to endLine - 1 are drawn, exactly as a whole draw draws them, so
+// that a picture can be drawn band by band with every channel while its lines are in the cache.
 void PlotChannel(int32_t offsetX, int32_t offsetY, const ChannelBuffer* data, int32_t widthBytes,
-                 int32_t height, float zoom, PixelCanvas* canvas, COLORREF colour);
+                 int32_t height, float zoom, PixelCanvas* canvas, COLORREF colour,
+                 int32_t firstLine = 0, int32_t endLine = INT32_MAX);
 
 }  // namespace velmora

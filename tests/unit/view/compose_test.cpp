@@ -6,6 +6,8 @@
 #include <set>
 
 #include "fake_user_interaction.h"
+#include "literal_reference.h"
+#include "rip/channel_buffer.h"
 #include "rip/messages.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
@@ -135,6 +137,33 @@ TEST_F(ComposeTest, BuffersOfAnError1OpenDrawMarkersWhenTheFileIsGone) {
             ASSERT_EQ(canvas.GetPixel(x, y), x == 15 ? kMarkerGrey : kWhite) << x << "," << y;
         }
     }
+}
+
+// Bytes loaded at zoom 1 stay when the file goes away; a draw at another zoom plots them at
+// that zoom, over several bands of lines, as the literal plotter would.
+TEST_F(ComposeTest, KeptBytesAreDrawnAtTheNewZoomWhenTheFileIsGone) {
+    RipFileBuilder builder(3, 6, 120);
+    builder.FillRandom(8, 0.4);
+    Open(builder);
+    for (int c = 0; c < 3; ++c) {
+        doc.m_viewOffsetX[c] = 5 * c - 4;
+        doc.m_viewOffsetY[c] = 7 * c - 9;
+    }
+    Draw(ViewState{}, 48, 100);
+    std::vector<std::vector<uint8_t>> kept;
+    for (int c = 0; c < 3; ++c) {
+        const uint8_t* bytes = doc.m_channelData[c]->Bytes();
+        kept.emplace_back(bytes, bytes + 6 * 100);
+    }
+    std::filesystem::remove(path);
+
+    const PixelCanvas canvas = Draw(ViewState{0, 0, 0.5f}, 48, 100);
+    PixelCanvas expected(48, 100);
+    for (int c = 0; c < 3; ++c) {
+        test::ReferencePlotChannel(doc.m_viewOffsetX[c], doc.m_viewOffsetY[c], kept[c].data(), 6,
+                                   100, 0.5f, &expected, kChannelColors[c]);
+    }
+    EXPECT_TRUE(std::equal(canvas.Pixels(), canvas.Pixels() + 48 * 100, expected.Pixels()));
 }
 
 }  // namespace
