@@ -16,7 +16,8 @@
 // Opens a fuzzed RIP file and draws it twice at fuzzed origins, zooms (powers of two from
 // 1/64 to 64), client sizes (up to 512 x 512), per-channel offsets and visibility. Input:
 // see ReadDraw and the settings below, then the file's bytes. Where the region is small
-// enough for the literal reference, every pixel must match it.
+// enough for the literal reference, every pixel and the region's recorded size must match
+// it.
 
 namespace {
 
@@ -84,6 +85,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         velmora::ComposeChannelView(doc, draw.view, canvas);
         if (!FitsLiteral(draw, file))
             continue;
+        // The sizes the channel layout dialog and the next open read are those of the region.
+        const velmora::test::ReferenceRegion region =
+            velmora::test::ReferenceLoadRegion(path, draw.view.m_originX, draw.view.m_originY,
+                                               draw.width, draw.height, draw.view.m_zoom);
+        if (region.loaded &&
+            (doc.m_loadedWidthBytes != region.widthBytes || doc.m_loadedHeight != region.height ||
+             doc.m_regionWidthBytes != region.widthBytes || doc.m_regionHeight != region.height)) {
+            std::abort();
+        }
         const velmora::PixelCanvas expected =
             velmora::test::ReferenceCompose(path, settings, draw.view, draw.width, draw.height);
         for (int32_t y = 0; y < draw.height; ++y) {
