@@ -230,15 +230,26 @@ TEST_F(MainFrameTest, CommandsNobodyHandlesAreDisabled) {
     }
 }
 
-TEST_F(MainFrameTest, PaneKeysAndEditKeysDoNothing) {
-    const QString caption = Frame().windowTitle();
+TEST_F(MainFrameTest, PaneKeysAndEditKeysTriggerNothing) {
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QList<QAction*> fired;
+    for (QAction* action : Frame().findChildren<QAction*>()) {
+        QObject::connect(action, &QAction::triggered, [&fired, action]() { fired << action; });
+    }
+    // The keys do reach the window's shortcuts.
+    QTest::keySequence(&Frame(), QKeySequence(Qt::CTRL | Qt::Key_N));
+    ASSERT_EQ(fired, QList<QAction*>{Frame().Action(ID_FILE_NEW)});
+    fired.clear();
     for (const QKeySequence& keys :
          {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6),
-          QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}) {
+          QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace),
+          QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+          QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert),
+          QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}) {
         QTest::keySequence(&Frame(), keys);
     }
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-    EXPECT_EQ(Frame().windowTitle(), caption);
+    EXPECT_TRUE(fired.isEmpty());
 }
 
 TEST_F(MainFrameTest, StatusBarHasTheIdleMessageAndTheLockIndicators) {
