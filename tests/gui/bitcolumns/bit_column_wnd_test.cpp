@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -30,7 +31,7 @@ using test::AnswerNextModal;
 using test::TempDir;
 using test::WriteWholeFile;
 
-// What the user types into the options dialog; unset means Cancel.
+// What the user types into the options dialog before OK (an unset answer is Cancel).
 struct OptionAnswer {
     QString rowBytes = "16";
     QString offsetBytes = "12";
