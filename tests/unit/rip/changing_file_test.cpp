@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ struct Change {
     // The bytes the file offers to the next draw; unset when it can no longer be opened.
     std::function<std::vector<uint8_t>(const std::string& path)> bytesNow;
 };
+
+void PrintTo(const Change& change, std::ostream* out) {
+    *out << change.name;
+}
 
 std::vector<uint8_t> ReadNow(const std::string& path) {
     return test::ReadWholeFile(path);

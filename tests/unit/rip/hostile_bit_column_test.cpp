@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct ShortFileCase {
     int32_t clientWidth;
     int32_t clientHeight;
 };
+
+void PrintTo(const ShortFileCase& c, std::ostream* out) {
+    *out << c.fileLength << " bytes, rows of " << c.rowBytes << ", offset " << c.offsetBytes
+         << ", client " << c.clientWidth << "x" << c.clientHeight;
+}
 
 class ShortBitColumnFile : public testing::TestWithParam<ShortFileCase> {};
 

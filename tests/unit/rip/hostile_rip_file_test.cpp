@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,10 @@ const SpecialFile kSpecialFiles[] = {
      },
      kMsgOpenRipFailed},
 };
+
+void PrintTo(const SpecialFile& file, std::ostream* out) {
+    *out << file.name;
+}
 
 class SpecialRipFile : public testing::TestWithParam<SpecialFile> {};
 
