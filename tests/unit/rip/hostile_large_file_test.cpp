@@ -29,7 +29,7 @@ using test::TempDir;
 constexpr int64_t kHeapBound = 4 << 20;
 
 uint8_t PatternByte(int64_t position) {
-    return static_cast<uint8_t>((position * 2654435761u) >> 13);
+    return static_cast<uint8_t>((static_cast<uint64_t>(position) * 2654435761u) >> 13);
 }
 
 // A file of `length` bytes (a hole) with the given ranges written from the pattern.
