@@ -115,8 +115,10 @@ QAction* CMainFrame::CreateAction(int32_t id, const QString& menuText) {
     action->setStatusTip(res::CommandPrompt(id));
     action->setToolTip(res::CommandTip(id));
     const QImage image = res::DrawToolbarImage(id);
-    if (!image.isNull())
+    if (!image.isNull()) {
         action->setIcon(QIcon(QPixmap::fromImage(image)));
+        action->setIconVisibleInMenu(false);  // the pictures belong to the toolbar only
+    }
     if (id == ID_VIEW_TOOLBAR || id == ID_VIEW_STATUS_BAR)
         action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id]() {
