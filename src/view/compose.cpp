@@ -1,5 +1,6 @@
 #include "view/compose.h"
 
+#include "rip/channel_buffer.h"
 #include "rip/velmora_doc.h"
 #include "view/plot_channel.h"
 
@@ -10,16 +11,29 @@ void ComposeChannelView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& ca
                    ClientRect{0, 0, canvas.Width(), canvas.Height()}, view.m_zoom);
     canvas.FillSolidRect(0, 0, canvas.Width(), canvas.Height(), kWhite);
     // Band by band, so that each band's lines stay in the cache while every channel is drawn
-    // over them; within a band the channels go in slot order, as over the whole picture.
+    // over them; within a band the channels go in slot order, as over the whole picture, and
+    // neighbouring visible slots with the same offsets are drawn together.
     constexpr int32_t kBandLines = 16;
     for (int32_t first = 0; first < canvas.Height(); first += kBandLines) {
+        ChannelLayer layers[MAX_CHANNELS];
+        int32_t count = 0;
+        int32_t offsetX = 0;
+        int32_t offsetY = 0;
+        auto flush = [&] {
+            PlotChannels(offsetX, offsetY, layers, count, doc.m_loadedWidthBytes,
+                         doc.m_loadedHeight, view.m_zoom, &canvas, first, first + kBandLines);
+            count = 0;
+        };
         for (int32_t c = 0; c < MAX_CHANNELS; ++c) {
-            if (doc.m_channelVisible[c] == 0)
+            if (doc.m_channelVisible[c] == 0 || doc.m_channelData[c] == nullptr)
                 continue;
-            PlotChannel(doc.m_viewOffsetX[c], doc.m_viewOffsetY[c], doc.m_channelData[c].get(),
-                        doc.m_loadedWidthBytes, doc.m_loadedHeight, view.m_zoom, &canvas,
-                        kChannelColors[c], first, first + kBandLines);
+            if (count > 0 && (doc.m_viewOffsetX[c] != offsetX || doc.m_viewOffsetY[c] != offsetY))
+                flush();
+            offsetX = doc.m_viewOffsetX[c];
+            offsetY = doc.m_viewOffsetY[c];
+            layers[count++] = {doc.m_channelData[c].get(), kChannelColors[c]};
         }
+        flush();
     }
 }
 

@@ -98,38 +98,52 @@ const BitMasks& Masks() {
     return masks;
 }
 
-// Paints `stored` at pixels[b x step] where mask[b] is set, b = 0..7.
+// Paints `stored` at pixels[b x step] where mask[b] is set, b = 0..7. The mask is copied
+// first: the pixel stores could alias it, which would reload it after every store.
 [[gnu::always_inline]] inline void PaintEight(uint32_t* pixels, int64_t step, const uint32_t* mask,
                                               uint32_t stored) {
+    uint32_t where[8];
+    std::memcpy(where, mask, sizeof where);
     for (int b = 0; b < 8; ++b) {
         uint32_t& pixel = pixels[b * step];
-        pixel = (pixel & ~mask[b]) | (stored & mask[b]);
+        pixel = (pixel & ~where[b]) | (stored & where[b]);
     }
 }
 
-// The same for eight neighbouring pixels, four at a time in vector registers.
+using Pixels4 = uint32_t __attribute__((vector_size(16)));
+
+Pixels4 Load4(const uint32_t* from) {
+    Pixels4 four;
+    std::memcpy(&four, from, sizeof four);
+    return four;
+}
+
+// Paints `stored` at the eight neighbouring pixels where mask[b] is set, four at a time.
 [[gnu::always_inline]] inline void PaintEightAdjacent(uint32_t* pixels, const uint32_t* mask,
                                                       uint32_t stored) {
-    using Pixels4 = uint32_t __attribute__((vector_size(16)));
     const Pixels4 colour = {stored, stored, stored, stored};
     for (int half = 0; half < 8; half += 4) {
-        Pixels4 four;
-        Pixels4 where;
-        std::memcpy(&four, pixels + half, sizeof four);
-        std::memcpy(&where, mask + half, sizeof where);
-        four = (four & ~where) | (colour & where);
+        const Pixels4 where = Load4(mask + half);
+        const Pixels4 four = (Load4(pixels + half) & ~where) | (colour & where);
         std::memcpy(pixels + half, &four, sizeof four);
     }
 }
 
-// Zoom 1 and above: the dots of a row land on distinct columns, so every dot is tested.
-void PlotSpread(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t widthBytes,
-                int32_t height, float zoom, PixelCanvas& canvas, Band band, COLORREF colour) {
+// Rows of bytes at zoom 1 and above, with the colour they are drawn in.
+struct ByteLayer {
+    const uint8_t* data;
+    uint32_t stored;
+};
+
+// Zoom 1 and above: the dots of a row land on distinct columns, so every dot is tested. The
+// layers share their offsets and are drawn as if one after another, a dot taking the colour
+// of the last layer that sets it; every layer's marker stands on the same pixel.
+void PlotSpread(int32_t offsetX, int32_t offsetY, const ByteLayer* layers, int32_t count,
+                int32_t widthBytes, int32_t height, float zoom, PixelCanvas& canvas, Band band) {
     const BitMasks& masks = Masks();
     const Columns columns(zoom);
     const int64_t step = columns.Step();
     const int64_t markerX = offsetX + columns.Of(int64_t{8} * widthBytes - 1);
-    const uint32_t stored = PixelCanvas::ToStored(colour);
     const uint32_t grey = PixelCanvas::ToStored(kMarkerGrey);
     const int64_t width = canvas.Width();
     // Bytes whose dots may land inside the canvas; each pixel is still clipped.
@@ -153,33 +167,62 @@ void PlotSpread(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t w
                               : std::clamp<int64_t>((room + bytePitch - 1) / bytePitch, insideFirst,
                                                     endByte);
     }
-    auto paintClipped = [&](uint32_t* pixels, const uint8_t* bytes, int64_t first, int64_t end) {
-        for (int64_t j = first; j < end; ++j) {
-            const uint8_t value = bytes[j];
-            for (int b = 0; value != 0 && b < 8; ++b) {
-                const int64_t x = offsetX + columns.Of(8 * j + b);
-                if ((value & (0x80 >> b)) && x >= 0 && x < width)
-                    pixels[x] = stored;
+    const uint8_t* rows[MAX_CHANNELS];
+    auto paintClipped = [&](uint32_t* pixels, int64_t first, int64_t end) {
+        for (int32_t k = 0; k < count; ++k) {
+            for (int64_t j = first; j < end; ++j) {
+                const uint8_t value = rows[k][j];
+                for (int b = 0; value != 0 && b < 8; ++b) {
+                    const int64_t x = offsetX + columns.Of(8 * j + b);
+                    if ((value & (0x80 >> b)) && x >= 0 && x < width)
+                        pixels[x] = layers[k].stored;
+                }
             }
         }
     };
+    // Neighbouring pixels: eight at a time in vector registers, every layer blended in turn
+    // before they are stored once.
+    auto paintAdjacent = [&](uint32_t* eight, int64_t j) {
+        Pixels4 low = Load4(eight);
+        Pixels4 high = Load4(eight + 4);
+        for (int32_t k = 0; k < count; ++k) {
+            const uint32_t* mask = masks.msbFirst[rows[k][j]];
+            const Pixels4 colour = {layers[k].stored, layers[k].stored, layers[k].stored,
+                                    layers[k].stored};
+            const Pixels4 lowMask = Load4(mask);
+            const Pixels4 highMask = Load4(mask + 4);
+            low = (low & ~lowMask) | (colour & lowMask);
+            high = (high & ~highMask) | (colour & highMask);
+        }
+        std::memcpy(eight, &low, sizeof low);
+        std::memcpy(eight + 4, &high, sizeof high);
+    };
     ForEachRowInBand(offsetY, height, zoom, band, [&](int64_t row, int32_t line) {
-        const uint8_t* bytes = data + row * widthBytes;
+        for (int32_t k = 0; k < count; ++k)
+            rows[k] = layers[k].data + row * widthBytes;
         uint32_t* pixels = canvas.Row(line);
-        paintClipped(pixels, bytes, firstByte, insideFirst);
+        paintClipped(pixels, firstByte, insideFirst);
         uint32_t* eight = pixels + offsetX + columns.Of(8 * insideFirst);
         if (step == 1) {
             for (int64_t j = insideFirst; j < insideEnd; ++j, eight += 8) {
-                if (bytes[j] != 0)
-                    PaintEightAdjacent(eight, masks.msbFirst[bytes[j]], stored);
+                uint8_t any = 0;
+                for (int32_t k = 0; k < count; ++k)
+                    any |= rows[k][j];
+                if (any != 0)
+                    paintAdjacent(eight, j);
             }
         } else {
-            for (int64_t j = insideFirst; j < insideEnd; ++j, eight += 8 * step) {
-                if (bytes[j] != 0)
-                    PaintEight(eight, step, masks.msbFirst[bytes[j]], stored);
+            for (int32_t k = 0; k < count; ++k) {
+                const uint8_t* bytes = rows[k];
+                const uint32_t stored = layers[k].stored;
+                uint32_t* spread = eight;
+                for (int64_t j = insideFirst; j < insideEnd; ++j, spread += 8 * step) {
+                    if (bytes[j] != 0)
+                        PaintEight(spread, step, masks.msbFirst[bytes[j]], stored);
+                }
             }
         }
-        paintClipped(pixels, bytes, insideEnd, endByte);
+        paintClipped(pixels, insideEnd, endByte);
         if (markerX >= 0 && markerX < width)
             pixels[markerX] = grey;
     });
@@ -245,7 +288,8 @@ void PlotBytes(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t wi
     if (widthBytes <= 0) {
         PlotMarkers(offsetX, offsetY, widthBytes, height, zoom, canvas, band);
     } else if (zoom >= 1.0f) {
-        PlotSpread(offsetX, offsetY, data, widthBytes, height, zoom, canvas, band, colour);
+        const ByteLayer layer{data, PixelCanvas::ToStored(colour)};
+        PlotSpread(offsetX, offsetY, &layer, 1, widthBytes, height, zoom, canvas, band);
     } else {
         ReducedChannel reduced(widthBytes, height, zoom);
         for (int32_t row = 0; row < height; ++row) {
@@ -285,6 +329,35 @@ void PlotChannel(int32_t offsetX, int32_t offsetY, const ChannelBuffer* data, in
     } else if (static_cast<int64_t>(widthBytes) * height <=
                static_cast<int64_t>(data->WidthBytes()) * data->Height()) {
         PlotBytes(offsetX, offsetY, data->Bytes(), widthBytes, height, zoom, *canvas, band, colour);
+    }
+}
+
+void PlotChannels(int32_t offsetX, int32_t offsetY, const ChannelLayer* layers, int32_t count,
+                  int32_t widthBytes, int32_t height, float zoom, PixelCanvas* canvas,
+                  int32_t firstLine, int32_t endLine) {
+    if (canvas == nullptr || height <= 0)
+        return;
+    zoom = SanitizeZoom(zoom);
+    ByteLayer bytes[MAX_CHANNELS];
+    int32_t usable = 0;
+    bool allRowsOfBytes = zoom >= 1.0f && widthBytes > 0 && count <= MAX_CHANNELS;
+    for (int32_t k = 0; k < count && allRowsOfBytes; ++k) {
+        const ChannelBuffer* data = layers[k].data;
+        if (data == nullptr)
+            continue;
+        allRowsOfBytes = data->Bytes() != nullptr &&
+                         static_cast<int64_t>(widthBytes) * height <=
+                             static_cast<int64_t>(data->WidthBytes()) * data->Height();
+        bytes[usable++] = {data->Bytes(), PixelCanvas::ToStored(layers[k].colour)};
+    }
+    if (!allRowsOfBytes) {
+        for (int32_t k = 0; k < count; ++k) {
+            PlotChannel(offsetX, offsetY, layers[k].data, widthBytes, height, zoom, canvas,
+                        layers[k].colour, firstLine, endLine);
+        }
+    } else if (usable > 0) {
+        PlotSpread(offsetX, offsetY, bytes, usable, widthBytes, height, zoom, *canvas,
+                   ClipBand(*canvas, firstLine, endLine));
     }
 }
 

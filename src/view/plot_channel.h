@@ -34,4 +34,18 @@ void PlotChannel(int32_t offsetX, int32_t offsetY, const ChannelBuffer* data, in
                  int32_t height, float zoom, PixelCanvas* canvas, COLORREF colour,
                  int32_t firstLine = 0, int32_t endLine = INT32_MAX);
 
+struct ChannelLayer {
+    const ChannelBuffer* data;  // null draws nothing
+    COLORREF colour;
+};
+
+// Slots that share their screen offsets, drawn exactly as PlotChannel would draw them one
+// after another in the given order (a dot takes the colour of the last slot that sets it);
+// where they hold rows of bytes at zoom 1 and above, neighbouring pixels are blended with
+// every slot in turn and stored once. At most MAX_CHANNELS layers are drawn together; more are
+// drawn one by one.
+void PlotChannels(int32_t offsetX, int32_t offsetY, const ChannelLayer* layers, int32_t count,
+                  int32_t widthBytes, int32_t height, float zoom, PixelCanvas* canvas,
+                  int32_t firstLine = 0, int32_t endLine = INT32_MAX);
+
 }  // namespace velmora

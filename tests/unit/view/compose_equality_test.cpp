@@ -95,13 +95,22 @@ GeneratedCase Generate(std::mt19937& random) {
     if (chance(0.25))
         c.fileLength = pick(48, std::max<int64_t>(complete, 48));
 
+    // Slots with the same offsets are drawn together: most files keep every offset at 0.
+    const int64_t offsetKind = pick(0, 4);
     for (int slot = 0; slot < MAX_CHANNELS; ++slot) {
         c.settings.channelVisible[slot] = chance(0.85) ? 1 : 0;
-        const bool far = chance(0.05);
-        c.settings.viewOffsetX[slot] =
-            static_cast<int32_t>(far ? pick(-3000, 3000) : pick(-40, 40));
-        c.settings.viewOffsetY[slot] =
-            static_cast<int32_t>(far ? pick(-3000, 3000) : pick(-40, 40));
+        int32_t dx = 0;
+        int32_t dy = 0;
+        if (offsetKind == 1 && chance(0.5)) {
+            dx = 8;
+            dy = -3;
+        } else if (offsetKind >= 2) {
+            const bool far = chance(0.05);
+            dx = static_cast<int32_t>(far ? pick(-3000, 3000) : pick(-40, 40));
+            dy = static_cast<int32_t>(far ? pick(-3000, 3000) : pick(-40, 40));
+        }
+        c.settings.viewOffsetX[slot] = dx;
+        c.settings.viewOffsetY[slot] = dy;
     }
     c.clientWidth = static_cast<int32_t>(pick(0, 5) == 0 ? pick(0, 12) : pick(13, 260));
     c.clientHeight = static_cast<int32_t>(pick(0, 5) == 0 ? pick(0, 12) : pick(13, 200));
