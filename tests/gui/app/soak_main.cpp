@@ -1,7 +1,8 @@
 // A long run of the real main window on the offscreen platform: random navigation, channel
 // layout dialog (answered through the dialog's own controls) and redraw commands on a
-// generated file. Prints the resident memory after a warm-up and at the end and fails when it
-// grew by more than the threshold. Run by scripts/soak.sh, not by ctest.
+// generated file, which now and then vanishes for one draw. Prints the resident memory after a
+// warm-up and at the end and fails when it grew by more than the threshold. Run by scripts/soak.sh,
+// not by ctest.
 //
 // Usage: velmora_soak [--commands N] [--seed S] [--threshold-mib M]
 
@@ -13,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -61,6 +63,7 @@ class ModalAnswerer {
     void End() { ++m_generation; }
     int OkClicks() const { return m_okClicks; }
     int Cancels() const { return m_cancels; }
+    int MessageBoxes() const { return m_boxes; }
 
   private:
     void Schedule() {
@@ -76,6 +79,7 @@ class ModalAnswerer {
         if (modal == nullptr)
             return;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ++m_boxes;
             box->accept();
             return;
         }
@@ -113,6 +117,7 @@ class ModalAnswerer {
     int m_visits = 0;
     int m_okClicks = 0;
     int m_cancels = 0;
+    int m_boxes = 0;
 };
 
 struct Options {
@@ -159,6 +164,8 @@ int RunSoak(const Options& options) {
     ModalAnswerer answerer(random);
     const int32_t navigation[] = {ID_VIEW_LEFT, ID_VIEW_RIGHT, ID_VIEW_UP,   ID_VIEW_DOWN,
                                   ID_ZOOM_IN,   ID_ZOOM_OUT,   ID_ZOOM_RESET};
+    const std::string hidden = dir.File("hidden.rip");
+    long vanished = 0;
     long startKiB = -1;
     long peakKiB = 0;
     for (long n = 0; n < options.commands; ++n) {
@@ -172,8 +179,18 @@ int RunSoak(const Options& options) {
             answerer.Begin();
             frame->Action(ID_CHANNEL_LAYOUT)->trigger();
             answerer.End();
-        } else if (pick < 97) {
+        } else if (pick < 96) {
             view->repaint();
+        } else if (pick < 97) {
+            // The file vanishes under the view: the draw reports it once the paint is over,
+            // and the next draws show the file again once it is back.
+            answerer.Begin();
+            std::filesystem::rename(path, hidden);
+            view->repaint();
+            QApplication::processEvents();
+            std::filesystem::rename(hidden, path);
+            answerer.End();
+            ++vanished;
         } else {
             frame->resize(200 + static_cast<int>(random() % 1400),
                           150 + static_cast<int>(random() % 900));
@@ -184,11 +201,13 @@ int RunSoak(const Options& options) {
     const long endKiB = ResidentKiB();
     const long growthKiB = endKiB - startKiB;
     std::printf(
-        "soak: %ld commands, seed %u; layout dialog: %d OK clicks, %d cancels\n"
+        "soak: %ld commands, seed %u; layout dialog: %d OK clicks, %d cancels; file vanished "
+        "%ld times; %d message boxes answered\n"
         "soak: resident memory after %d warm-up commands %ld KiB, at the end %ld KiB, "
         "highest %ld KiB, growth %ld KiB (threshold %ld MiB)\n",
-        options.commands, options.seed, answerer.OkClicks(), answerer.Cancels(), kWarmUpCommands,
-        startKiB, endKiB, peakKiB, growthKiB, options.thresholdMiB);
+        options.commands, options.seed, answerer.OkClicks(), answerer.Cancels(), vanished,
+        answerer.MessageBoxes(), kWarmUpCommands, startKiB, endKiB, peakKiB, growthKiB,
+        options.thresholdMiB);
     if (growthKiB > options.thresholdMiB * 1024) {
         std::printf("soak: FAILED, memory grew beyond the threshold\n");
         return 1;
