@@ -161,7 +161,8 @@ void PlotSpread(int32_t offsetX, int32_t offsetY, const ByteLayer* layers, int32
     if (step != 0) {
         const int64_t bytePitch = 8 * step;
         insideFirst = std::clamp<int64_t>(
-            (std::max<int64_t>(-offsetX, 0) + bytePitch - 1) / bytePitch, firstByte, endByte);
+            (std::max<int64_t>(-int64_t{offsetX}, 0) + bytePitch - 1) / bytePitch, firstByte,
+            endByte);
         const int64_t room = width - 7 * step - offsetX;  // x of a byte's first dot must be below
         insideEnd = room <= 0 ? insideFirst
                               : std::clamp<int64_t>((room + bytePitch - 1) / bytePitch, insideFirst,

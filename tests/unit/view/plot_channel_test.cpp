@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <random>
 #include <string>
@@ -141,6 +142,23 @@ TEST(PlotChannelTest, NullDataDrawsNoMarker) {
     PlotChannel(0, 0, static_cast<const uint8_t*>(nullptr), 1, 2, 1.0f, &canvas, kInk);
     PlotChannel(0, 0, static_cast<const ChannelBuffer*>(nullptr), 1, 2, 1.0f, &canvas, kInk);
     EXPECT_EQ(Picture(canvas), (std::vector<std::string>{"....", "....", "....", "...."}));
+}
+
+// Offsets at the ends of the 32-bit range put every dot outside the picture, without overflow.
+TEST(PlotChannelTest, ExtremeOffsetsDrawNothing) {
+    const std::vector<uint8_t> data(4 * 8, 0xFF);
+    for (const float zoom : {1.0f / 64, 0.5f, 1.0f, 1.5f, 4.0f, 64.0f}) {
+        for (const int32_t offsetX : {INT32_MIN, INT32_MAX}) {
+            for (const int32_t offsetY : {INT32_MIN, INT32_MAX, 0}) {
+                PixelCanvas canvas(16, 16);
+                PlotChannel(offsetX, offsetY, data.data(), 4, 8, zoom, &canvas, kInk);
+                PlotChannel(0, offsetY == 0 ? INT32_MIN : offsetY, data.data(), 4, 8, zoom, &canvas,
+                            kInk);
+                for (const auto& row : Picture(canvas))
+                    ASSERT_EQ(row, std::string(16, '.')) << zoom << " " << offsetX;
+            }
+        }
+    }
 }
 
 // Every zoom from 1/64 to 64 and a few that are not powers of two, with offsets of both signs,
