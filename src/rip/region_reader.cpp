@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace velmora {
 namespace {
@@ -109,26 +110,27 @@ void RegionReader::VisitByRecord(int32_t firstRow, const Visit& visit) {
 }
 
 void RegionReader::VisitByLines(int32_t firstRow, const Visit& visit) {
-    const int32_t linesPerRead =
-        static_cast<int32_t>(std::max<int64_t>(kLinesReadBytes / m_lineBytes, 1));
+    const int32_t linesPerRead = static_cast<int32_t>(
+        std::clamp<int64_t>(kLinesReadBytes / m_lineBytes, 1, std::max(m_height - firstRow, 1)));
     const int64_t lastRecordEnd = (m_colors - 1) * m_bytesPerLine + m_widthBytes;
+    // Every byte of it is read or cleared before use: no need to clear it first.
+    const std::unique_ptr<uint8_t[]> buffer(
+        new uint8_t[static_cast<size_t>((linesPerRead - 1) * m_lineBytes + lastRecordEnd)]);
     bool ended = false;
     for (int32_t row = firstRow; row < m_height; row += linesPerRead) {
         const int32_t lines = std::min(linesPerRead, m_height - row);
         const int64_t size = (lines - 1) * m_lineBytes + lastRecordEnd;
         int64_t got = 0;
         if (!ended) {
-            m_buffer.resize(static_cast<size_t>(size));
             got = std::max<int64_t>(
-                m_file.ReadAt(OffsetOf(int64_t{m_y} + row, 0, m_firstByte), m_buffer.data(), size),
-                0);
+                m_file.ReadAt(OffsetOf(int64_t{m_y} + row, 0, m_firstByte), buffer.get(), size), 0);
             ended = got < size;
-            std::memset(m_buffer.data() + got, 0, static_cast<size_t>(size - got));
+            std::memset(buffer.get() + got, 0, static_cast<size_t>(size - got));
         }
         for (int32_t line = 0; line < lines; ++line) {
             for (int32_t c = 0; c < m_colors; ++c) {
                 const int64_t at = line * m_lineBytes + c * m_bytesPerLine;
-                visit(row + line, c, at < got ? m_buffer.data() + at : nullptr);
+                visit(row + line, c, at < got ? buffer.get() + at : nullptr);
             }
         }
     }

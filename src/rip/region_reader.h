@@ -54,10 +54,10 @@ class RegionReader {
     int32_t m_y;
     int32_t m_widthBytes;
     int32_t m_height;
-    int64_t m_leadingZeros;  // region bytes before the record's first byte
-    int64_t m_firstByte;     // first record byte that the region holds
-    int64_t m_count;         // record bytes that the region holds
-    std::vector<uint8_t> m_buffer;
+    int64_t m_leadingZeros;         // region bytes before the record's first byte
+    int64_t m_firstByte;            // first record byte that the region holds
+    int64_t m_count;                // record bytes that the region holds
+    std::vector<uint8_t> m_buffer;  // one record's part, for reads record by record
 };
 
 }  // namespace velmora

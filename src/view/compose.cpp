@@ -9,12 +9,13 @@ namespace velmora {
 void ComposeChannelView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas) {
     doc.LoadRegion(view.m_originX, view.m_originY,
                    ClientRect{0, 0, canvas.Width(), canvas.Height()}, view.m_zoom);
-    canvas.FillSolidRect(0, 0, canvas.Width(), canvas.Height(), kWhite);
-    // Band by band, so that each band's lines stay in the cache while every channel is drawn
-    // over them; within a band the channels go in slot order, as over the whole picture, and
-    // neighbouring visible slots with the same offsets are drawn together.
+    // Band by band, so that each band's lines stay in the cache from their white fill until
+    // every channel is drawn over them; within a band the channels go in slot order, as over
+    // the whole picture, and neighbouring visible slots with the same offsets are drawn
+    // together.
     constexpr int32_t kBandLines = 16;
     for (int32_t first = 0; first < canvas.Height(); first += kBandLines) {
+        canvas.FillSolidRect(0, first, canvas.Width(), first + kBandLines, kWhite);
         ChannelLayer layers[MAX_CHANNELS];
         int32_t count = 0;
         int32_t offsetX = 0;

@@ -98,18 +98,6 @@ const BitMasks& Masks() {
     return masks;
 }
 
-// Paints `stored` at pixels[b x step] where mask[b] is set, b = 0..7. The mask is copied
-// first: the pixel stores could alias it, which would reload it after every store.
-[[gnu::always_inline]] inline void PaintEight(uint32_t* pixels, int64_t step, const uint32_t* mask,
-                                              uint32_t stored) {
-    uint32_t where[8];
-    std::memcpy(where, mask, sizeof where);
-    for (int b = 0; b < 8; ++b) {
-        uint32_t& pixel = pixels[b * step];
-        pixel = (pixel & ~where[b]) | (stored & where[b]);
-    }
-}
-
 using Pixels4 = uint32_t __attribute__((vector_size(16)));
 
 Pixels4 Load4(const uint32_t* from) {
@@ -198,6 +186,21 @@ void PlotSpread(int32_t offsetX, int32_t offsetY, const ByteLayer* layers, int32
         std::memcpy(eight, &low, sizeof low);
         std::memcpy(eight + 4, &high, sizeof high);
     };
+    // Pixels `step` apart: the eight are gathered, given every layer's colour where its bit
+    // is set, and stored once.
+    auto paintSpread = [&](uint32_t* eight, int64_t j) {
+        uint32_t pixels[8];
+        for (int b = 0; b < 8; ++b)
+            pixels[b] = eight[b * step];
+        for (int32_t k = 0; k < count; ++k) {
+            const uint8_t value = rows[k][j];
+            const uint32_t stored = layers[k].stored;
+            for (int b = 0; b < 8; ++b)
+                pixels[b] = (value & (0x80 >> b)) ? stored : pixels[b];
+        }
+        for (int b = 0; b < 8; ++b)
+            eight[b * step] = pixels[b];
+    };
     ForEachRowInBand(offsetY, height, zoom, band, [&](int64_t row, int32_t line) {
         for (int32_t k = 0; k < count; ++k)
             rows[k] = layers[k].data + row * widthBytes;
@@ -213,14 +216,12 @@ void PlotSpread(int32_t offsetX, int32_t offsetY, const ByteLayer* layers, int32
                     paintAdjacent(eight, j);
             }
         } else {
-            for (int32_t k = 0; k < count; ++k) {
-                const uint8_t* bytes = rows[k];
-                const uint32_t stored = layers[k].stored;
-                uint32_t* spread = eight;
-                for (int64_t j = insideFirst; j < insideEnd; ++j, spread += 8 * step) {
-                    if (bytes[j] != 0)
-                        PaintEight(spread, step, masks.msbFirst[bytes[j]], stored);
-                }
+            for (int64_t j = insideFirst; j < insideEnd; ++j, eight += 8 * step) {
+                uint8_t any = 0;
+                for (int32_t k = 0; k < count; ++k)
+                    any |= rows[k][j];
+                if (any != 0)
+                    paintSpread(eight, j);
             }
         }
         paintClipped(pixels, insideEnd, endByte);
