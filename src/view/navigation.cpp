@@ -7,21 +7,18 @@ namespace velmora {
 
 namespace {
 
-// origin + delta held within 0..INT32_MAX; true when the origin changed.
-bool MoveOrigin(int32_t& origin, int64_t delta) {
-    const int64_t moved = std::clamp<int64_t>(static_cast<int64_t>(origin) + delta, 0,
-                                              std::numeric_limits<int32_t>::max());
-    if (moved == origin)
-        return false;
-    origin = static_cast<int32_t>(moved);
-    return true;
+// origin + delta held within 0..INT32_MAX.
+void MoveOrigin(int32_t& origin, int64_t delta) {
+    origin = static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(origin) + delta, 0,
+                                                      std::numeric_limits<int32_t>::max()));
 }
 
 // Moving back does nothing from an origin at or before the start of the image.
 bool MoveOriginBack(int32_t& origin, int32_t step) {
     if (origin < 1)
         return false;
-    return MoveOrigin(origin, -static_cast<int64_t>(step));
+    MoveOrigin(origin, -static_cast<int64_t>(step));
+    return true;
 }
 
 }  // namespace
@@ -32,11 +29,13 @@ bool Navigate(ViewState& view, NavigationCommand command, int32_t scrollStepX,
         case NavigationCommand::Left:
             return MoveOriginBack(view.m_originX, scrollStepX);
         case NavigationCommand::Right:
-            return MoveOrigin(view.m_originX, scrollStepX);
+            MoveOrigin(view.m_originX, scrollStepX);
+            return true;
         case NavigationCommand::Up:
             return MoveOriginBack(view.m_originY, scrollStepY);
         case NavigationCommand::Down:
-            return MoveOrigin(view.m_originY, scrollStepY);
+            MoveOrigin(view.m_originY, scrollStepY);
+            return true;
         case NavigationCommand::ZoomIn:
             if (view.m_zoom >= kMaxZoom)
                 return false;
@@ -48,8 +47,6 @@ bool Navigate(ViewState& view, NavigationCommand command, int32_t scrollStepX,
             view.m_zoom = view.m_zoom * 0.5f;
             return true;
         case NavigationCommand::ZoomReset:
-            if (view.m_zoom == 1.0f)
-                return false;
             view.m_zoom = 1.0f;
             return true;
     }

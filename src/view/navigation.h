@@ -10,17 +10,19 @@ namespace velmora {
 enum class NavigationCommand { Left, Right, Up, Down, ZoomIn, ZoomOut, ZoomReset };
 
 // Applies `command` to `view` with the document's scroll steps (dots, lines), used as the
-// document holds them. Returns true when the origin or the zoom changed, so the caller
-// redraws; false means nothing changed and nothing needs drawing.
+// document holds them. Returns whether the view redraws: every command does, even when the
+// origin or zoom comes out the same (the redraw also shows a file changed on disk), except
+// Left/Up at the start of the image and the zoom commands at their limits.
 //
-// - Left/Up: an origin of 0 or below stays as it is. Otherwise the step is subtracted and
-//   the result held within 0..INT32_MAX, so a negative step moves forward and saturates
-//   instead of wrapping.
+// - Left/Up: an origin of 0 or below stays as it is and nothing is redrawn. Otherwise the
+//   step is subtracted and the result held within 0..INT32_MAX, so a negative step moves
+//   forward and saturates instead of wrapping.
 // - Right/Down: the step is added and the result held within 0..INT32_MAX: a large step
 //   saturates instead of wrapping, and a zero or negative step never takes the origin
 //   below 0.
 // - ZoomIn doubles and ZoomOut halves the zoom, never past kMaxZoom or below kMinZoom: at a
-//   limit they change nothing. ZoomReset sets 1.0. The zoom commands leave the origin alone.
+//   limit they change nothing and do not redraw. ZoomReset sets 1.0. The zoom commands leave
+//   the origin alone.
 bool Navigate(ViewState& view, NavigationCommand command, int32_t scrollStepX, int32_t scrollStepY);
 
 }  // namespace velmora

@@ -149,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {1000, 500, 0.5f},
                        true},
         NavigationCase{"ZoomReset", {1000, 500, 0.5f}, {ID_ZOOM_RESET}, {1000, 500, 1}, true},
+        NavigationCase{"ZoomResetAtOne", {1000, 500, 1}, {ID_ZOOM_RESET}, {1000, 500, 1}, true},
         NavigationCase{"ZoomInAtMax", {0, 0, 64}, {ID_ZOOM_IN}, {0, 0, 64}, false},
         NavigationCase{"ZoomOutAtMin", {0, 0, 1.0f / 64}, {ID_ZOOM_OUT}, {0, 0, 1.0f / 64}, false}),
     [](const auto& info) { return info.param.name; });

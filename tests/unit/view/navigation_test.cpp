@@ -23,7 +23,7 @@ struct NavigationCase {
     int32_t stepX;
     int32_t stepY;
     ViewState after;
-    bool changed;  // what the last command returned
+    bool redraws;  // what the last command returned
 };
 
 void PrintTo(const NavigationCase& c, std::ostream* os) {
@@ -35,13 +35,13 @@ class NavigationTest : public ::testing::TestWithParam<NavigationCase> {};
 TEST_P(NavigationTest, MovesOriginAndZoom) {
     const NavigationCase& c = GetParam();
     ViewState view = c.before;
-    bool changed = false;
+    bool redraws = false;
     for (NavigationCommand command : c.commands)
-        changed = Navigate(view, command, c.stepX, c.stepY);
+        redraws = Navigate(view, command, c.stepX, c.stepY);
     EXPECT_EQ(view.m_originX, c.after.m_originX);
     EXPECT_EQ(view.m_originY, c.after.m_originY);
     EXPECT_EQ(view.m_zoom, c.after.m_zoom);
-    EXPECT_EQ(changed, c.changed);
+    EXPECT_EQ(redraws, c.redraws);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -73,13 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
                        true},
         NavigationCase{
             "ZoomResetKeepsOrigin", {40, 30, 0.5f}, {ZoomReset}, kStepX, kStepY, {40, 30, 1}, true},
-        NavigationCase{"ZoomResetAtOneChangesNothing",
+        NavigationCase{"ZoomResetAtOneStillRedraws",
                        {40, 30, 1},
                        {ZoomReset},
                        kStepX,
                        kStepY,
                        {40, 30, 1},
-                       false},
+                       true},
         // Zoom limits: 1/64 and 64 are reachable and not passed.
         NavigationCase{"ZoomInUpToMax", {0, 0, 32}, {ZoomIn}, kStepX, kStepY, {0, 0, 64}, true},
         NavigationCase{
@@ -104,10 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{
             "DownSaturates", {0, kMax - 10, 1}, {Down}, kStepX, kStepY, {0, kMax, 1}, true},
         NavigationCase{
-            "RightAtMaxDoesNothing", {kMax, 0, 1}, {Right}, kStepX, kStepY, {kMax, 0, 1}, false},
-        NavigationCase{
-            "RightWithMaxStep", {kMax, 0, 1}, {Right}, kMax, kStepY, {kMax, 0, 1}, false},
-        NavigationCase{"RightWithZeroStep", {300, 0, 1}, {Right}, 0, kStepY, {300, 0, 1}, false},
+            "RightAtMaxStillRedraws", {kMax, 0, 1}, {Right}, kStepX, kStepY, {kMax, 0, 1}, true},
+        NavigationCase{"RightWithMaxStep", {kMax, 0, 1}, {Right}, kMax, kStepY, {kMax, 0, 1}, true},
+        NavigationCase{"RightWithZeroStep", {300, 0, 1}, {Right}, 0, kStepY, {300, 0, 1}, true},
         NavigationCase{"RightWithNegativeStepMovesBack",
                        {300, 0, 1},
                        {Right},
@@ -125,8 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{
             "DownWithMinStepStopsAtZero", {0, 300, 1}, {Down}, kStepX, kMin, {0, 0, 1}, true},
         NavigationCase{
-            "RightWithNegativeStepAtZero", {0, 0, 1}, {Right}, -1, kStepY, {0, 0, 1}, false},
-        NavigationCase{"LeftWithZeroStep", {300, 0, 1}, {Left}, 0, kStepY, {300, 0, 1}, false},
+            "RightWithNegativeStepAtZero", {0, 0, 1}, {Right}, -1, kStepY, {0, 0, 1}, true},
+        NavigationCase{"LeftWithZeroStep", {300, 0, 1}, {Left}, 0, kStepY, {300, 0, 1}, true},
         NavigationCase{"LeftWithNegativeStepMovesForward",
                        {300, 0, 1},
                        {Left},
