@@ -193,10 +193,10 @@ void PlotSpread(int32_t offsetX, int32_t offsetY, const ByteLayer* layers, int32
         for (int b = 0; b < 8; ++b)
             pixels[b] = eight[b * step];
         for (int32_t k = 0; k < count; ++k) {
-            const uint8_t value = rows[k][j];
+            const uint32_t* mask = masks.msbFirst[rows[k][j]];
             const uint32_t stored = layers[k].stored;
             for (int b = 0; b < 8; ++b)
-                pixels[b] = (value & (0x80 >> b)) ? stored : pixels[b];
+                pixels[b] = (pixels[b] & ~mask[b]) | (stored & mask[b]);
         }
         for (int b = 0; b < 8; ++b)
             eight[b * step] = pixels[b];
@@ -206,22 +206,25 @@ void PlotSpread(int32_t offsetX, int32_t offsetY, const ByteLayer* layers, int32
             rows[k] = layers[k].data + row * widthBytes;
         uint32_t* pixels = canvas.Row(line);
         paintClipped(pixels, firstByte, insideFirst);
-        uint32_t* eight = pixels + offsetX + columns.Of(8 * insideFirst);
-        if (step == 1) {
-            for (int64_t j = insideFirst; j < insideEnd; ++j, eight += 8) {
-                uint8_t any = 0;
-                for (int32_t k = 0; k < count; ++k)
-                    any |= rows[k][j];
-                if (any != 0)
-                    paintAdjacent(eight, j);
-            }
-        } else {
-            for (int64_t j = insideFirst; j < insideEnd; ++j, eight += 8 * step) {
-                uint8_t any = 0;
-                for (int32_t k = 0; k < count; ++k)
-                    any |= rows[k][j];
-                if (any != 0)
-                    paintSpread(eight, j);
+        if (insideFirst < insideEnd) {
+            // Eight pixels of each byte at a time, from the pixel of the byte's first dot.
+            uint32_t* eight = pixels + offsetX + columns.Of(8 * insideFirst);
+            if (step == 1) {
+                for (int64_t j = insideFirst; j < insideEnd; ++j, eight += 8) {
+                    uint8_t any = 0;
+                    for (int32_t k = 0; k < count; ++k)
+                        any |= rows[k][j];
+                    if (any != 0)
+                        paintAdjacent(eight, j);
+                }
+            } else {
+                for (int64_t j = insideFirst; j < insideEnd; ++j, eight += 8 * step) {
+                    uint8_t any = 0;
+                    for (int32_t k = 0; k < count; ++k)
+                        any |= rows[k][j];
+                    if (any != 0)
+                        paintSpread(eight, j);
+                }
             }
         }
         paintClipped(pixels, insideEnd, endByte);
