@@ -166,5 +166,18 @@ TEST_F(ComposeTest, KeptBytesAreDrawnAtTheNewZoomWhenTheFileIsGone) {
     EXPECT_TRUE(std::equal(canvas.Pixels(), canvas.Pixels() + 48 * 100, expected.Pixels()));
 }
 
+// Below zoom 1 the buffers hold the reduced picture of the zoom they were loaded at: when the
+// file goes away, a draw at another zoom shows that last picture.
+TEST_F(ComposeTest, ReducedBuffersKeepTheirPictureWhenTheFileIsGone) {
+    RipFileBuilder builder(2, 16, 200);
+    builder.FillRandom(12, 0.1);
+    Open(builder);
+    const PixelCanvas before = Draw(ViewState{0, 0, 0.5f}, 80, 60);
+    std::filesystem::remove(path);
+    const PixelCanvas after = Draw(ViewState{0, 0, 0.25f}, 80, 60);
+    EXPECT_EQ(ui.messagesAfterPaint, std::vector<std::string>{kMsgOpenRipFailed});
+    EXPECT_TRUE(std::equal(after.Pixels(), after.Pixels() + 80 * 60, before.Pixels()));
+}
+
 }  // namespace
 }  // namespace velmora
