@@ -88,6 +88,7 @@ class ChannelBuffer {
     static std::unique_ptr<ChannelBuffer> Blank(int32_t widthBytes, int32_t height);
     // Zero-filled, to be filled through Bytes().
     static std::unique_ptr<ChannelBuffer> Zeroed(int32_t widthBytes, int32_t height);
+    // Finishes `reduced` (its rows all added) and keeps it.
     static std::unique_ptr<ChannelBuffer> FromReduced(ReducedChannel reduced);
 
     int32_t WidthBytes() const { return m_widthBytes; }
