@@ -11,7 +11,16 @@ inline constexpr int32_t IDOK = 1;
 inline constexpr int32_t IDCANCEL = 2;
 inline constexpr int32_t IDC_STATIC = -1;
 
-enum class ControlClass { PushButton, DefPushButton, Edit, Static, GroupBox, CheckBox, ScrollBar, Icon };
+enum class ControlClass {
+    PushButton,
+    DefPushButton,
+    Edit,
+    Static,
+    GroupBox,
+    CheckBox,
+    ScrollBar,
+    Icon
+};
 
 // Styles beyond what the class implies.
 enum ControlStyle : uint32_t {

@@ -10,16 +10,18 @@ namespace velmora {
 std::optional<QSize> ParseClientSize(const QString& text) {
     static const QRegularExpression pattern(QStringLiteral("^([0-9]{1,5})[xX]([0-9]{1,5})$"));
     const auto match = pattern.match(text);
-    if (!match.hasMatch()) return std::nullopt;
+    if (!match.hasMatch())
+        return std::nullopt;
     const int width = match.captured(1).toInt();
     const int height = match.captured(2).toInt();
-    if (width < 1 || height < 1 || width > 32767 || height > 32767) return std::nullopt;
+    if (width < 1 || height < 1 || width > 32767 || height > 32767)
+        return std::nullopt;
     return QSize(width, height);
 }
 
 QImage WrapCanvas(const PixelCanvas& canvas) {
-    return QImage(reinterpret_cast<const uchar*>(canvas.Pixels()), canvas.Width(),
-                  canvas.Height(), canvas.Stride() * 4, QImage::Format_RGB32);
+    return QImage(reinterpret_cast<const uchar*>(canvas.Pixels()), canvas.Width(), canvas.Height(),
+                  canvas.Stride() * 4, QImage::Format_RGB32);
 }
 
 bool SaveCanvasPng(const PixelCanvas& canvas, const QString& path) {

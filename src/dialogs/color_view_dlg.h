@@ -8,10 +8,10 @@ namespace velmora {
 // The channel layout dialog on template 130; its members are those of ColorViewValues.
 class CColorViewDlg : public TemplateDialog, public ColorViewValues {
     Q_OBJECT
-public:
+  public:
     explicit CColorViewDlg(QWidget* parent = nullptr);
 
-protected:
+  protected:
     void DoDataExchange(DataExchange& dx) override;
 };
 

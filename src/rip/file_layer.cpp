@@ -14,22 +14,25 @@ namespace velmora {
 namespace {
 
 class PosixReadableFile final : public ReadableFile {
-public:
+  public:
     explicit PosixReadableFile(int fd) : m_fd(fd) {}
     ~PosixReadableFile() override { ::close(m_fd); }
 
     int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
-        if (offset < 0 || count <= 0) return 0;
+        if (offset < 0 || count <= 0)
+            return 0;
         auto* out = static_cast<char*>(buffer);
         int64_t done = 0;
         while (done < count) {
             ssize_t got = ::pread(m_fd, out + done, static_cast<size_t>(count - done),
                                   static_cast<off_t>(offset + done));
             if (got < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EINTR)
+                    continue;
                 return done > 0 ? done : -1;
             }
-            if (got == 0) break;
+            if (got == 0)
+                break;
             done += got;
         }
         return done;
@@ -37,18 +40,19 @@ public:
 
     int64_t Length() override {
         struct stat st {};
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
+            return -1;
         return st.st_size;
     }
 
     int NativeHandle() const override { return m_fd; }
 
-private:
+  private:
     int m_fd;
 };
 
 class PosixWritableFile final : public WritableFile {
-public:
+  public:
     explicit PosixWritableFile(int fd) : m_fd(fd) {}
     ~PosixWritableFile() override { Close(); }
 
@@ -56,8 +60,10 @@ public:
         const auto* in = static_cast<const char*>(buffer);
         while (count > 0) {
             ssize_t put = ::write(m_fd, in, static_cast<size_t>(count));
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return false;
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
             in += put;
             count -= put;
         }
@@ -68,8 +74,10 @@ public:
         const auto* in = static_cast<const char*>(buffer);
         while (count > 0) {
             ssize_t put = ::pwrite(m_fd, in, static_cast<size_t>(count), offset);
-            if (put < 0 && errno == EINTR) continue;
-            if (put <= 0) return false;
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
             in += put;
             offset += put;
             count -= put;
@@ -80,7 +88,8 @@ public:
     bool Flush() override { return m_fd >= 0 && ::fsync(m_fd) == 0; }
 
     bool Close() override {
-        if (m_fd < 0) return true;
+        if (m_fd < 0)
+            return true;
         int fd = m_fd;
         m_fd = -1;
         return ::close(fd) == 0;
@@ -88,7 +97,7 @@ public:
 
     int NativeHandle() const override { return m_fd; }
 
-private:
+  private:
     int m_fd;
 };
 
@@ -97,11 +106,13 @@ FileSystem* g_override = nullptr;
 }  // namespace
 
 std::unique_ptr<ReadableFile> PosixFileSystem::OpenRead(const std::string& path) {
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     // O_NONBLOCK keeps a FIFO without a writer from blocking the open; it has no effect on
     // regular files.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
@@ -114,7 +125,8 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateExclusive(const std::string
                                                                uint32_t permissions) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
                     static_cast<mode_t>(permissions & 07777));
-    if (fd < 0) return nullptr;
+    if (fd < 0)
+        return nullptr;
     // The umask may have narrowed the mode; the copy must carry the original's permissions.
     ::fchmod(fd, static_cast<mode_t>(permissions & 07777));
     return std::make_unique<PosixWritableFile>(fd);
@@ -124,11 +136,14 @@ bool PosixFileSystem::Rename(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-bool PosixFileSystem::Remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool PosixFileSystem::Remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 std::optional<FileStatus> PosixFileSystem::Stat(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
     FileStatus status;
     status.isRegular = S_ISREG(st.st_mode);
     status.isDirectory = S_ISDIR(st.st_mode);
@@ -139,18 +154,21 @@ std::optional<FileStatus> PosixFileSystem::Stat(const std::string& path) {
 
 std::string PosixFileSystem::ResolvePath(const std::string& path) {
     char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) return {};
+    if (resolved == nullptr)
+        return {};
     std::string result(resolved);
     std::free(resolved);
     return result;
 }
 
-bool PosixFileSystem::CopyRange(ReadableFile& from, int64_t offset, int64_t count,
-                                WritableFile& to, void* buffer, int64_t bufferSize) {
-    if (offset < 0 || count < 0) return false;
+bool PosixFileSystem::CopyRange(ReadableFile& from, int64_t offset, int64_t count, WritableFile& to,
+                                void* buffer, int64_t bufferSize) {
+    if (offset < 0 || count < 0)
+        return false;
     const int in = from.NativeHandle();
     const int out = to.NativeHandle();
-    if (count == 0) return true;
+    if (count == 0)
+        return true;
     // A whole-file clone shares the storage and costs nothing, where the filesystem allows.
     if (offset == 0 && in >= 0 && out >= 0 && from.Length() == count &&
         ::lseek(out, 0, SEEK_END) == 0 && ::ioctl(out, FICLONE, in) == 0) {
@@ -162,21 +180,27 @@ bool PosixFileSystem::CopyRange(ReadableFile& from, int64_t offset, int64_t coun
         while (done < count) {
             ssize_t moved = ::copy_file_range(in, &inOffset, out, nullptr,
                                               static_cast<size_t>(count - done), 0);
-            if (moved < 0 && errno == EINTR) continue;
-            if (moved <= 0) break;
+            if (moved < 0 && errno == EINTR)
+                continue;
+            if (moved <= 0)
+                break;
             done += moved;
         }
-        if (done == count) return true;
+        if (done == count)
+            return true;
         // A filesystem without in-kernel copy refuses before writing anything; anything
         // else means a real error, or a source that ended early.
-        if (done != 0) return false;
+        if (done != 0)
+            return false;
     }
     auto* bytes = static_cast<char*>(buffer);
     while (done < count) {
         int64_t want = count - done < bufferSize ? count - done : bufferSize;
         int64_t got = from.ReadAt(offset + done, bytes, want);
-        if (got <= 0) return false;
-        if (!to.Write(bytes, got)) return false;
+        if (got <= 0)
+            return false;
+        if (!to.Write(bytes, got))
+            return false;
         done += got;
     }
     return true;
@@ -187,6 +211,8 @@ FileSystem& DefaultFileSystem() {
     return g_override != nullptr ? *g_override : real;
 }
 
-void SetDefaultFileSystem(FileSystem* fileSystem) { g_override = fileSystem; }
+void SetDefaultFileSystem(FileSystem* fileSystem) {
+    g_override = fileSystem;
+}
 
 }  // namespace velmora

@@ -12,7 +12,7 @@ namespace velmora {
 // from PosixFileSystem to inject a fault at any single step.
 
 class ReadableFile {
-public:
+  public:
     virtual ~ReadableFile() = default;
     // Reads up to `count` bytes at `offset`, retrying short reads until `count` bytes have
     // arrived or the file ends. Returns the bytes delivered (0 at or past the end, and for a
@@ -24,7 +24,7 @@ public:
 };
 
 class WritableFile {
-public:
+  public:
     virtual ~WritableFile() = default;
     // Writes all `count` bytes at the current end; false on any error or short write.
     virtual bool Write(const void* buffer, int64_t count) = 0;
@@ -45,7 +45,7 @@ struct FileStatus {
 };
 
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
     // Null when the path cannot be opened for reading, or names a directory.
     virtual std::unique_ptr<ReadableFile> OpenRead(const std::string& path) = 0;
@@ -68,7 +68,7 @@ public:
 };
 
 class PosixFileSystem : public FileSystem {
-public:
+  public:
     std::unique_ptr<ReadableFile> OpenRead(const std::string& path) override;
     std::unique_ptr<WritableFile> CreateExclusive(const std::string& path,
                                                   uint32_t permissions) override;

@@ -8,13 +8,15 @@ namespace {
 uint32_t ReadWord(const uint8_t* bytes, int32_t count, int32_t offset) {
     uint32_t value = 0;
     for (int32_t i = 0; i < 4; ++i) {
-        if (offset + i < count) value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
+        if (offset + i < count)
+            value |= static_cast<uint32_t>(bytes[offset + i]) << (8 * i);
     }
     return value;
 }
 
 void WriteWord(uint8_t* out, int32_t offset, uint32_t value) {
-    for (int32_t i = 0; i < 4; ++i) out[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int32_t i = 0; i < 4; ++i)
+        out[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 }  // namespace
@@ -51,18 +53,21 @@ void RipHeader::ToBytes(uint8_t out[RIP_HEADER_SIZE]) const {
                                 static_cast<uint32_t>(Reserved36[0]),
                                 static_cast<uint32_t>(Reserved36[1]),
                                 static_cast<uint32_t>(Reserved36[2])};
-    for (int32_t i = 0; i < 12; ++i) WriteWord(out, 4 * i, words[i]);
+    for (int32_t i = 0; i < 12; ++i)
+        WriteWord(out, 4 * i, words[i]);
 }
 
 std::optional<int32_t> DeriveBitsPerPixel(int32_t bytesPerLine, int32_t width) {
     const int32_t bits = WrapMul(bytesPerLine, 8);
-    if (width == 0 || (width == -1 && bits == INT32_MIN)) return std::nullopt;
+    if (width == 0 || (width == -1 && bits == INT32_MIN))
+        return std::nullopt;
     return bits / width;
 }
 
 std::optional<int32_t> DeriveDotsPerLine(int32_t bytesPerLine, int32_t width) {
     const auto bitsPerPixel = DeriveBitsPerPixel(bytesPerLine, width);
-    if (!bitsPerPixel) return std::nullopt;
+    if (!bitsPerPixel)
+        return std::nullopt;
     return WrapMul(*bitsPerPixel, width);
 }
 

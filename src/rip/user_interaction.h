@@ -10,7 +10,7 @@ struct ColorViewValues;
 // Everything the document's commands need from the user or the screen. The Qt layer
 // implements it with real widgets; unit tests script it.
 class IUserInteraction {
-public:
+  public:
     virtual ~IUserInteraction() = default;
 
     // The Open file dialog; empty when the user cancels or closes it.

@@ -7,7 +7,9 @@ namespace velmora {
 
 // Colours as the system keeps them: 0x00BBGGRR.
 using COLORREF = uint32_t;
-constexpr COLORREF RGB(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+constexpr COLORREF RGB(uint32_t r, uint32_t g, uint32_t b) {
+    return r | (g << 8) | (b << 16);
+}
 
 inline constexpr COLORREF kWhite = 0x00FFFFFF;
 inline constexpr COLORREF kMarkerGrey = 0x00C0C0C0;
@@ -16,7 +18,7 @@ inline constexpr COLORREF kMarkerGrey = 0x00C0C0C0;
 // layer wraps it without copying). Colours are converted only when a pixel is written.
 // Every write is clipped: pixels outside the picture are dropped silently.
 class PixelCanvas {
-public:
+  public:
     PixelCanvas() = default;
     // Owns its pixels, all white. Negative sizes count as 0.
     PixelCanvas(int32_t width, int32_t height);
@@ -32,7 +34,8 @@ public:
     const uint32_t* Row(int32_t y) const { return m_pixels + static_cast<int64_t>(y) * m_stride; }
 
     void SetPixel(int32_t x, int32_t y, COLORREF colour) {
-        if (x >= 0 && y >= 0 && x < m_width && y < m_height) Row(y)[x] = ToStored(colour);
+        if (x >= 0 && y >= 0 && x < m_width && y < m_height)
+            Row(y)[x] = ToStored(colour);
     }
     // The COLORREF at (x, y); 0xFFFFFFFF outside the picture.
     COLORREF GetPixel(int32_t x, int32_t y) const;
@@ -46,7 +49,7 @@ public:
         return ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16);
     }
 
-private:
+  private:
     std::vector<uint32_t> m_owned;
     uint32_t* m_pixels = nullptr;
     int32_t m_width = 0;

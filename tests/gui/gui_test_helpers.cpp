@@ -23,16 +23,19 @@ void AnswerNextModal(std::function<void(QWidget* modal)> answer, int timeoutMs) 
             return;
         }
         QTimer::singleShot(5, [poll]() {
-            if (*poll) (*poll)();
+            if (*poll)
+                (*poll)();
         });
     };
     QTimer::singleShot(0, [poll]() {
-        if (*poll) (*poll)();
+        if (*poll)
+            (*poll)();
     });
 }
 
 QString MessageBoxText(QWidget* modal) {
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) return box->text();
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        return box->text();
     return {};
 }
 

@@ -3,7 +3,8 @@
 namespace velmora::test {
 
 std::optional<std::string> FakeUserInteraction::AskOpenFileName() {
-    if (fileAnswers.empty()) return std::nullopt;
+    if (fileAnswers.empty())
+        return std::nullopt;
     auto answer = fileAnswers.front();
     fileAnswers.pop_front();
     return answer;
@@ -11,9 +12,11 @@ std::optional<std::string> FakeUserInteraction::AskOpenFileName() {
 
 bool FakeUserInteraction::RunChannelLayoutDialog(ColorViewValues& values) {
     layoutShown.push_back(values);
-    if (!layoutAnswer) return false;
+    if (!layoutAnswer)
+        return false;
     ColorViewValues edited = values;
-    if (!layoutAnswer(edited)) return false;
+    if (!layoutAnswer(edited))
+        return false;
     values = edited;
     return true;
 }

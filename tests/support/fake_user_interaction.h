@@ -13,7 +13,7 @@ namespace velmora::test {
 
 // Scripted answers for the dialogs, and a record of everything shown.
 class FakeUserInteraction : public IUserInteraction {
-public:
+  public:
     // Each AskOpenFileName takes the next answer; with none left it cancels.
     std::deque<std::optional<std::string>> fileAnswers;
     // Answers the channel layout dialog: edit the values and return true for OK. Unset = Cancel.

@@ -18,9 +18,9 @@ RipFileBuilder::RipFileBuilder(int32_t colors, int32_t bytesPerLine, int32_t hei
     m_header.Width = bytesPerLine * 8;
     m_header.Colors = colors;
     m_header.BitsPerPixel = 1;
-    m_records.assign(static_cast<size_t>(std::max(colors, 0)) * std::max(bytesPerLine, 0) *
-                         std::max(height, 0),
-                     0);
+    m_records.assign(
+        static_cast<size_t>(std::max(colors, 0)) * std::max(bytesPerLine, 0) * std::max(height, 0),
+        0);
 }
 
 int64_t RipFileBuilder::RecordOffset(int32_t channel, int32_t line) const {
@@ -53,7 +53,8 @@ void RipFileBuilder::FillRandom(uint32_t seed, double density) {
     std::bernoulli_distribution bit(density);
     for (auto& byte : m_records) {
         uint8_t value = 0;
-        for (int b = 0; b < 8; ++b) value = static_cast<uint8_t>((value << 1) | bit(random));
+        for (int b = 0; b < 8; ++b)
+            value = static_cast<uint8_t>((value << 1) | bit(random));
         byte = value;
     }
 }
@@ -67,14 +68,15 @@ std::vector<uint8_t> RipFileBuilder::Bytes() const {
 
 void RipFileBuilder::WriteTo(const std::string& path, int64_t length) const {
     auto bytes = Bytes();
-    if (length >= 0) bytes.resize(static_cast<size_t>(length), 0);
+    if (length >= 0)
+        bytes.resize(static_cast<size_t>(length), 0);
     WriteWholeFile(path, bytes);
 }
 
 TempDir::TempDir() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmora-test-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("mkdtemp failed");
     m_path = pattern;
 }
 
@@ -111,7 +113,8 @@ void WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) 
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + path);
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
 }
 
 }  // namespace velmora::test

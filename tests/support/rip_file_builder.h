@@ -11,7 +11,7 @@ namespace velmora::test {
 // Builds RIP files in memory: a header and Colors records of BytesPerLine bytes per line,
 // all zero until bits are set.
 class RipFileBuilder {
-public:
+  public:
     // Width defaults to BytesPerLine x 8 (one bit per pixel).
     RipFileBuilder(int32_t colors, int32_t bytesPerLine, int32_t height);
 
@@ -30,7 +30,7 @@ public:
     // Writes the file; a non-negative `length` cuts it (or pads it with zeros) to that size.
     void WriteTo(const std::string& path, int64_t length = -1) const;
 
-private:
+  private:
     int64_t RecordOffset(int32_t channel, int32_t line) const;
 
     RipHeader m_header;
@@ -42,7 +42,7 @@ private:
 
 // A fresh directory under the system's temporary folder, removed with all it holds.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -53,7 +53,7 @@ public:
     // Names of the entries in the directory, sorted.
     std::vector<std::string> Entries() const;
 
-private:
+  private:
     std::string m_path;
 };
 
