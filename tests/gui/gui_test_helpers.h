@@ -1,7 +1,14 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+
+class QLineEdit;
+
+namespace velmora {
+class TemplateDialog;
+}
 
 namespace velmora::test {
 
@@ -12,5 +19,10 @@ void AnswerNextModal(std::function<void(QWidget* modal)> answer, int timeoutMs =
 
 // The text of a QMessageBox, or empty when `modal` is not one.
 QString MessageBoxText(QWidget* modal);
+
+// The edit field `id` of a template dialog; null when there is none.
+QLineEdit* Edit(const TemplateDialog& dialog, int32_t id);
+// Replaces the field's text by typing, as a user would.
+void Type(const TemplateDialog& dialog, int32_t id, const QString& text);
 
 }  // namespace velmora::test

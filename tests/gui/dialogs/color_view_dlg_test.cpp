@@ -29,19 +29,8 @@ std::vector<int32_t> EditIds() {
     return ids;
 }
 
-QLineEdit* Edit(CColorViewDlg& dialog, int32_t id) {
-    return qobject_cast<QLineEdit*>(dialog.GetDlgItem(id));
-}
-
-// Replaces the field's text by typing, as a user would.
-void Type(CColorViewDlg& dialog, int32_t id, const QString& text) {
-    QLineEdit* edit = Edit(dialog, id);
-    ASSERT_NE(edit, nullptr) << id;
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
+using test::Edit;
+using test::Type;
 
 void ClickOk(CColorViewDlg& dialog) {
     QTest::mouseClick(dialog.GetDlgItem(res::IDOK), Qt::LeftButton);

@@ -17,18 +17,8 @@ namespace {
 using test::AnswerNextModal;
 using test::MessageBoxText;
 
-QLineEdit* Edit(CHeaderDlg& dialog, int32_t id) {
-    return qobject_cast<QLineEdit*>(dialog.GetDlgItem(id));
-}
-
-void Type(CHeaderDlg& dialog, int32_t id, const QString& text) {
-    QLineEdit* edit = Edit(dialog, id);
-    ASSERT_NE(edit, nullptr) << id;
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-}
+using test::Edit;
+using test::Type;
 
 struct SizeCase {
     int32_t width;
