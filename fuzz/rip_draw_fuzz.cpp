@@ -23,8 +23,8 @@ namespace {
 
 using velmora::fuzz::FuzzInput;
 
-constexpr int64_t kLiteralRegionBytes = 1 << 15;
-constexpr int64_t kLiteralRecordBytes = 1 << 20;
+constexpr double kLiteralRegionBytes = 1 << 15;
+constexpr double kLiteralReadBytes = 1 << 22;
 
 struct DrawRequest {
     velmora::ViewState view;
@@ -42,16 +42,17 @@ DrawRequest ReadDraw(FuzzInput& input) {
     return draw;
 }
 
-// Small enough for the literal reference, which holds the whole region and a record.
+// Small enough for the literal reference, which holds the whole region and reads (and
+// clears) a whole record for every row of every channel.
 bool FitsLiteral(const DrawRequest& draw, const std::vector<uint8_t>& file) {
     if (file.size() < 16)
         return true;
     const int32_t bytesPerLine = static_cast<int32_t>(file[12] | file[13] << 8 | file[14] << 16 |
                                                       static_cast<uint32_t>(file[15]) << 24);
     const double zoom = draw.view.m_zoom;
-    const double regionBytes =
-        velmora::MAX_CHANNELS * (draw.width / zoom / 8 + 1) * (draw.height / zoom + 1);
-    return bytesPerLine <= kLiteralRecordBytes && regionBytes <= kLiteralRegionBytes;
+    const double rows = velmora::MAX_CHANNELS * (draw.height / zoom + 1);
+    const double regionBytes = rows * (draw.width / zoom / 8 + 1);
+    return regionBytes <= kLiteralRegionBytes && rows * bytesPerLine <= kLiteralReadBytes;
 }
 
 }  // namespace
