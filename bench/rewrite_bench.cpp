@@ -22,20 +22,24 @@ void RunShell(const std::string& command) {
         throw std::runtime_error("failed: " + command);
 }
 
-// cp alone leaves its copy in the page cache; the rewrite flushes its copy to the disk before
-// the rename, so the second yardstick flushes the copy too.
+// The yardstick is cp alone, which leaves its copy in the page cache; the rewrite
+// also flushes its copy and renames it over the original (whose storage is then freed), so
+// the second yardstick takes those same steps by hand. %FILE% and %COPY% stand for the paths;
+// a copy left behind is removed outside the timing.
 struct RewriteScenario {
     const char* name;
-    const char* baselineAfterCopy;
+    const char* baseline;
 };
 constexpr RewriteScenario kScenarios[] = {
-    {"rewrite 1GiB vs cp", ""},
-    {"rewrite 1GiB vs cp+sync", " && sync --data '%COPY%'"},
+    {"rewrite 1GiB vs cp", "cp --reflink=auto '%FILE%' '%COPY%'"},
+    {"rewrite 1GiB vs cp+sync+mv",
+     "cp --reflink=auto '%FILE%' '%COPY%' && sync --data '%COPY%' && mv '%COPY%' '%FILE%'"},
 };
 
-std::string WithCopyPath(std::string text, const std::string& copy) {
-    for (size_t at = text.find("%COPY%"); at != std::string::npos; at = text.find("%COPY%"))
-        text.replace(at, 6, copy);
+std::string Substitute(std::string text, const std::string& key, const std::string& value) {
+    for (size_t at = text.find(key); at != std::string::npos;
+         at = text.find(key, at + value.size()))
+        text.replace(at, key.size(), value);
     return text;
 }
 
@@ -65,8 +69,8 @@ void RegisterRewriteBenchmarks() {
                                          const std::string path = RewriteFile();
                                          const std::string copy = path + ".cp";
                                          const std::string command =
-                                             "cp --reflink=auto '" + path + "' '" + copy + "'" +
-                                             WithCopyPath(s.baselineAfterCopy, copy);
+                                             Substitute(Substitute(s.baseline, "%FILE%", path),
+                                                        "%COPY%", copy);
                                          for (auto _ : state) {
                                              RunShell(command);
                                              state.PauseTiming();
