@@ -15,28 +15,23 @@
 namespace velmora::test {
 
 void AnswerNextModal(std::function<void(QWidget* modal)> answer, int timeoutMs) {
+    // Parented to the application, so a test that ends before the modal appears leaves
+    // nothing behind: the timer goes with the application at the latest.
+    auto* poll = new QTimer(qApp);
+    poll->setInterval(5);
     auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [answer = std::move(answer), clock, poll, timeoutMs]() {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, clock, timeoutMs, answer]() {
         if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
             answer(modal);
-            *poll = nullptr;  // breaks the self-reference
-            return;
+        } else if (clock->elapsed() > timeoutMs) {
+            poll->stop();
+            poll->deleteLater();
         }
-        if (clock->elapsed() > timeoutMs) {
-            *poll = nullptr;
-            return;
-        }
-        QTimer::singleShot(5, [poll]() {
-            if (*poll)
-                (*poll)();
-        });
-    };
-    QTimer::singleShot(0, [poll]() {
-        if (*poll)
-            (*poll)();
     });
+    poll->start();
 }
 
 QString MessageBoxText(QWidget* modal) {
