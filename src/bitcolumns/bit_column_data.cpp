@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "rip/file_layer.h"
 
@@ -85,28 +86,35 @@ void DrawBitColumns(const BitColumnData& data, PixelCanvas& clientCanvas) {
                                       std::max<int64_t>(shown, 0));
     }
 
-    // Eight canvas rows at a time: the byte of every column is gathered once, then each row
-    // is written left to right from the gathered bytes, so the strided reads of the data and
-    // the writes of the canvas stay apart. Without a column nothing of the data is addressed:
-    // an empty copy may have no storage at all.
+    // Sixty-four canvas rows at a time: eight bytes of every column are gathered with one
+    // strided pass over the data and laid out as eight planes, then each row is written left
+    // to right from its plane, so the strided reads and the writes of the canvas stay apart.
+    // Without a column nothing of the data is addressed: an empty copy may have no storage.
     constexpr uint32_t kSet = PixelCanvas::ToStored(kBitColumnSetBit);
     constexpr uint32_t kClear = PixelCanvas::ToStored(kBitColumnClearBit);
-    std::array<uint8_t, kMaxBitColumns> gathered{};
-    for (int32_t top = 0; columns > 0 && top < imageBottom; top += 8) {
-        const int64_t j = top / 8;
-        if (j < stride) {
-            const uint8_t* source = data.m_data->data() + j;
-            for (int64_t i = 0; i < columns; ++i)
-                gathered[i] = source[i * stride];
-        } else {
-            std::fill_n(gathered.begin(), columns, uint8_t{0});
+    constexpr int32_t kBytesPerPass = 8;
+    std::array<std::array<uint8_t, kBytesPerPass>, kMaxBitColumns> gathered;
+    std::array<std::array<uint8_t, kMaxBitColumns>, kBytesPerPass> planes;
+    for (int32_t top = 0; columns > 0 && top < imageBottom; top += 8 * kBytesPerPass) {
+        const int64_t firstByte = top / 8;
+        const int64_t held = std::clamp<int64_t>(stride - firstByte, 0, kBytesPerPass);
+        for (int64_t i = 0; i < columns; ++i) {
+            gathered[i].fill(0);
+            if (held > 0)
+                std::memcpy(gathered[i].data(), data.m_data->data() + i * stride + firstByte,
+                            static_cast<size_t>(held));
         }
-        const int32_t bits = std::min(8, imageBottom - top);
-        for (int32_t b = 0; b < bits; ++b) {
-            const auto mask = static_cast<uint8_t>(0x80u >> b);
-            uint32_t* row = clientCanvas.Row(top + b);
+        for (int32_t k = 0; k < kBytesPerPass; ++k) {
             for (int64_t i = 0; i < columns; ++i)
-                row[i] = (gathered[i] & mask) != 0 ? kSet : kClear;
+                planes[k][i] = gathered[i][k];
+        }
+        const int32_t rows = std::min(8 * kBytesPerPass, imageBottom - top);
+        for (int32_t r = 0; r < rows; ++r) {
+            const uint8_t* plane = planes[r / 8].data();
+            const auto mask = static_cast<uint8_t>(0x80u >> (r % 8));
+            uint32_t* row = clientCanvas.Row(top + r);
+            for (int64_t i = 0; i < columns; ++i)
+                row[i] = (plane[i] & mask) != 0 ? kSet : kClear;
         }
     }
     clientCanvas.FillSolidRect(static_cast<int32_t>(columns), 0, width, imageBottom,
