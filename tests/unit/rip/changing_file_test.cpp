@@ -10,6 +10,7 @@
 
 #include "fake_user_interaction.h"
 #include "literal_reference.h"
+#include "picture_difference.h"
 #include "rip/messages.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
@@ -25,22 +26,12 @@ namespace velmora {
 namespace {
 
 using test::FakeUserInteraction;
+using test::FirstDifference;
 using test::RipFileBuilder;
 using test::TempDir;
 
 constexpr int32_t kClientWidth = 40;
 constexpr int32_t kClientHeight = 14;
-
-std::string FirstDifference(const PixelCanvas& actual, const PixelCanvas& expected) {
-    for (int32_t y = 0; y < expected.Height(); ++y) {
-        for (int32_t x = 0; x < expected.Width(); ++x) {
-            if (actual.GetPixel(x, y) != expected.GetPixel(x, y)) {
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-            }
-        }
-    }
-    return {};
-}
 
 PixelCanvas Draw(CVELMORADoc& doc, float zoom) {
     PixelCanvas canvas(kClientWidth, kClientHeight);

@@ -10,6 +10,7 @@
 #include "fake_user_interaction.h"
 #include "heap_meter.h"
 #include "literal_reference.h"
+#include "picture_difference.h"
 #include "rip/file_layer.h"
 #include "rip/rip_header.h"
 #include "rip/velmora_doc.h"
@@ -24,6 +25,7 @@ namespace velmora {
 namespace {
 
 using test::FakeUserInteraction;
+using test::FirstDifference;
 using test::TempDir;
 
 constexpr int64_t kHeapBound = 4 << 20;
@@ -50,17 +52,6 @@ void WriteSparse(const std::string& path, int64_t length,
                   static_cast<ssize_t>(header.size()));
     }
     ASSERT_EQ(::close(fd), 0);
-}
-
-std::string FirstDifference(const PixelCanvas& actual, const PixelCanvas& expected) {
-    for (int32_t y = 0; y < expected.Height(); ++y) {
-        for (int32_t x = 0; x < expected.Width(); ++x) {
-            if (actual.GetPixel(x, y) != expected.GetPixel(x, y)) {
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-            }
-        }
-    }
-    return {};
 }
 
 TEST(LargeSparseRipFile, LinesBeyondFourGibDrawAsTheLiteralReferenceDrawsThem) {
