@@ -89,31 +89,31 @@ void FillPattern(uint8_t* out, int64_t count, int64_t position) {
     }
 }
 
-int64_t RipFileLength(const RipFileSpec& spec) {
-    return RIP_HEADER_SIZE + static_cast<int64_t>(spec.height) * spec.colors * spec.bytesPerLine;
+int64_t RipFileLength(const RipFileShape& shape) {
+    return RIP_HEADER_SIZE + static_cast<int64_t>(shape.height) * shape.colors * shape.bytesPerLine;
 }
 
-RipHeader RipFileHeader(const RipFileSpec& spec) {
+RipHeader RipFileHeader(const RipFileShape& shape) {
     RipHeader header;
     header.Signature = 0x50495200;
     header.XDPI = 720;
     header.YDPI = 720;
-    header.BytesPerLine = spec.bytesPerLine;
-    header.Height = spec.height;
-    header.Width = spec.bytesPerLine * 8;
-    header.Colors = spec.colors;
+    header.BytesPerLine = shape.bytesPerLine;
+    header.Height = shape.height;
+    header.Width = shape.bytesPerLine * 8;
+    header.Colors = shape.colors;
     header.BitsPerPixel = 1;
     return header;
 }
 
-std::string EnsureRipFile(const RipFileSpec& spec) {
-    return Generate(spec.name, RipFileLength(spec), [&](int fd) {
+std::string EnsureRipFile(const RipFileShape& shape) {
+    return Generate(shape.name, RipFileLength(shape), [&](int fd) {
         uint8_t header[RIP_HEADER_SIZE];
-        RipFileHeader(spec).ToBytes(header);
+        RipFileHeader(shape).ToBytes(header);
         WriteAll(fd, header, RIP_HEADER_SIZE, 0);
-        const int64_t lineBytes = static_cast<int64_t>(spec.colors) * spec.bytesPerLine;
-        WritePatternRange(fd, RIP_HEADER_SIZE + spec.firstDataLine * lineBytes,
-                          spec.dataLines * lineBytes);
+        const int64_t lineBytes = static_cast<int64_t>(shape.colors) * shape.bytesPerLine;
+        WritePatternRange(fd, RIP_HEADER_SIZE + shape.firstDataLine * lineBytes,
+                          shape.dataLines * lineBytes);
     });
 }
 

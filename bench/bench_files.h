@@ -14,7 +14,7 @@ std::string BenchDataDir();
 // A RIP file of `colors` records of `bytesPerLine` bytes per line and `height` lines. Only
 // lines firstDataLine to firstDataLine + dataLines - 1 hold data (about a quarter of the bits
 // set, varying with the line); every other line is a hole of a sparse file.
-struct RipFileSpec {
+struct RipFileShape {
     std::string name;
     int32_t colors = 0;
     int32_t bytesPerLine = 0;
@@ -23,11 +23,11 @@ struct RipFileSpec {
     int32_t dataLines = 0;
 };
 
-int64_t RipFileLength(const RipFileSpec& spec);
+int64_t RipFileLength(const RipFileShape& shape);
 // The header as the file holds it (one bit per pixel).
-RipHeader RipFileHeader(const RipFileSpec& spec);
+RipHeader RipFileHeader(const RipFileShape& shape);
 // The path of the file, generated unless a file of that name and length is already there.
-std::string EnsureRipFile(const RipFileSpec& spec);
+std::string EnsureRipFile(const RipFileShape& shape);
 
 // A file of `length` bytes whose first `dataBytes` hold data and the rest is a hole.
 std::string EnsureSparseFile(const std::string& name, int64_t length, int64_t dataBytes);

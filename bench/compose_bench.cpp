@@ -14,17 +14,17 @@ namespace velmora::bench {
 namespace {
 
 // 12 channels of 24,000 dots, 12,000 lines: 432 MB of data.
-const RipFileSpec kLargeFile{"large-12ch-24000x12000.rip", 12, 3000, 12000, 0, 12000};
+const RipFileShape kLargeFile{"large-12ch-24000x12000.rip", 12, 3000, 12000, 0, 12000};
 // 12 channels of 1920 dots, 364 lines: 1 MB.
-const RipFileSpec kSmallFile{"small-12ch-1920x364.rip", 12, 240, 364, 0, 364};
+const RipFileShape kSmallFile{"small-12ch-1920x364.rip", 12, 240, 364, 0, 364};
 // 12 channels of 1920 dots, 2,982,616 lines: 8 GiB, with data only around line 1,600,000,
 // whose records start 4.6 GB into the file.
 constexpr int32_t kFarLine = 1600000;
-const RipFileSpec kSparseFile{"sparse-12ch-1920x2982616.rip", 12, 240, 2982616, kFarLine, 2200};
+const RipFileShape kSparseFile{"sparse-12ch-1920x2982616.rip", 12, 240, 2982616, kFarLine, 2200};
 
 struct ComposeScenario {
     const char* name;
-    const RipFileSpec* file;
+    const RipFileShape* file;
     int32_t clientWidth;
     int32_t clientHeight;
     float zoom;
