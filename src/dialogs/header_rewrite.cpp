@@ -151,10 +151,12 @@ bool RewriteHeaderWords(FileSystem& fileSystem, const std::string& path, uint32_
     if (!written || written->size != length || !copy->File().Close())
         return false;
 
-    // The original must still be the file that was copied: one removed or replaced meanwhile
-    // is neither recreated nor overwritten.
+    // The original must still be the file that was copied: one removed, replaced (even by a
+    // file of the same length) or resized meanwhile is neither recreated nor overwritten.
     const auto current = fileSystem.Stat(target);
-    if (!current || !current->isRegular || current->size != length || source->Length() != length) {
+    if (!current || !current->isRegular || current->size != length ||
+        current->device != status->device || current->inode != status->inode ||
+        source->Length() != length) {
         return false;
     }
     return copy->RenameOver(target);

@@ -41,7 +41,7 @@ void SetFieldsFromHeader(const RipHeader& header, HeaderFields& fields);
 // it points to is rewritten, in that file's folder, and the link stays a link. Refused
 // (false, nothing created): an empty path, a path that does not resolve, anything but a
 // regular file, a file shorter than 48 bytes. False on any later failure too, and when the
-// original has gone or changed length by the time of the rename; the original is then
+// original has gone, been replaced or changed length by the time of the rename; it is then
 // byte-identical (or as whoever changed it left it) and no temporary file is left. The
 // caller shows "Failed on Update". Ownership, extended attributes and further hard links of
 // the original are not carried over: the rewritten file is a new file under the old name.

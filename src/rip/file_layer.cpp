@@ -128,7 +128,11 @@ std::unique_ptr<WritableFile> PosixFileSystem::CreateExclusive(const std::string
     if (fd < 0)
         return nullptr;
     // The umask may have narrowed the mode; the copy must carry the original's permissions.
-    ::fchmod(fd, static_cast<mode_t>(permissions & 07777));
+    if (::fchmod(fd, static_cast<mode_t>(permissions & 07777)) != 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return nullptr;
+    }
     return std::make_unique<PosixWritableFile>(fd);
 }
 
@@ -149,6 +153,8 @@ std::optional<FileStatus> PosixFileSystem::Stat(const std::string& path) {
     status.isDirectory = S_ISDIR(st.st_mode);
     status.permissions = st.st_mode & 07777;
     status.size = st.st_size;
+    status.device = st.st_dev;
+    status.inode = st.st_ino;
     return status;
 }
 

@@ -42,6 +42,9 @@ struct FileStatus {
     bool isDirectory = false;
     uint32_t permissions = 0;  // the st_mode permission bits
     int64_t size = 0;
+    // Together they name the file itself, whatever path leads to it.
+    uint64_t device = 0;
+    uint64_t inode = 0;
 };
 
 class FileSystem {
@@ -50,7 +53,8 @@ class FileSystem {
     // Null when the path cannot be opened for reading, or names a directory.
     virtual std::unique_ptr<ReadableFile> OpenRead(const std::string& path) = 0;
     // Creates a new file that must not exist yet (never follows or replaces a planted file
-    // or link). Null on failure.
+    // or link) with exactly `permissions`, whatever the umask. Null on failure, with nothing
+    // left behind.
     virtual std::unique_ptr<WritableFile> CreateExclusive(const std::string& path,
                                                           uint32_t permissions) = 0;
     // Atomically replaces `to` with `from` (both on the same filesystem).

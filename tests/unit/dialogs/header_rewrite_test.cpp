@@ -673,6 +673,15 @@ TEST(HeaderRewriteFaultTest, OriginalChangedMeanwhileIsLeftAsItIsNow) {
          },
          [](const std::string& p) { EXPECT_TRUE(std::filesystem::is_directory(p)); },
          {"chart.rip"}},
+        {"replaced by another file of the same length",
+         [](const std::string& p) {
+             std::filesystem::remove(p);
+             WriteWholeFile(p, std::vector<uint8_t>(2'500'048, 0x5A));
+         },
+         [](const std::string& p) {
+             EXPECT_EQ(ReadWholeFile(p), std::vector<uint8_t>(2'500'048, 0x5A));
+         },
+         {"chart.rip"}},
         {"grown",
          [](const std::string& p) {
              std::filesystem::resize_file(p, std::filesystem::file_size(p) + 100);
