@@ -46,6 +46,12 @@ QString RecentFileMenuText(int index, const QString& path) {
 
 }  // namespace
 
+void SetShownCaption(QWidget* window, const QString& text) {
+    QString escaped = text;
+    escaped.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    window->setWindowTitle(escaped);
+}
+
 CMainFrame::CMainFrame(const CommandRouter& router, const RecentFileList& recentFiles,
                        QWidget* parent)
     : QMainWindow(parent), m_router(router), m_recentFiles(recentFiles) {
@@ -217,7 +223,8 @@ void CMainFrame::UpdateCommandUI() {
 }
 
 void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {
-    setWindowTitle(documentTitle + QStringLiteral(" - ") + res::FindString(AFX_IDS_APP_TITLE));
+    SetShownCaption(this,
+                    documentTitle + QStringLiteral(" - ") + res::FindString(AFX_IDS_APP_TITLE));
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/command_ids.h"
+#include "app/main_frame.h"
 #include "app/recent_file_list.h"
 #include "dialogs/color_view_dlg.h"
 #include "dialogs/header_dlg.h"
@@ -71,7 +72,7 @@ void QtUserInteraction::RunHeaderDialog(const std::string& path) {
 
 void QtUserInteraction::SetCaption(const std::string& caption) {
     if (m_mainWindow)
-        m_mainWindow->setWindowTitle(FromFileSystemPath(caption));
+        SetShownCaption(m_mainWindow, FromFileSystemPath(caption));
 }
 
 void QtUserInteraction::UpdateAllViews() {

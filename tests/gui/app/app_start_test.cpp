@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QUrl>
+#include <QWindow>
 
 #include "app/command_ids.h"
 #include "app/main_frame.h"
@@ -68,6 +69,16 @@ TEST_F(StartTest, RelativeFileIsOpenedByItsFullPath) {
     QDir::setCurrent(previous);
     EXPECT_EQ(m_app.MainFrame()->windowTitle(), path);
     EXPECT_EQ(ToQString(m_app.Document().m_ripPath), path);
+}
+
+// The window system shows the caption itself, not Qt's "[*]" mark of a modified window.
+TEST_F(StartTest, CaptionShowsAPathWithTheModifiedMarkAsItIs) {
+    const QString path = WriteRipFile("draft[*].rip");
+    Start({path});
+    ASSERT_NE(m_app.MainFrame()->windowHandle(), nullptr);
+    EXPECT_EQ(m_app.MainFrame()->windowHandle()->title(), path);
+    m_app.MainFrame()->OnUpdateFrameTitle(QStringLiteral("draft[*].dat"));
+    EXPECT_EQ(m_app.MainFrame()->windowHandle()->title(), QStringLiteral("draft[*].dat - VELMORA"));
 }
 
 struct RefusedCase {
