@@ -16,6 +16,7 @@
 #include "app/command_ids.h"
 #include "app/command_router.h"
 #include "app/recent_file_list.h"
+#include "app/window_caption.h"
 #include "res/accelerators.h"
 #include "res/menus.h"
 #include "res/strings.h"
@@ -45,12 +46,6 @@ QString RecentFileMenuText(int index, const QString& path) {
 }
 
 }  // namespace
-
-void SetShownCaption(QWidget* window, const QString& text) {
-    QString escaped = text;
-    escaped.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    window->setWindowTitle(escaped);
-}
 
 CMainFrame::CMainFrame(const CommandRouter& router, const RecentFileList& recentFiles,
                        QWidget* parent)

@@ -66,8 +66,4 @@ class CMainFrame : public QMainWindow {
     std::map<int32_t, QLabel*> m_indicators;
 };
 
-// Sets the caption `window` shows to `text` exactly, where Qt alone would take a "[*]" in it
-// for its mark of a modified window.
-void SetShownCaption(QWidget* window, const QString& text);
-
 }  // namespace velmora

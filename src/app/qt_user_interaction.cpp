@@ -6,8 +6,8 @@
 #include <QTimer>
 
 #include "app/command_ids.h"
-#include "app/main_frame.h"
 #include "app/recent_file_list.h"
+#include "app/window_caption.h"
 #include "dialogs/color_view_dlg.h"
 #include "dialogs/header_dlg.h"
 #include "res/strings.h"

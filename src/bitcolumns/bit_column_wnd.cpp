@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "app/cli.h"
+#include "app/window_caption.h"
 #include "bitcolumns/option_dlg.h"
 #include "bitcolumns/parse_field_number.h"
 #include "rip/file_layer.h"
@@ -59,7 +60,7 @@ void CBitColumnWnd::LoadFile(const QString& path) {
         box->exec();
         return;
     }
-    setWindowTitle(QFileInfo(path).fileName());
+    SetShownCaption(this, QFileInfo(path).fileName());
     update();
 }
 

@@ -195,6 +195,15 @@ TEST_F(BitColumnViewer, ShowsTheWorkedExampleAndTheFileNameAsCaption) {
     EXPECT_TRUE(SameImage(Shown(window), expected));
 }
 
+TEST_F(BitColumnViewer, CaptionShowsAFileNameWithTheModifiedMarkAsItIs) {
+    const std::string path = m_dir.File("dump[*].raw");
+    WriteWholeFile(path, std::vector<uint8_t>(48, 0));
+    CBitColumnWnd* window = Open(QString::fromStdString(path));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->title(), "dump[*].raw");
+}
+
 TEST_F(BitColumnViewer, HexadecimalEntriesShowTheSamePictureAsDecimal) {
     std::vector<uint8_t> bytes(3000);
     for (size_t i = 0; i < bytes.size(); ++i)
