@@ -35,7 +35,6 @@ class ReducedChannel {
     void AddBlankRow(int32_t row);
     void Finish();
 
-    float Zoom() const { return m_zoom; }
     int32_t WidthBytes() const { return m_widthBytes; }
     int32_t Height() const { return m_height; }
     // The screen column of a row's last dot, where the row-end marker stands.

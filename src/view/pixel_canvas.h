@@ -7,9 +7,6 @@ namespace velmora {
 
 // Colours as the system keeps them: 0x00BBGGRR.
 using COLORREF = uint32_t;
-constexpr COLORREF RGB(uint32_t r, uint32_t g, uint32_t b) {
-    return r | (g << 8) | (b << 16);
-}
 
 inline constexpr COLORREF kWhite = 0x00FFFFFF;
 inline constexpr COLORREF kMarkerGrey = 0x00C0C0C0;

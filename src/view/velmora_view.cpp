@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "app/cli.h"
 #include "bitcolumns/bit_column_wnd.h"
 #include "view/pixel_canvas.h"
 #include "view/print_support.h"
@@ -34,9 +33,15 @@ QSize CVELMORAView::ClientSize() const {
 
 void CVELMORAView::OnDraw(QPainter& painter) {
     const QSize client = ClientSize();
-    PixelCanvas canvas(client.width(), client.height());
+    // The compose writes every pixel, each band white before its channels, so the picture's
+    // memory is not filled first; an empty client still loads its region.
+    QImage picture(client, QImage::Format_RGB32);
+    PixelCanvas canvas =
+        picture.isNull()
+            ? PixelCanvas(client.width(), client.height())
+            : PixelCanvas(reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
+                          picture.height(), static_cast<int32_t>(picture.bytesPerLine() / 4));
     ComposeChannelView(m_doc, *this, canvas);
-    QImage picture = WrapCanvas(canvas);
     picture.setDevicePixelRatio(painter.device()->devicePixelRatioF());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
