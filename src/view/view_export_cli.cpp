@@ -244,9 +244,8 @@ int RunViewExportCli(const QStringList& arguments) {
 
     StderrUserInteraction ui;
     CVELMORADoc doc(ui);
-    if (!doc.OpenRipFile(QFile::encodeName(request->ripPath).toStdString()) || ui.Reported()) {
+    if (!doc.OpenRipFile(QFile::encodeName(request->ripPath).toStdString()))
         return kExitRefused;
-    }
     for (int slot = 0; slot < MAX_CHANNELS; ++slot) {
         if (request->hidden[slot])
             doc.m_channelVisible[slot] = 0;
