@@ -120,6 +120,9 @@ bool RewriteHeaderWords(FileSystem& fileSystem, const std::string& path, uint32_
     const auto status = fileSystem.Stat(target);
     if (!status || !status->isRegular || status->size < RIP_HEADER_SIZE)
         return false;
+    // The rename would replace a file that its permissions protect from this user.
+    if (!fileSystem.CanWrite(target))
+        return false;
 
     auto source = fileSystem.OpenRead(target);
     if (!source)

@@ -40,11 +40,11 @@ void SetFieldsFromHeader(const RipHeader& header, HeaderFields& fields);
 // disk, checked for length and renamed over the original. Through a symbolic link the file
 // it points to is rewritten, in that file's folder, and the link stays a link. Refused
 // (false, nothing created): an empty path, a path that does not resolve, anything but a
-// regular file, a file shorter than 48 bytes. False on any later failure too, and when the
-// original has gone, been replaced or changed length by the time of the rename; it is then
-// byte-identical (or as whoever changed it left it) and no temporary file is left. The
-// caller shows "Failed on Update". Ownership, extended attributes and further hard links of
-// the original are not carried over: the rewritten file is a new file under the old name.
+// regular file, a file shorter than 48 bytes, a file this user may not write. False on any later
+// failure too, and when the original has gone, been replaced or changed length by the time of the
+// rename; it is then byte-identical (or as whoever changed it left it) and no temporary file is
+// left. The caller shows "Failed on Update". Ownership, extended attributes and further hard links
+// of the original are not carried over: the rewritten file is a new file under the old name.
 bool RewriteHeaderWords(FileSystem& fileSystem, const std::string& path, uint32_t signature,
                         int32_t xdpi, int32_t ydpi);
 

@@ -158,6 +158,10 @@ std::optional<FileStatus> PosixFileSystem::Stat(const std::string& path) {
     return status;
 }
 
+bool PosixFileSystem::CanWrite(const std::string& path) {
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 std::string PosixFileSystem::ResolvePath(const std::string& path) {
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (resolved == nullptr)

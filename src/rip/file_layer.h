@@ -62,6 +62,8 @@ class FileSystem {
     virtual bool Remove(const std::string& path) = 0;
     // Follows symbolic links.
     virtual std::optional<FileStatus> Stat(const std::string& path) = 0;
+    // Whether this process may write the file at `path` (its permissions, the mount).
+    virtual bool CanWrite(const std::string& path) = 0;
     // The absolute path with every symbolic link resolved; empty on failure.
     virtual std::string ResolvePath(const std::string& path) = 0;
     // Copies `count` bytes from `from` at `offset` to the end of `to`, sharing storage
@@ -79,6 +81,7 @@ class PosixFileSystem : public FileSystem {
     bool Rename(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
     std::optional<FileStatus> Stat(const std::string& path) override;
+    bool CanWrite(const std::string& path) override;
     std::string ResolvePath(const std::string& path) override;
     bool CopyRange(ReadableFile& from, int64_t offset, int64_t count, WritableFile& to,
                    void* buffer, int64_t bufferSize) override;

@@ -74,6 +74,7 @@ enum class Fault {
     kNone,
     kResolve,
     kStat,
+    kNotWritable,  // the file's permissions deny this user writing it
     kOpenRead,
     kReadAtStart,        // the first read of the file fails
     kReadMidway,         // a read past the start fails
@@ -177,6 +178,9 @@ class FaultyFileSystem final : public PosixFileSystem {
         if (Hit(Fault::kStat))
             return std::nullopt;
         return PosixFileSystem::Stat(path);
+    }
+    bool CanWrite(const std::string& path) override {
+        return !Hit(Fault::kNotWritable) && PosixFileSystem::CanWrite(path);
     }
     std::string ResolvePath(const std::string& path) override {
         if (Hit(Fault::kResolve))
@@ -638,6 +642,7 @@ INSTANTIATE_TEST_SUITE_P(
     EveryStep, HeaderRewriteFaultTest,
     testing::Values(
         FaultCase{"Resolve", Fault::kResolve, false}, FaultCase{"Stat", Fault::kStat, false},
+        FaultCase{"NotWritable", Fault::kNotWritable, false},
         FaultCase{"OpenRead", Fault::kOpenRead, false},
         FaultCase{"ReadAtStart", Fault::kReadAtStart, false},
         FaultCase{"ReadMidway", Fault::kReadMidway, true},
@@ -734,6 +739,17 @@ TEST_F(HeaderRewriteRealFaultTest, ReadOnlyFolder) {
         return;
     }
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    ExpectRefusedAndUntouched(dir, path);
+}
+
+// A file its owner made read-only stays as it is, although its folder is writable.
+TEST_F(HeaderRewriteRealFaultTest, ReadOnlyFile) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    TempDir dir;
+    const std::string path = dir.File("chart.rip");
+    RipFileBuilder(2, 100, 50).WriteTo(path);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     ExpectRefusedAndUntouched(dir, path);
 }
 
