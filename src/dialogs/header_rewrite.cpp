@@ -139,7 +139,9 @@ bool RewriteHeaderWords(FileSystem& fileSystem, const std::string& path, uint32_
     header.YDPI = ydpi;
     header.ToBytes(bytes);
 
-    auto copy = CreateTemporaryBeside(fileSystem, target, status->permissions);
+    // The copy belongs to whoever rewrites it: set-user-ID and set-group-ID bits would hand
+    // that identity to a file it never had, so they are dropped, as a write would drop them.
+    auto copy = CreateTemporaryBeside(fileSystem, target, status->permissions & ~uint32_t{06000});
     if (!copy)
         return false;
     // The whole file first, so that a clone can share all of its storage, then the header

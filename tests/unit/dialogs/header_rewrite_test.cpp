@@ -467,6 +467,15 @@ INSTANTIATE_TEST_SUITE_P(
                     RewriteCase{"NegativeOne", 0, -1, -1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(HeaderRewriteEdgeTest, SetIdBitsAreDropped) {
+    TempDir dir;
+    const std::string path = dir.File("chart.rip");
+    RipFileBuilder(2, 100, 50).WriteTo(path);
+    ASSERT_EQ(::chmod(path.c_str(), 06750), 0);
+    ASSERT_TRUE(RewriteHeaderWords(DefaultFileSystem(), path, 1, 2, 3));
+    EXPECT_EQ(PermissionsOf(path), 0750u);
+}
+
 TEST(HeaderRewriteEdgeTest, FileOfExactlyTheHeaderIsRewritten) {
     TempDir dir;
     const std::string path = dir.File("head.rip");
