@@ -1,11 +1,11 @@
 #include <vector>
 
+#include "base/file_layer.h"
+#include "base/pixel_canvas.h"
 #include "bench_files.h"
 #include "bench_support.h"
 #include "bitcolumns/bit_column_data.h"
 #include "region_baseline.h"
-#include "rip/file_layer.h"
-#include "view/pixel_canvas.h"
 
 namespace velmora::bench {
 namespace {

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "base/pixel_canvas.h"
 #include "bench_files.h"
 #include "bench_support.h"
 #include "fake_user_interaction.h"
@@ -8,7 +9,6 @@
 #include "region_baseline.h"
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
-#include "view/pixel_canvas.h"
 
 namespace velmora::bench {
 namespace {

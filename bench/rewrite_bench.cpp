@@ -2,10 +2,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/file_layer.h"
 #include "bench_files.h"
 #include "bench_support.h"
 #include "dialogs/header_rewrite.h"
-#include "rip/file_layer.h"
 
 namespace velmora::bench {
 namespace {

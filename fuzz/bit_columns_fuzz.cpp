@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "base/file_layer.h"
+#include "base/pixel_canvas.h"
 #include "bitcolumns/bit_column_data.h"
 #include "fuzz_input.h"
-#include "rip/file_layer.h"
 #include "rip_file_builder.h"
-#include "view/pixel_canvas.h"
 
 // The bit-column load and picture at fuzzed entries and client size. Input: Row Bytes and
 // Offset Bytes (32-bit words), the client's width and height (16-bit, taken modulo 321), then

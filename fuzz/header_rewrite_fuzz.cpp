@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/file_layer.h"
 #include "dialogs/header_rewrite.h"
 #include "fuzz_input.h"
-#include "rip/file_layer.h"
 #include "rip_file_builder.h"
 
 // The header inspector's read and the rewrite of a fuzzed file. Input: the new Signature,

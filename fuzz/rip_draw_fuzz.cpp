@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "base/pixel_canvas.h"
 #include "fake_user_interaction.h"
 #include "fuzz_input.h"
 #include "literal_reference.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"
-#include "view/pixel_canvas.h"
 
 // Opens a fuzzed RIP file and draws it twice at fuzzed origins, zooms (powers of two from
 // 1/64 to 64), client sizes (up to 512 x 512), per-channel offsets and visibility. Input:

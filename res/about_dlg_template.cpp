@@ -1,6 +1,7 @@
 #include <array>
 
 #include "res/dialog_template.h"
+#include "res/resource.h"
 
 namespace velmora::res {
 namespace {
@@ -12,6 +13,7 @@ constexpr std::array kAboutDlgControls = {
 
 }  // namespace
 
-const DialogTemplate kAboutDlgTemplate{100, "关于 VELMORA", 235, 119, "宋体", 9, kAboutDlgControls};
+const DialogTemplate kAboutDlgTemplate{IDD_ABOUTBOX,     "关于 VELMORA", 235, 119, "宋体", 9,
+                                       kAboutDlgControls};
 
 }  // namespace velmora::res

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/command_ids.h"
+#include "res/resource.h"
 
 namespace velmora::res {
 namespace {

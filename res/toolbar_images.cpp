@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <array>
 
-#include "app/command_ids.h"
+#include "res/resource.h"
 
 namespace velmora::res {
 namespace {

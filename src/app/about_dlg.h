@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialogs/template_dialog.h"
+#include "widgets/template_dialog.h"
 
 namespace velmora {
 

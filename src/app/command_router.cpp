@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "app/command_ids.h"
 #include "app/framework_document.h"
 #include "app/main_frame.h"
 #include "app/velmora_app.h"
+#include "res/resource.h"
 #include "rip/velmora_doc.h"
 #include "view/velmora_view.h"
 

@@ -2,9 +2,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include "app/cli.h"
 #include "app/main_frame.h"
 #include "app/velmora_app.h"
+#include "cli/cli.h"
 
 namespace {
 

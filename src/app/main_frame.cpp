@@ -13,15 +13,15 @@
 #include <QToolBar>
 #include <QUrl>
 
-#include "app/command_ids.h"
 #include "app/command_router.h"
 #include "app/recent_file_list.h"
-#include "app/window_caption.h"
 #include "res/accelerators.h"
 #include "res/menus.h"
+#include "res/resource.h"
 #include "res/strings.h"
 #include "res/toolbar_images.h"
 #include "view/velmora_view.h"
+#include "widgets/window_caption.h"
 
 namespace velmora {
 namespace {

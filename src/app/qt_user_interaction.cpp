@@ -5,13 +5,13 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "app/command_ids.h"
 #include "app/recent_file_list.h"
-#include "app/window_caption.h"
 #include "dialogs/color_view_dlg.h"
 #include "dialogs/header_dlg.h"
+#include "res/resource.h"
 #include "res/strings.h"
 #include "view/velmora_view.h"
+#include "widgets/window_caption.h"
 
 namespace velmora {
 

@@ -9,11 +9,11 @@
 #include <cstdio>
 
 #include "app/about_dlg.h"
-#include "app/command_ids.h"
 #include "app/framework_document.h"
 #include "app/main_frame.h"
 #include "app/qt_user_interaction.h"
 #include "app/recent_file_list.h"
+#include "res/resource.h"
 #include "res/strings.h"
 #include "res/toolbar_images.h"
 #include "rip/velmora_doc.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "rip/file_layer.h"
+#include "base/file_layer.h"
 
 namespace velmora {
 

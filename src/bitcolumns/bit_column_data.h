@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "view/pixel_canvas.h"
+#include "base/pixel_canvas.h"
 
 namespace velmora {
 

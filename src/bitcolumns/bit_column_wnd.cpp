@@ -10,11 +10,11 @@
 #include <QPointer>
 #include <memory>
 
-#include "app/cli.h"
-#include "app/window_caption.h"
+#include "base/file_layer.h"
 #include "bitcolumns/option_dlg.h"
 #include "bitcolumns/parse_field_number.h"
-#include "rip/file_layer.h"
+#include "widgets/canvas_image.h"
+#include "widgets/window_caption.h"
 
 namespace velmora {
 

@@ -3,7 +3,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "dialogs/template_dialog.h"
+#include "res/resource.h"
+#include "widgets/template_dialog.h"
 
 class QScrollBar;
 
@@ -15,12 +16,6 @@ inline constexpr int32_t kDisableRowBytes = 1;
 inline constexpr int32_t kDisableOffsetBytes = 2;
 inline constexpr int32_t kDisableStartAddress = 4;
 inline constexpr int32_t kDisableLength = 8;
-
-inline constexpr int32_t IDC_ROW_BYTES = 1019;
-inline constexpr int32_t IDC_OFFSET_BYTES = 1020;
-inline constexpr int32_t IDC_LENGTH = 1021;
-inline constexpr int32_t IDC_START_ADDRESS = 1022;
-inline constexpr int32_t IDC_DUMP_SCROLL = 1024;
 
 // How to cut a file into rows, on template 131. The fields hold free text, exchanged as
 // strings so the dialog itself rejects nothing; callers read them with ParseFieldNumber.

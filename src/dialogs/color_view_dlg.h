@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/color_view_values.h"
-#include "dialogs/template_dialog.h"
+#include "widgets/template_dialog.h"
 
 namespace velmora {
 

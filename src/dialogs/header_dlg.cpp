@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "rip/messages.h"
+#include "res/messages.h"
 
 namespace velmora {
 

@@ -3,17 +3,10 @@
 #include <string>
 
 #include "dialogs/header_rewrite.h"
-#include "dialogs/template_dialog.h"
+#include "res/resource.h"
+#include "widgets/template_dialog.h"
 
 namespace velmora {
-
-inline constexpr int32_t IDC_HEADER_SIGNATURE = 1025;
-inline constexpr int32_t IDC_HEADER_SIZE = 1026;
-inline constexpr int32_t IDC_HEADER_BYTES_PER_LINE = 1027;
-inline constexpr int32_t IDC_HEADER_COLORS = 1028;
-inline constexpr int32_t IDC_HEADER_XDPI = 1029;
-inline constexpr int32_t IDC_HEADER_YDPI = 1030;
-inline constexpr int32_t IDC_HEADER_UPDATE = 1031;
 
 // The header inspector on template 132. Update (button 1031, the default button) rewrites
 // Signature, XDPI and YDPI of the file it was filled from and leaves the dialog open with the

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "rip/file_layer.h"
+#include "base/file_layer.h"
 #include "rip/rip_header.h"
 
 namespace velmora {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "rip/file_layer.h"
+#include "base/file_layer.h"
 #include "rip/rip_header.h"
 
 namespace velmora {

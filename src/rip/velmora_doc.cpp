@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/zoom.h"
+#include "res/messages.h"
 #include "rip/channel_buffer.h"
-#include "rip/messages.h"
 #include "rip/region_reader.h"
-#include "view/plot_channel.h"
 
 namespace velmora {
 

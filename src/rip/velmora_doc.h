@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "rip/file_layer.h"
+#include "base/file_layer.h"
 #include "rip/rip_header.h"
 #include "rip/user_interaction.h"
 
@@ -40,6 +40,8 @@ class CVELMORADoc {
     // nothing of the document. After "ERROR#1" (a negative region Left) the path, header and
     // fresh buffers without ink are the new file's; loaded size, caption and views stay.
     bool OpenRipFile(const std::string& path);
+    // The two dialog commands are defined with the dialogs' copy rules, in
+    // dialogs/doc_dialog_commands.cpp, so that this layer knows no dialog's fields.
     // The channel layout dialog.
     void OnChannelLayout();
     // The header inspector on the file at m_ripPath.

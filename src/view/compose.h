@@ -3,8 +3,9 @@
 #include <array>
 #include <cstdint>
 
+#include "base/pixel_canvas.h"
+#include "base/zoom.h"
 #include "rip/rip_header.h"
-#include "view/pixel_canvas.h"
 
 namespace velmora {
 
@@ -17,9 +18,6 @@ struct ViewState {
     int32_t m_originY = 0;
     float m_zoom = 1.0f;
 };
-
-inline constexpr float kMinZoom = 1.0f / 64.0f;
-inline constexpr float kMaxZoom = 64.0f;
 
 // Channel colours by slot: K, C, M, Y, LC, LM, R1, R2, then four unnamed slots.
 inline constexpr std::array<COLORREF, MAX_CHANNELS> kChannelColors = {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/zoom.h"
 #include "view/compose.h"
 
 namespace velmora {
@@ -306,12 +307,6 @@ void PlotBytes(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t wi
 }
 
 }  // namespace
-
-float SanitizeZoom(float zoom) {
-    if (std::isnan(zoom))
-        return 1.0f;
-    return std::clamp(zoom, kMinZoom, kMaxZoom);
-}
 
 void PlotChannel(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t widthBytes,
                  int32_t height, float zoom, PixelCanvas* canvas, COLORREF colour) {

@@ -3,15 +3,10 @@
 #include <climits>
 #include <cstdint>
 
+#include "base/pixel_canvas.h"
 #include "rip/channel_buffer.h"
-#include "view/pixel_canvas.h"
 
 namespace velmora {
-
-// The zoom the loader and the plotter work at: kept between kMinZoom and kMaxZoom, as the
-// navigation commands keep it, so that no caller can make a region or a picture unbounded;
-// NaN counts as 1. Other zooms inside the range (not powers of two) are drawn exactly.
-float SanitizeZoom(float zoom);
 
 // Plots one channel: `height` rows of `widthBytes` bytes, most significant bit leftmost, at
 // screen offset (offsetX, offsetY) pixels, onto `canvas` in `colour`. Dot c of row i lands on

@@ -6,8 +6,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include "base/pixel_canvas.h"
 #include "bitcolumns/bit_column_wnd.h"
-#include "view/pixel_canvas.h"
 #include "view/print_support.h"
 
 namespace velmora {

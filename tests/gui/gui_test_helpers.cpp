@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <memory>
 
-#include "dialogs/template_dialog.h"
+#include "widgets/template_dialog.h"
 
 namespace velmora::test {
 

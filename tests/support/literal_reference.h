@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/pixel_canvas.h"
 #include "rip/rip_header.h"
 #include "view/compose.h"
-#include "view/pixel_canvas.h"
 
 namespace velmora::test {
 

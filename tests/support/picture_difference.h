@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "view/pixel_canvas.h"
+#include "base/pixel_canvas.h"
 
 namespace velmora::test {
 

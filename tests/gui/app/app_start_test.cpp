@@ -16,13 +16,13 @@
 #include <QUrl>
 #include <QWindow>
 
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/qt_user_interaction.h"
 #include "app/recent_file_list.h"
 #include "app_test_support.h"
 #include "dialogs/color_view_dlg.h"
 #include "gui/gui_test_helpers.h"
+#include "res/resource.h"
 #include "rip/velmora_doc.h"
 
 namespace velmora::test {

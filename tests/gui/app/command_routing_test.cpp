@@ -5,10 +5,10 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app_test_support.h"
 #include "gui/gui_test_helpers.h"
+#include "res/resource.h"
 #include "view/velmora_view.h"
 
 namespace velmora::test {

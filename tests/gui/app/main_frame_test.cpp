@@ -12,9 +12,9 @@
 #include <set>
 #include <vector>
 
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app_test_support.h"
+#include "res/resource.h"
 
 namespace velmora::test {
 namespace {

@@ -19,13 +19,13 @@
 #include <random>
 #include <string>
 
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/velmora_app.h"
-#include "dialogs/template_dialog.h"
 #include "res/dialog_template.h"
+#include "res/resource.h"
 #include "rip_file_builder.h"
 #include "view/velmora_view.h"
+#include "widgets/template_dialog.h"
 
 namespace velmora {
 namespace {

@@ -17,11 +17,11 @@
 #include <optional>
 #include <set>
 
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/velmora_app.h"
 #include "bitcolumns/option_dlg.h"
 #include "gui/gui_test_helpers.h"
+#include "res/resource.h"
 #include "rip_file_builder.h"
 
 namespace velmora {

@@ -4,10 +4,11 @@
 #include <QImage>
 #include <QProcess>
 
-#include "app/cli.h"
+#include "base/file_layer.h"
 #include "bitcolumns/bit_column_data.h"
-#include "rip/file_layer.h"
+#include "cli/cli.h"
 #include "rip_file_builder.h"
+#include "widgets/canvas_image.h"
 
 namespace velmora {
 namespace {

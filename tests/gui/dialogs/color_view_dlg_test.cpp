@@ -12,6 +12,7 @@
 #include "dialogs/color_view_copy.h"
 #include "fake_user_interaction.h"
 #include "gui/gui_test_helpers.h"
+#include "res/resource.h"
 #include "rip/velmora_doc.h"
 
 namespace velmora {
@@ -20,11 +21,12 @@ namespace {
 using test::AnswerNextModal;
 using test::MessageBoxText;
 
-constexpr int32_t kCheckIds[] = {1000, 1001, 1002, 1003, 1004, 1005, 1034, 1035};
+constexpr int32_t kCheckIds[] = {IDC_CHECK_K,  IDC_CHECK_C,  IDC_CHECK_M,  IDC_CHECK_Y,
+                                 IDC_CHECK_LC, IDC_CHECK_LM, IDC_CHECK_R1, IDC_CHECK_R2};
 
 std::vector<int32_t> EditIds() {
     std::vector<int32_t> ids;
-    for (int32_t id = 1006; id <= 1033; ++id)
+    for (int32_t id = IDC_LEFT1; id <= IDC_YSCROLL; ++id)
         ids.push_back(id);
     return ids;
 }
@@ -59,19 +61,19 @@ TEST_F(ColorViewDlgTest, AFreshDocumentShowsItsInitialValues) {
     EXPECT_EQ(m_dialog.DoModal(), res::IDCANCEL);
     EXPECT_EQ(checked, std::vector<bool>(8, true));
     std::vector<QString> expected(28, QStringLiteral("0"));
-    expected[1018 - 1006] = QStringLiteral("220");
-    expected[1019 - 1006] = QStringLiteral("800");
-    expected[1032 - 1006] = QStringLiteral("1000");
-    expected[1033 - 1006] = QStringLiteral("500");
+    expected[IDC_WIDTH_BYTES - IDC_LEFT1] = QStringLiteral("220");
+    expected[IDC_HEIGHT - IDC_LEFT1] = QStringLiteral("800");
+    expected[IDC_XSCROLL - IDC_LEFT1] = QStringLiteral("1000");
+    expected[IDC_YSCROLL - IDC_LEFT1] = QStringLiteral("500");
     EXPECT_EQ(texts, expected);
 }
 
 TEST_F(ColorViewDlgTest, OkReadsBackTypedValuesAndChecks) {
     AnswerNextModal([&](QWidget*) {
-        Type(m_dialog, 1006, QStringLiteral("3"));
-        Type(m_dialog, 1031, QStringLiteral("-4"));
-        Type(m_dialog, 1032, QStringLiteral("250"));
-        QTest::mouseClick(m_dialog.GetDlgItem(1004), Qt::LeftButton);
+        Type(m_dialog, IDC_LEFT1, QStringLiteral("3"));
+        Type(m_dialog, IDC_YOFFSET6, QStringLiteral("-4"));
+        Type(m_dialog, IDC_XSCROLL, QStringLiteral("250"));
+        QTest::mouseClick(m_dialog.GetDlgItem(IDC_CHECK_LC), Qt::LeftButton);
         ClickOk(m_dialog);
     });
     ASSERT_EQ(m_dialog.DoModal(), res::IDOK);
@@ -87,7 +89,7 @@ TEST_F(ColorViewDlgTest, LettersInTopOfRowTwoKeepTheDialogOpenWithTheFocusThere)
     bool stillOpen = false;
     QWidget* focus = nullptr;
     AnswerNextModal([&](QWidget*) {
-        Type(m_dialog, 1009, QStringLiteral("ab"));
+        Type(m_dialog, IDC_TOP2, QStringLiteral("ab"));
         AnswerNextModal([&](QWidget* box) {
             message = MessageBoxText(box);
             QTest::keyClick(box, Qt::Key_Return);
@@ -101,7 +103,7 @@ TEST_F(ColorViewDlgTest, LettersInTopOfRowTwoKeepTheDialogOpenWithTheFocusThere)
     EXPECT_EQ(m_dialog.DoModal(), res::IDCANCEL);
     EXPECT_EQ(message, QStringLiteral("请输入一个整数。"));
     EXPECT_TRUE(stillOpen);
-    EXPECT_EQ(focus, m_dialog.GetDlgItem(1009));
+    EXPECT_EQ(focus, m_dialog.GetDlgItem(IDC_TOP2));
 }
 
 struct BadPair {
@@ -129,9 +131,11 @@ TEST_P(FirstBadField, IsTheOneReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, FirstBadField,
-                         testing::Values(BadPair{1019, 1018}, BadPair{1030, 1021},
-                                         BadPair{1033, 1032}, BadPair{1017, 1019},
-                                         BadPair{1006, 1007}));
+                         testing::Values(BadPair{IDC_HEIGHT, IDC_WIDTH_BYTES},
+                                         BadPair{IDC_XOFFSET6, IDC_YOFFSET1},
+                                         BadPair{IDC_YSCROLL, IDC_XSCROLL},
+                                         BadPair{IDC_TOP6, IDC_HEIGHT},
+                                         BadPair{IDC_LEFT1, IDC_TOP1}));
 
 struct LeftCase {
     const char* text;
@@ -144,7 +148,7 @@ TEST_P(LeftRange, RefusesWhatEightTimesWouldNotHold) {
     QString message;
     int result = 0;
     AnswerNextModal([&](QWidget*) {
-        Type(m_dialog, 1016, QString::fromUtf8(GetParam().text));
+        Type(m_dialog, IDC_LEFT6, QString::fromUtf8(GetParam().text));
         if (!GetParam().accepted) {
             AnswerNextModal([&](QWidget* box) {
                 message = MessageBoxText(box);
@@ -187,11 +191,12 @@ TEST_F(ColorViewDlgTest, CancelAfterEditingEverythingKeepsTheMembers) {
 TEST_F(ColorViewDlgTest, TabWalksTheTemplateOrder) {
     std::vector<QWidget*> walked;
     std::vector<QWidget*> expected;
-    for (int32_t id : {res::IDOK, res::IDCANCEL, 1000, 1001, 1002, 1003, 1004, 1005})
+    for (int32_t id : {res::IDOK, res::IDCANCEL, IDC_CHECK_K, IDC_CHECK_C, IDC_CHECK_M, IDC_CHECK_Y,
+                       IDC_CHECK_LC, IDC_CHECK_LM})
         expected.push_back(m_dialog.GetDlgItem(id));
     for (int32_t id : EditIds())
         expected.push_back(m_dialog.GetDlgItem(id));
-    for (int32_t id : {1034, 1035, res::IDOK})
+    for (int32_t id : {IDC_CHECK_R1, IDC_CHECK_R2, res::IDOK})
         expected.push_back(m_dialog.GetDlgItem(id));
     AnswerNextModal([&](QWidget*) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&m_dialog));

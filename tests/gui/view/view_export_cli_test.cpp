@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/cli.h"
+#include "cli/cli.h"
 #include "fake_user_interaction.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"

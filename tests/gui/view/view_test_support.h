@@ -6,9 +6,9 @@
 #include <QSize>
 #include <string>
 
+#include "base/pixel_canvas.h"
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
-#include "view/pixel_canvas.h"
 
 namespace velmora::test {
 

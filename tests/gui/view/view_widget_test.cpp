@@ -7,10 +7,10 @@
 #include <ostream>
 #include <vector>
 
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/velmora_app.h"
 #include "fake_user_interaction.h"
+#include "res/resource.h"
 #include "rip_file_builder.h"
 #include "view/velmora_view.h"
 #include "view_test_support.h"

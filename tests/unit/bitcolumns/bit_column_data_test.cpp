@@ -8,8 +8,8 @@
 #include <random>
 #include <sstream>
 
+#include "base/file_layer.h"
 #include "bitcolumns/parse_field_number.h"
-#include "rip/file_layer.h"
 #include "rip_file_builder.h"
 
 namespace velmora {

@@ -6,12 +6,12 @@
 #include <limits>
 #include <string>
 
+#include "base/pixel_canvas.h"
 #include "fake_user_interaction.h"
-#include "rip/messages.h"
+#include "res/messages.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"
-#include "view/pixel_canvas.h"
 
 namespace velmora {
 namespace {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "base/pixel_canvas.h"
 #include "fake_user_interaction.h"
 #include "literal_reference.h"
 #include "picture_difference.h"
-#include "rip/messages.h"
+#include "res/messages.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"
-#include "view/pixel_canvas.h"
 
 // Files that change on disk between two draws of the document. Every draw reads the file
 // again, so a file that still opens shows what it holds now, read through the header that

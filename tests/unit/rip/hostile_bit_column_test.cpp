@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "base/file_layer.h"
+#include "base/pixel_canvas.h"
 #include "bitcolumns/bit_column_data.h"
-#include "rip/file_layer.h"
 #include "rip_file_builder.h"
-#include "view/pixel_canvas.h"
 
 namespace velmora {
 namespace {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "base/pixel_canvas.h"
 #include "fake_user_interaction.h"
 #include "heap_meter.h"
-#include "rip/messages.h"
+#include "res/messages.h"
 #include "rip/rip_header.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"
-#include "view/pixel_canvas.h"
 
 // Every header field the document reads at its extremes, in every combination, with files of
 // every length from nothing to a few records, opened and drawn at several zooms and origins.

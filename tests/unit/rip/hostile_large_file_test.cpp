@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "base/file_layer.h"
+#include "base/pixel_canvas.h"
 #include "bitcolumns/bit_column_data.h"
 #include "fake_user_interaction.h"
 #include "heap_meter.h"
 #include "literal_reference.h"
 #include "picture_difference.h"
-#include "rip/file_layer.h"
 #include "rip/rip_header.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"
-#include "view/pixel_canvas.h"
 
 // Sparse files far beyond 4 GiB: records past every 32-bit offset are read where they are,
 // and neither viewer allocates anything sized by the file.

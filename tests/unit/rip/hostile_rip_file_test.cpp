@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "base/pixel_canvas.h"
 #include "fake_user_interaction.h"
-#include "rip/messages.h"
+#include "res/messages.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"
-#include "view/pixel_canvas.h"
 
 // Special files chosen as the RIP file: refused at once with the open command's message,
 // without blocking, and the document goes on with the file it had.

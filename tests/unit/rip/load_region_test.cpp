@@ -5,8 +5,8 @@
 
 #include "fake_user_interaction.h"
 #include "literal_reference.h"
+#include "res/messages.h"
 #include "rip/channel_buffer.h"
-#include "rip/messages.h"
 #include "rip/region_reader.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"

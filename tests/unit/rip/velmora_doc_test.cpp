@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "fake_user_interaction.h"
+#include "res/messages.h"
 #include "rip/channel_buffer.h"
-#include "rip/messages.h"
 #include "rip_file_builder.h"
 
 namespace velmora {

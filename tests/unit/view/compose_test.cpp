@@ -7,8 +7,8 @@
 
 #include "fake_user_interaction.h"
 #include "literal_reference.h"
+#include "res/messages.h"
 #include "rip/channel_buffer.h"
-#include "rip/messages.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
 

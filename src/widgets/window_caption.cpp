@@ -1,4 +1,4 @@
-#include "app/window_caption.h"
+#include "widgets/window_caption.h"
 
 #include <QWidget>
 

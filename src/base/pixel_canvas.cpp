@@ -1,4 +1,4 @@
-#include "view/pixel_canvas.h"
+#include "base/pixel_canvas.h"
 
 #include <algorithm>
 

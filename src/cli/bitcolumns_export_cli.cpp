@@ -2,11 +2,11 @@
 #include <QFile>
 #include <cstdio>
 
-#include "app/cli.h"
+#include "base/file_layer.h"
 #include "bitcolumns/bit_column_data.h"
 #include "bitcolumns/bit_column_wnd.h"
 #include "bitcolumns/parse_field_number.h"
-#include "rip/file_layer.h"
+#include "cli/cli.h"
 
 namespace velmora {
 namespace {

@@ -2,8 +2,8 @@
 #include <QRegularExpression>
 #include <cstdio>
 
-#include "app/cli.h"
-#include "view/pixel_canvas.h"
+#include "cli/cli.h"
+#include "widgets/canvas_image.h"
 
 namespace velmora {
 
@@ -17,11 +17,6 @@ std::optional<QSize> ParseClientSize(const QString& text) {
     if (width < 1 || height < 1 || width > 32767 || height > 32767)
         return std::nullopt;
     return QSize(width, height);
-}
-
-QImage WrapCanvas(const PixelCanvas& canvas) {
-    return QImage(reinterpret_cast<const uchar*>(canvas.Pixels()), canvas.Width(), canvas.Height(),
-                  canvas.Stride() * 4, QImage::Format_RGB32);
 }
 
 bool SaveCanvasPng(const PixelCanvas& canvas, const QString& path) {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "app/cli.h"
+#include "cli/cli.h"
 #include "dialogs/header_rewrite.h"
-#include "rip/messages.h"
+#include "res/messages.h"
 
 namespace velmora {
 namespace {

@@ -7,11 +7,11 @@
 #include <limits>
 #include <optional>
 
-#include "app/cli.h"
+#include "base/pixel_canvas.h"
+#include "cli/cli.h"
 #include "rip/user_interaction.h"
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
-#include "view/pixel_canvas.h"
 
 namespace velmora {
 

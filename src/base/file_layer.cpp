@@ -1,4 +1,4 @@
-#include "rip/file_layer.h"
+#include "base/file_layer.h"
 
 #include <fcntl.h>
 #include <linux/fs.h>

@@ -1,4 +1,4 @@
-#include "dialogs/template_dialog.h"
+#include "widgets/template_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,8 +5,6 @@
 #include <QStringList>
 #include <optional>
 
-class QImage;
-
 namespace velmora {
 
 class PixelCanvas;
@@ -17,15 +15,13 @@ inline constexpr int kExitRefused = 1;  // the file or a value was refused
 inline constexpr int kExitUsage = 2;    // bad usage
 
 // Each mode parses its own options from the full argument list (program name first) and
-// prints its messages on stderr. Defined next to the feature they export.
+// prints its messages on stderr; each calls the core functions of its feature.
 int RunViewExportCli(const QStringList& arguments);        // --export
 int RunHeaderCli(const QStringList& arguments);            // --header, --set-header
 int RunBitColumnsExportCli(const QStringList& arguments);  // --export-bitcolumns
 
 // "WxH" with both sides from 1 to 32767; empty when malformed.
 std::optional<QSize> ParseClientSize(const QString& text);
-// The canvas as an image sharing its pixels (valid while the canvas lives).
-QImage WrapCanvas(const PixelCanvas& canvas);
 // Writes the canvas as PNG; false (after a message on stderr) when it cannot.
 bool SaveCanvasPng(const PixelCanvas& canvas, const QString& path);
 
