@@ -71,6 +71,9 @@ for scenario in order:
     if p.get("target_min_literal_speedup") and lp is not None:
         t = p["target_min_literal_speedup"]
         verdicts.append(f"l/p>={t:g}:{'met' if lp >= t else 'MISSED'}")
+    if p.get("target_max_seconds") and prod is not None:
+        t = p["target_max_seconds"]
+        verdicts.append(f"t<{fmt_time(t)}:{'met' if prod < t else 'MISSED'}")
     if p.get("target_max_peak_bytes") and peak is not None:
         t = p["target_max_peak_bytes"]
         verdicts.append(f"peak<={t / 2**20:.0f}MiB:{'met' if peak <= t else 'MISSED'}")
