@@ -3,7 +3,7 @@
 # scenario the literal transcription's, the product's and the baseline's time, the two
 # ratios, the draw's peak heap and whether the product meets its targets.
 # Usage: scripts/bench.sh [Google Benchmark options, e.g. --benchmark_filter=compose]
-# Generated files go to $VELMORA_BENCH_DIR (default /tmp/velmora-bench, about 1.5 GB of disk
+# Generated files go to $VELMORA_BENCH_DIR (default /tmp/velmora-bench, about 0.5 GB of disk
 # plus sparse files) and are reused by later runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."

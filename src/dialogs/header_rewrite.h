@@ -59,11 +59,12 @@ const char* HeaderPatchResultText(HeaderPatchResult result);
 // file itself and touches nothing else: the file (the one a symbolic link leads to) keeps its
 // inode, owner, group, ACL, extended attributes, hard links and holes, and its permissions as
 // the kernel keeps them on any write (a write by an unprivileged user clears the set-user-ID
-// and set-group-ID bits). It needs no free space and no write access to the folder, and takes
-// the same few milliseconds on any size: one positioned write of the twelve bytes, which lie in
-// the file's first sector, forced to the device and read back. When they already hold the
-// words, nothing is written. Anything but Ok means the file is as it was (a change written
-// before a later step failed is written back), and the caller shows "Failed on Update".
+// and set-group-ID bits). It needs no write access to the folder and no free space (unless the
+// header itself lies in a hole), and takes the same few milliseconds on any size: one positioned
+// write of the twelve bytes, which lie in the file's first sector, forced to the device and read
+// back. When they already hold the words, nothing is written. Anything but Ok means the file is as
+// it was (a change written before a later step failed is written back, as far as the device still
+// allows), and the caller shows "Failed on Update".
 HeaderPatchResult RewriteHeaderWords(FileSystem& fileSystem, const std::string& path,
                                      const HeaderWords& words);
 

@@ -134,6 +134,8 @@ class FaultyFileSystem final : public PosixFileSystem {
     // Runs after the patch has looked at the path, before it opens it, as another program
     // acting meanwhile.
     std::function<void()> afterStat;
+    // Runs before the file is opened in place a second time.
+    std::function<void()> beforeReopen;
 
     // True when `fault` is the one injected and has not fired yet.
     bool Hit(Fault fault) {
@@ -154,6 +156,8 @@ class FaultyFileSystem final : public PosixFileSystem {
     std::unique_ptr<InPlaceFile> OpenInPlace(const std::string& path) override {
         if (Hit(Fault::kOpen))
             return nullptr;
+        if (++m_opens == 2 && beforeReopen)
+            beforeReopen();
         auto file = PosixFileSystem::OpenInPlace(path);
         if (!file)
             return nullptr;
@@ -176,6 +180,7 @@ class FaultyFileSystem final : public PosixFileSystem {
     int m_writes = 0;
     int m_syncs = 0;
     int m_reads = 0;
+    int m_opens = 0;
 };
 
 std::optional<FileStatus> FaultyInPlaceFile::Status() {
@@ -820,43 +825,15 @@ TEST(HeaderRewriteFaultTest, FailedCloseWritesBackOnlyIntoThePatchedFile) {
     RipFileBuilder(1, 16, 4).WriteTo(other);
     const auto otherBefore = ReadWholeFile(other);
 
-    // The close fault wraps the file; the reopen finds the other file at the path.
-    class ClosingFileSystem final : public PosixFileSystem {
-      public:
-        explicit ClosingFileSystem(std::string replacement)
-            : m_replacement(std::move(replacement)) {}
-        std::unique_ptr<InPlaceFile> OpenInPlace(const std::string& p) override {
-            if (m_opened++ == 1)
-                std::filesystem::rename(m_replacement, p);
-            auto file = PosixFileSystem::OpenInPlace(p);
-            return file ? std::make_unique<FailingClose>(std::move(file)) : nullptr;
-        }
-        int Opened() const { return m_opened; }
-
-      private:
-        class FailingClose final : public InPlaceFile {
-          public:
-            explicit FailingClose(std::unique_ptr<InPlaceFile> inner) : m_inner(std::move(inner)) {}
-            std::optional<FileStatus> Status() override { return m_inner->Status(); }
-            int64_t ReadAt(int64_t o, void* b, int64_t c) override {
-                return m_inner->ReadAt(o, b, c);
-            }
-            bool WriteAt(int64_t o, const void* b, int64_t c) override {
-                return m_inner->WriteAt(o, b, c);
-            }
-            bool SyncData() override { return m_inner->SyncData(); }
-            bool Close() override { return m_inner->Close() && false; }
-
-          private:
-            std::unique_ptr<InPlaceFile> m_inner;
-        };
-        std::string m_replacement;
-        int m_opened = 0;
+    FaultyFileSystem fileSystem(Fault::kClose);
+    bool replaced = false;
+    fileSystem.beforeReopen = [&] {
+        std::filesystem::rename(other, path);
+        replaced = true;
     };
-    ClosingFileSystem fileSystem(other);
     EXPECT_EQ(RewriteHeaderWords(fileSystem, path, {0xDEADBEEF, 1, 2}),
               HeaderPatchResult::CloseFailed);
-    EXPECT_EQ(fileSystem.Opened(), 2);
+    EXPECT_TRUE(replaced);
     EXPECT_EQ(ReadWholeFile(path), otherBefore);
 }
 
