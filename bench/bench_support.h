@@ -42,12 +42,14 @@ struct Targets {
     double maxVsBaseline = 0;      // product time / baseline time at most this
     double minLiteralSpeedup = 0;  // literal time / product time at least this
     double maxPeakBytes = 0;
+    double maxSeconds = 0;  // product time per iteration at most this
 };
 
 inline void ReportTargets(benchmark::State& state, const Targets& targets) {
     state.counters["target_max_vs_baseline"] = targets.maxVsBaseline;
     state.counters["target_min_literal_speedup"] = targets.minLiteralSpeedup;
     state.counters["target_max_peak_bytes"] = targets.maxPeakBytes;
+    state.counters["target_max_seconds"] = targets.maxSeconds;
 }
 
 void RegisterComposeBenchmarks();

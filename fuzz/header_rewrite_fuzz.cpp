@@ -9,11 +9,11 @@
 #include "fuzz_input.h"
 #include "rip_file_builder.h"
 
-// The header inspector's read and the rewrite of a fuzzed file. Input: the new Signature,
-// XDPI and YDPI (three 32-bit words), then the file's bytes. Checked after every run: the
-// fields are the file's words (missing bytes as zero), a file of 48 bytes or more is
-// rewritten in bytes 0 to 11 only, a shorter one is refused and left as it was, and the
-// folder holds nothing but the file.
+// The header inspector's read and the patch of a fuzzed file. Input: the new Signature, XDPI
+// and YDPI (three 32-bit words), a byte whose bits 0, 1 and 2 tell which of them are given,
+// then the file's bytes. Checked after every run: the fields are the file's words (missing
+// bytes as zero), a file of 48 bytes or more is patched in the given words only, a shorter
+// one is refused as too short and left as it was, and the folder holds nothing but the file.
 
 namespace {
 
@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t signature = input.U32();
     const int32_t xdpi = input.I32();
     const int32_t ydpi = input.I32();
+    const uint8_t given = input.U8();
     const std::vector<uint8_t> original = input.Rest();
 
     const std::string dir = velmora::fuzz::ScratchDir() + "/rewrite";
@@ -57,18 +58,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(fields.bytesPerLine == static_cast<int32_t>(WordAt(original, 12)));
     Require(fields.colors == static_cast<int32_t>(WordAt(original, 28)));
 
-    const bool rewritten =
-        velmora::RewriteHeaderWords(velmora::DefaultFileSystem(), path, signature, xdpi, ydpi);
+    velmora::HeaderWords words;
+    if (given & 1)
+        words.signature = signature;
+    if (given & 2)
+        words.xdpi = xdpi;
+    if (given & 4)
+        words.ydpi = ydpi;
+    const velmora::HeaderPatchResult result =
+        velmora::RewriteHeaderWords(velmora::DefaultFileSystem(), path, words);
     std::vector<uint8_t> expected = original;
     if (original.size() >= 48) {
-        Require(rewritten);
-        const uint32_t words[3] = {signature, static_cast<uint32_t>(xdpi),
-                                   static_cast<uint32_t>(ydpi)};
+        Require(result == velmora::HeaderPatchResult::Ok);
+        const uint32_t values[3] = {signature, static_cast<uint32_t>(xdpi),
+                                    static_cast<uint32_t>(ydpi)};
         for (size_t i = 0; i < 12; ++i) {
-            expected[i] = static_cast<uint8_t>(words[i / 4] >> (8 * (i % 4)));
+            if (given & (1 << (i / 4)))
+                expected[i] = static_cast<uint8_t>(values[i / 4] >> (8 * (i % 4)));
         }
     } else {
-        Require(!rewritten);
+        Require(result == velmora::HeaderPatchResult::TooShort);
     }
     Require(velmora::test::ReadWholeFile(path) == expected);
     size_t entries = 0;

@@ -57,12 +57,20 @@ void HeaderRewriteSeeds(const std::string& root) {
     SeedFolder folder(root, "header_rewrite");
     const std::vector<uint8_t> rip = SmallRipFile(4, 8, 3, 1);
     for (const size_t length : {size_t{0}, size_t{11}, size_t{47}, size_t{48}, rip.size()}) {
-        folder.Add(
-            FuzzInputWriter().U32(0x80000001u).I32(-1).I32(720).Bytes(Cut(rip, length)).Result());
+        folder.Add(FuzzInputWriter()
+                       .U32(0x80000001u)
+                       .I32(-1)
+                       .I32(720)
+                       .U8(7)
+                       .Bytes(Cut(rip, length))
+                       .Result());
     }
+    // Only XDPI given; then none.
+    for (const uint8_t given : {uint8_t{2}, uint8_t{0}})
+        folder.Add(FuzzInputWriter().U32(1).I32(2).I32(3).U8(given).Bytes(rip).Result());
     RipFileBuilder zeroWidth(1, 4, 2);
     zeroWidth.Header().Width = 0;
-    folder.Add(FuzzInputWriter().U32(7).I32(300).I32(300).Bytes(zeroWidth.Bytes()).Result());
+    folder.Add(FuzzInputWriter().U32(7).I32(300).I32(300).U8(7).Bytes(zeroWidth.Bytes()).Result());
 }
 
 void BitColumnSeeds(const std::string& root) {

@@ -3,7 +3,7 @@
 # scenario the literal transcription's, the product's and the baseline's time, the two
 # ratios, the draw's peak heap and whether the product meets its targets.
 # Usage: scripts/bench.sh [Google Benchmark options, e.g. --benchmark_filter=compose]
-# Generated files go to $VELMORA_BENCH_DIR (default /tmp/velmora-bench, about 1.5 GB of disk
+# Generated files go to $VELMORA_BENCH_DIR (default /tmp/velmora-bench, about 0.5 GB of disk
 # plus sparse files) and are reused by later runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -71,6 +71,9 @@ for scenario in order:
     if p.get("target_min_literal_speedup") and lp is not None:
         t = p["target_min_literal_speedup"]
         verdicts.append(f"l/p>={t:g}:{'met' if lp >= t else 'MISSED'}")
+    if p.get("target_max_seconds") and prod is not None:
+        t = p["target_max_seconds"]
+        verdicts.append(f"t<{fmt_time(t)}:{'met' if prod < t else 'MISSED'}")
     if p.get("target_max_peak_bytes") and peak is not None:
         t = p["target_max_peak_bytes"]
         verdicts.append(f"peak<={t / 2**20:.0f}MiB:{'met' if peak <= t else 'MISSED'}")

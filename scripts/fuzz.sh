@@ -22,7 +22,7 @@ cmake --build "$build_dir" --parallel "$(nproc)" --target velmora_fuzz_seeds \
 rm -rf "$build_dir/seeds"
 "$build_dir/fuzz/velmora_fuzz_seeds" "$build_dir/seeds"
 mkdir -p "$build_dir/artifacts"
-# The targets write their files here; on tmpfs the rewrite's flush costs nothing.
+# The targets write their files here; on tmpfs the patch's flush costs nothing.
 scratch=/tmp
 [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
 

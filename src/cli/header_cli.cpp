@@ -48,8 +48,11 @@ int RunHeaderCli(const QStringList& arguments) {
     parser.setApplicationDescription(QStringLiteral(
         "  velmora --header RIPFILE\n"
         "  velmora --set-header [--signature N] [--xdpi N] [--ydpi N] RIPFILE\n"
-        "Shows the header of a RIP file, or rewrites its Signature, XDPI and YDPI words; every "
-        "other byte of the file stays as it is."));
+        "Shows the header of a RIP file, or rewrites its Signature, XDPI and YDPI words in "
+        "place: only bytes 0 to 11 are written, forced to the device and read back, and the file "
+        "keeps its inode, owner, group, permissions, ACL, extended attributes, hard links and "
+        "holes. On failure the file is as it was, and the second line of the message tells "
+        "why."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption showOption(
         QStringLiteral("header"),
@@ -120,9 +123,9 @@ int RunHeaderCli(const QStringList& arguments) {
 
     const std::string path = QFile::encodeName(files.front()).toStdString();
     FileSystem& fileSystem = DefaultFileSystem();
-    HeaderFields fields;
-    ReadHeaderFields(fileSystem, path, fields);
     if (show) {
+        HeaderFields fields;
+        ReadHeaderFields(fileSystem, path, fields);
         if (fields.path.empty()) {
             std::fprintf(stderr, "velmora: cannot open %s\n", qPrintable(files.front()));
             return kExitRefused;
@@ -130,10 +133,11 @@ int RunHeaderCli(const QStringList& arguments) {
         PrintFields(fields);
         return kExitOk;
     }
-    if (fields.path.empty() ||
-        !RewriteHeaderWords(fileSystem, path, signature.value_or(fields.signature),
-                            xdpi.value_or(fields.xdpi), ydpi.value_or(fields.ydpi))) {
-        std::fprintf(stderr, "%s\n", kMsgFailedOnUpdate);
+    // The words not given are kept as the patch reads them, from the same open file.
+    const HeaderPatchResult result = RewriteHeaderWords(fileSystem, path, {signature, xdpi, ydpi});
+    if (result != HeaderPatchResult::Ok) {
+        std::fprintf(stderr, "%s\nvelmora: %s\n", kMsgFailedOnUpdate,
+                     HeaderPatchResultText(result));
         return kExitRefused;
     }
     return kExitOk;

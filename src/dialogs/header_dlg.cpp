@@ -23,8 +23,9 @@ void CHeaderDlg::SetFromHeader(const RipHeader& header) {
 void CHeaderDlg::OnHeaderUpdate() {
     if (!UpdateData(true))
         return;
-    if (!RewriteHeaderWords(m_fileSystem, m_fields.path, m_fields.signature, m_fields.xdpi,
-                            m_fields.ydpi))
+    if (RewriteHeaderWords(m_fileSystem, m_fields.path,
+                           {m_fields.signature, m_fields.xdpi, m_fields.ydpi}) !=
+        HeaderPatchResult::Ok)
         ShowMessage(QString::fromUtf8(kMsgFailedOnUpdate));
 }
 

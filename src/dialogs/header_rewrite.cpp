@@ -1,82 +1,64 @@
 #include "dialogs/header_rewrite.h"
 
-#include <climits>
 #include <cstdio>
-#include <memory>
-#include <random>
-#include <string_view>
-#include <utility>
+#include <cstring>
 
 namespace velmora {
 namespace {
 
-// ".NAME.velmora-XXXXXX" must still be a valid file name when NAME is close to the limit.
-constexpr std::string_view kTemporaryInfix = ".velmora-";
-constexpr size_t kSuffixLength = 6;
-constexpr size_t kMaxStemBytes = NAME_MAX - 1 - kTemporaryInfix.size() - kSuffixLength;
-// A random name collides only when someone plants files on purpose; a few retries outlast
-// chance, and a folder that refuses every creation fails as quickly.
-constexpr int kCreateAttempts = 16;
+// Signature, XDPI and YDPI: the only bytes a patch writes.
+constexpr int64_t kPatchedBytes = 12;
 
-// The file name cut to at most kMaxStemBytes without splitting a UTF-8 sequence.
-std::string TemporaryStem(const std::string& name) {
-    if (name.size() <= kMaxStemBytes)
-        return name;
-    size_t cut = kMaxStemBytes;
-    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-        --cut;
-    return name.substr(0, cut);
+// Ok for a regular file that holds the whole header.
+HeaderPatchResult Check(const FileStatus& status) {
+    if (!status.isRegular)
+        return HeaderPatchResult::NotRegular;
+    if (status.size < RIP_HEADER_SIZE)
+        return HeaderPatchResult::TooShort;
+    return HeaderPatchResult::Ok;
 }
 
-// The copy being written; removed again unless it has been renamed over the original.
-class TemporaryCopy {
-  public:
-    TemporaryCopy(FileSystem& fileSystem, std::string path, std::unique_ptr<WritableFile> file)
-        : m_fileSystem(fileSystem), m_path(std::move(path)), m_file(std::move(file)) {}
-    ~TemporaryCopy() {
-        m_file.reset();
-        if (!m_renamed)
-            m_fileSystem.Remove(m_path);
-    }
-    TemporaryCopy(const TemporaryCopy&) = delete;
-    TemporaryCopy& operator=(const TemporaryCopy&) = delete;
+// Why the file at `path` could not be opened in place: gone or changed since it was looked
+// at, or not writable by this user.
+HeaderPatchResult WhyNotOpened(FileSystem& fileSystem, const std::string& path) {
+    const auto status = fileSystem.Stat(path);
+    if (!status)
+        return HeaderPatchResult::NotFound;
+    const HeaderPatchResult check = Check(*status);
+    return check != HeaderPatchResult::Ok ? check : HeaderPatchResult::NotWritable;
+}
 
-    WritableFile& File() { return *m_file; }
-    const std::string& Path() const { return m_path; }
-    bool RenameOver(const std::string& target) {
-        m_renamed = m_fileSystem.Rename(m_path, target);
-        return m_renamed;
+HeaderPatchResult WriteAndVerify(InPlaceFile& file, const uint8_t* patched) {
+    if (!file.WriteAt(0, patched, kPatchedBytes))
+        return HeaderPatchResult::WriteFailed;
+    if (!file.SyncData())
+        return HeaderPatchResult::FlushFailed;
+    uint8_t readBack[RIP_HEADER_SIZE];
+    if (file.ReadAt(0, readBack, RIP_HEADER_SIZE) != RIP_HEADER_SIZE ||
+        std::memcmp(readBack, patched, RIP_HEADER_SIZE) != 0) {
+        return HeaderPatchResult::VerifyFailed;
     }
+    return HeaderPatchResult::Ok;
+}
 
-  private:
-    FileSystem& m_fileSystem;
-    std::string m_path;
-    std::unique_ptr<WritableFile> m_file;
-    bool m_renamed = false;
-};
+// Puts the bytes as they were back after a later step failed, as far as the device still
+// lets it: the failure is reported either way.
+void WriteBack(InPlaceFile& file, const uint8_t* original) {
+    if (file.WriteAt(0, original, kPatchedBytes))
+        file.SyncData();
+}
 
-// Creates the temporary copy exclusively in the folder of `target` (an absolute path without
-// links), so the rename stays on one filesystem and nothing planted is ever followed.
-std::unique_ptr<TemporaryCopy> CreateTemporaryBeside(FileSystem& fileSystem,
-                                                     const std::string& target,
-                                                     uint32_t permissions) {
-    static constexpr char kAlphabet[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const size_t slash = target.rfind('/');
-    const std::string prefix = target.substr(0, slash + 1) + "." +
-                               TemporaryStem(target.substr(slash + 1)) +
-                               std::string(kTemporaryInfix);
-    std::random_device entropy;
-    std::uniform_int_distribution<size_t> pick(0, sizeof(kAlphabet) - 2);
-    for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
-        std::string path = prefix;
-        for (size_t i = 0; i < kSuffixLength; ++i)
-            path += kAlphabet[pick(entropy)];
-        auto file = fileSystem.CreateExclusive(path, permissions);
-        if (file)
-            return std::make_unique<TemporaryCopy>(fileSystem, std::move(path), std::move(file));
-    }
-    return nullptr;
+// After a failed close the file is reached again by its path, and written back only when
+// the path still leads to the file that was patched.
+void WriteBackThroughPath(FileSystem& fileSystem, const std::string& path,
+                          const FileStatus& patchedFile, const uint8_t* original) {
+    auto file = fileSystem.OpenInPlace(path);
+    if (!file)
+        return;
+    const auto status = file->Status();
+    if (status && status->device == patchedFile.device && status->inode == patchedFile.inode)
+        WriteBack(*file, original);
+    file->Close();
 }
 
 }  // namespace
@@ -110,61 +92,78 @@ void SetFieldsFromHeader(const RipHeader& header, HeaderFields& fields) {
     fields.sizeText = text;
 }
 
-bool RewriteHeaderWords(FileSystem& fileSystem, const std::string& path, uint32_t signature,
-                        int32_t xdpi, int32_t ydpi) {
+const char* HeaderPatchResultText(HeaderPatchResult result) {
+    switch (result) {
+        case HeaderPatchResult::Ok:
+            return "the header was rewritten";
+        case HeaderPatchResult::NotFound:
+            return "no such file";
+        case HeaderPatchResult::NotRegular:
+            return "not a regular file";
+        case HeaderPatchResult::TooShort:
+            return "the file is shorter than the 48-byte header";
+        case HeaderPatchResult::NotWritable:
+            return "this user may not write the file";
+        case HeaderPatchResult::ReadFailed:
+            return "the header could not be read";
+        case HeaderPatchResult::WriteFailed:
+            return "the header could not be written";
+        case HeaderPatchResult::FlushFailed:
+            return "the header could not be flushed to the device";
+        case HeaderPatchResult::VerifyFailed:
+            return "the header read back differs from the one written";
+        case HeaderPatchResult::CloseFailed:
+            return "the file could not be closed";
+    }
+    return "unknown failure";
+}
+
+HeaderPatchResult RewriteHeaderWords(FileSystem& fileSystem, const std::string& path,
+                                     const HeaderWords& words) {
     if (path.empty())
-        return false;
-    const std::string target = fileSystem.ResolvePath(path);
-    if (target.empty())
-        return false;
-    const auto status = fileSystem.Stat(target);
-    if (!status || !status->isRegular || status->size < RIP_HEADER_SIZE)
-        return false;
-    // The rename would replace a file that its permissions protect from this user.
-    if (!fileSystem.CanWrite(target))
-        return false;
+        return HeaderPatchResult::NotFound;
+    // Checked before the open, which could block on a FIFO or act on a device.
+    const auto named = fileSystem.Stat(path);
+    if (!named)
+        return HeaderPatchResult::NotFound;
+    if (const HeaderPatchResult check = Check(*named); check != HeaderPatchResult::Ok)
+        return check;
 
-    auto source = fileSystem.OpenRead(target);
-    if (!source)
-        return false;
-    const int64_t length = source->Length();
-    if (length != status->size)
-        return false;
-    uint8_t bytes[RIP_HEADER_SIZE];
-    if (source->ReadAt(0, bytes, RIP_HEADER_SIZE) != RIP_HEADER_SIZE)
-        return false;
-    RipHeader header = RipHeader::FromBytes(bytes);
-    header.Signature = signature;
-    header.XDPI = xdpi;
-    header.YDPI = ydpi;
-    header.ToBytes(bytes);
+    auto file = fileSystem.OpenInPlace(path);
+    if (!file)
+        return WhyNotOpened(fileSystem, path);
+    // Checked again on the file that was opened: the path may lead elsewhere by now.
+    const auto opened = file->Status();
+    if (!opened)
+        return HeaderPatchResult::ReadFailed;
+    if (const HeaderPatchResult check = Check(*opened); check != HeaderPatchResult::Ok)
+        return check;
+    uint8_t original[RIP_HEADER_SIZE];
+    const int64_t got = file->ReadAt(0, original, RIP_HEADER_SIZE);
+    if (got < 0)
+        return HeaderPatchResult::ReadFailed;
+    if (got < RIP_HEADER_SIZE)
+        return HeaderPatchResult::TooShort;
 
-    // The copy belongs to whoever rewrites it: set-user-ID and set-group-ID bits would hand
-    // that identity to a file it never had, so they are dropped, as a write would drop them.
-    auto copy = CreateTemporaryBeside(fileSystem, target, status->permissions & ~uint32_t{06000});
-    if (!copy)
-        return false;
-    // The whole file first, so that a clone can share all of its storage, then the header
-    // over its start.
-    auto buffer = std::make_unique_for_overwrite<uint8_t[]>(kHeaderCopyBufferSize);
-    if (!fileSystem.CopyRange(*source, 0, length, copy->File(), buffer.get(),
-                              kHeaderCopyBufferSize) ||
-        !copy->File().WriteAt(0, bytes, RIP_HEADER_SIZE) || !copy->File().Flush()) {
-        return false;
+    RipHeader header = RipHeader::FromBytes(original);
+    header.Signature = words.signature.value_or(header.Signature);
+    header.XDPI = words.xdpi.value_or(header.XDPI);
+    header.YDPI = words.ydpi.value_or(header.YDPI);
+    uint8_t patched[RIP_HEADER_SIZE];
+    header.ToBytes(patched);
+    if (std::memcmp(patched, original, kPatchedBytes) == 0)
+        return file->Close() ? HeaderPatchResult::Ok : HeaderPatchResult::CloseFailed;
+
+    const HeaderPatchResult written = WriteAndVerify(*file, patched);
+    if (written != HeaderPatchResult::Ok) {
+        WriteBack(*file, original);
+        return written;
     }
-    const auto written = fileSystem.Stat(copy->Path());
-    if (!written || written->size != length || !copy->File().Close())
-        return false;
-
-    // The original must still be the file that was copied: one removed, replaced (even by a
-    // file of the same length) or resized meanwhile is neither recreated nor overwritten.
-    const auto current = fileSystem.Stat(target);
-    if (!current || !current->isRegular || current->size != length ||
-        current->device != status->device || current->inode != status->inode ||
-        source->Length() != length) {
-        return false;
+    if (!file->Close()) {
+        WriteBackThroughPath(fileSystem, path, *opened, original);
+        return HeaderPatchResult::CloseFailed;
     }
-    return copy->RenameOver(target);
+    return HeaderPatchResult::Ok;
 }
 
 }  // namespace velmora

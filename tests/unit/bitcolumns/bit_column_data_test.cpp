@@ -310,7 +310,6 @@ class ShortReadFileSystem : public PosixFileSystem {
             return m_file->ReadAt(offset, buffer, std::min(count, m_limit - offset));
         }
         int64_t Length() override { return m_file->Length(); }
-        int NativeHandle() const override { return m_file->NativeHandle(); }
 
       private:
         std::unique_ptr<ReadableFile> m_file;

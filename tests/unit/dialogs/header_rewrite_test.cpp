@@ -1,12 +1,16 @@
 #include "dialogs/header_rewrite.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -26,7 +30,7 @@ using test::WriteWholeFile;
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
-// A chart of 2,500,048 bytes: more than two copy buffers, with a part-filled last one.
+// A chart of 2,500,048 bytes with every header word set.
 RipFileBuilder BuildLargeChart() {
     RipFileBuilder chart(4, 625, 1000);
     chart.Header().Signature = 0x50495200;
@@ -53,214 +57,171 @@ int64_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t
     return at - a.begin();
 }
 
-std::vector<uint8_t> WithHeaderWords(std::vector<uint8_t> bytes, uint32_t signature, int32_t xdpi,
-                                     int32_t ydpi) {
-    const uint32_t words[3] = {signature, static_cast<uint32_t>(xdpi), static_cast<uint32_t>(ydpi)};
+// The bytes with the given words stored little-endian at 0, 4 and 8; a word not given is kept.
+std::vector<uint8_t> WithHeaderWords(std::vector<uint8_t> bytes, const HeaderWords& words) {
+    const std::optional<uint32_t> values[3] = {
+        words.signature, words.xdpi ? std::optional<uint32_t>(*words.xdpi) : std::nullopt,
+        words.ydpi ? std::optional<uint32_t>(*words.ydpi) : std::nullopt};
     for (int w = 0; w < 3; ++w) {
+        if (!values[w])
+            continue;
         for (int i = 0; i < 4; ++i)
-            bytes[4 * w + i] = static_cast<uint8_t>(words[w] >> (8 * i));
+            bytes[4 * w + i] = static_cast<uint8_t>(*values[w] >> (8 * i));
     }
     return bytes;
 }
 
-uint32_t PermissionsOf(const std::string& path) {
+struct stat StatOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
+    return st;
 }
 
-// The steps of a rewrite where the file layer can fail.
+std::vector<uint8_t> ReadRange(const std::string& path, int64_t offset, size_t count) {
+    std::vector<uint8_t> bytes(count);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    EXPECT_GE(fd, 0) << path;
+    const ssize_t got = ::pread(fd, bytes.data(), count, offset);
+    ::close(fd);
+    bytes.resize(got < 0 ? 0 : static_cast<size_t>(got));
+    return bytes;
+}
+
+// The steps of a patch where the file layer can fail. Each fails once, at its first use, as a
+// passing fault of the device would, so that writing the old bytes back can succeed.
 enum class Fault {
     kNone,
-    kResolve,
-    kStat,
-    kNotWritable,  // the file's permissions deny this user writing it
-    kOpenRead,
-    kReadAtStart,        // the first read of the file fails
-    kReadMidway,         // a read past the start fails
-    kEndsInHeader,       // the file seems to end after 20 bytes
-    kEndsHalfway,        // the file seems to end halfway
-    kCreate,             // every exclusive creation fails
-    kCopy,               // the copy stops halfway with an error
-    kCopyShortAsIfDone,  // the copy stops halfway but reports success
-    kWrite,              // the second streamed write fails
-    kShortWrite,         // the first streamed write stores half and fails
-    kWriteHeader,        // the header write fails
-    kShortWriteHeader,
+    kOpenRead,    // the inspector's read
+    kStat,        // the path cannot be looked at
+    kOpen,        // the open for writing is refused
+    kStatus,      // the open file's status cannot be read
+    kRead,        // the header read fails
+    kShortRead,   // the file seems to end after 20 bytes
+    kWrite,       // the write fails and stores nothing
+    kShortWrite,  // the write stores half of the bytes and fails
     kFlush,
-    kClose,
-    kRename,
+    kReadBack,         // reading the header back fails
+    kReadBackDiffers,  // the header read back is not the one written
+    kClose,            // the close reports an error after closing
 };
 
 class FaultyFileSystem;
 
-class FaultyReadable final : public ReadableFile {
+class FaultyInPlaceFile final : public InPlaceFile {
   public:
-    FaultyReadable(FaultyFileSystem& owner, std::unique_ptr<ReadableFile> inner)
+    FaultyInPlaceFile(FaultyFileSystem& owner, std::unique_ptr<InPlaceFile> inner)
         : m_owner(owner), m_inner(std::move(inner)) {}
+    std::optional<FileStatus> Status() override;
     int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override;
-    int64_t Length() override { return m_inner->Length(); }
-    int NativeHandle() const override;
-
-  private:
-    FaultyFileSystem& m_owner;
-    std::unique_ptr<ReadableFile> m_inner;
-};
-
-class FaultyWritable final : public WritableFile {
-  public:
-    FaultyWritable(FaultyFileSystem& owner, std::unique_ptr<WritableFile> inner)
-        : m_owner(owner), m_inner(std::move(inner)) {}
-    bool Write(const void* buffer, int64_t count) override;
     bool WriteAt(int64_t offset, const void* buffer, int64_t count) override;
-    bool Flush() override;
+    bool SyncData() override;
     bool Close() override;
-    int NativeHandle() const override;
 
   private:
     FaultyFileSystem& m_owner;
-    std::unique_ptr<WritableFile> m_inner;
-    int m_writes = 0;
+    std::unique_ptr<InPlaceFile> m_inner;
 };
 
-// The real file layer with one step made to fail. `streamed` hides the native handles, so
-// copies go through the buffer and its reads and writes.
+// The real file layer with one step made to fail, counting the writes and flushes.
 class FaultyFileSystem final : public PosixFileSystem {
   public:
-    FaultyFileSystem(Fault fault, bool streamed) : m_fault(fault), m_streamed(streamed) {}
+    explicit FaultyFileSystem(Fault fault) : m_fault(fault) {}
 
     bool Fired() const { return m_fired; }
-    int64_t LargestRead() const { return m_largestRead; }
-    bool Streamed() const { return m_streamed; }
-    // Runs just before the copy is flushed, as another program acting meanwhile.
-    std::function<void()> beforeFlush;
+    int Writes() const { return m_writes; }
+    int Syncs() const { return m_syncs; }
+    int Reads() const { return m_reads; }
+    // Runs after the patch has looked at the path, before it opens it, as another program
+    // acting meanwhile.
+    std::function<void()> afterStat;
+    // Runs before the file is opened in place a second time.
+    std::function<void()> beforeReopen;
 
-    // True (and remembered) when `fault` is the one injected.
+    // True when `fault` is the one injected and has not fired yet.
     bool Hit(Fault fault) {
-        if (fault != m_fault)
+        if (fault != m_fault || m_fired)
             return false;
         m_fired = true;
         return true;
     }
-    void NoteRead(int64_t count) { m_largestRead = std::max(m_largestRead, count); }
-    void MarkFired() { m_fired = true; }
-    // Where reads see the file end (-1: at its real end).
-    int64_t ApparentEnd() const { return m_apparentEnd; }
-    // Every path the rewrite asked to create, in order.
-    const std::vector<std::string>& Created() const { return m_created; }
+    void NoteWrite() { ++m_writes; }
+    void NoteSync() { ++m_syncs; }
+    int NoteRead() { return ++m_reads; }
 
     std::unique_ptr<ReadableFile> OpenRead(const std::string& path) override {
         if (Hit(Fault::kOpenRead))
             return nullptr;
-        auto file = PosixFileSystem::OpenRead(path);
+        return PosixFileSystem::OpenRead(path);
+    }
+    std::unique_ptr<InPlaceFile> OpenInPlace(const std::string& path) override {
+        if (Hit(Fault::kOpen))
+            return nullptr;
+        if (++m_opens == 2 && beforeReopen)
+            beforeReopen();
+        auto file = PosixFileSystem::OpenInPlace(path);
         if (!file)
             return nullptr;
-        if (m_fault == Fault::kEndsInHeader)
-            m_apparentEnd = 20;
-        if (m_fault == Fault::kEndsHalfway)
-            m_apparentEnd = file->Length() / 2;
-        return std::make_unique<FaultyReadable>(*this, std::move(file));
-    }
-    std::unique_ptr<WritableFile> CreateExclusive(const std::string& path,
-                                                  uint32_t permissions) override {
-        m_created.push_back(path);
-        if (Hit(Fault::kCreate))
-            return nullptr;
-        auto file = PosixFileSystem::CreateExclusive(path, permissions);
-        if (!file)
-            return nullptr;
-        return std::make_unique<FaultyWritable>(*this, std::move(file));
-    }
-    bool Rename(const std::string& from, const std::string& to) override {
-        return !Hit(Fault::kRename) && PosixFileSystem::Rename(from, to);
+        return std::make_unique<FaultyInPlaceFile>(*this, std::move(file));
     }
     std::optional<FileStatus> Stat(const std::string& path) override {
         if (Hit(Fault::kStat))
             return std::nullopt;
-        return PosixFileSystem::Stat(path);
-    }
-    bool CanWrite(const std::string& path) override {
-        return !Hit(Fault::kNotWritable) && PosixFileSystem::CanWrite(path);
-    }
-    std::string ResolvePath(const std::string& path) override {
-        if (Hit(Fault::kResolve))
-            return {};
-        return PosixFileSystem::ResolvePath(path);
-    }
-    bool CopyRange(ReadableFile& from, int64_t offset, int64_t count, WritableFile& to,
-                   void* buffer, int64_t bufferSize) override {
-        if (Hit(Fault::kCopy)) {
-            PosixFileSystem::CopyRange(from, offset, count / 2, to, buffer, bufferSize);
-            return false;
+        auto status = PosixFileSystem::Stat(path);
+        if (afterStat) {
+            afterStat();
+            afterStat = nullptr;
         }
-        if (Hit(Fault::kCopyShortAsIfDone)) {
-            return PosixFileSystem::CopyRange(from, offset, count / 2, to, buffer, bufferSize);
-        }
-        return PosixFileSystem::CopyRange(from, offset, count, to, buffer, bufferSize);
+        return status;
     }
 
   private:
     Fault m_fault;
-    bool m_streamed;
     bool m_fired = false;
-    int64_t m_largestRead = 0;
-    int64_t m_apparentEnd = -1;
-    std::vector<std::string> m_created;
+    int m_writes = 0;
+    int m_syncs = 0;
+    int m_reads = 0;
+    int m_opens = 0;
 };
 
-int64_t FaultyReadable::ReadAt(int64_t offset, void* buffer, int64_t count) {
-    m_owner.NoteRead(count);
-    if (offset == 0 && m_owner.Hit(Fault::kReadAtStart))
-        return -1;
-    if (offset > 0 && m_owner.Hit(Fault::kReadMidway))
-        return -1;
-    const int64_t end = m_owner.ApparentEnd();
-    if (end >= 0 && offset + count > end) {
-        m_owner.MarkFired();
-        count = std::max<int64_t>(end - offset, 0);
-        if (count == 0)
-            return 0;
-    }
-    return m_inner->ReadAt(offset, buffer, count);
+std::optional<FileStatus> FaultyInPlaceFile::Status() {
+    if (m_owner.Hit(Fault::kStatus))
+        return std::nullopt;
+    return m_inner->Status();
 }
 
-int FaultyReadable::NativeHandle() const {
-    return m_owner.Streamed() ? -1 : m_inner->NativeHandle();
+int64_t FaultyInPlaceFile::ReadAt(int64_t offset, void* buffer, int64_t count) {
+    const int read = m_owner.NoteRead();
+    if (read == 1 && m_owner.Hit(Fault::kRead))
+        return -1;
+    if (read == 1 && m_owner.Hit(Fault::kShortRead))
+        return m_inner->ReadAt(offset, buffer, std::min<int64_t>(count, 20));
+    if (read == 2 && m_owner.Hit(Fault::kReadBack))
+        return -1;
+    const int64_t got = m_inner->ReadAt(offset, buffer, count);
+    if (read == 2 && got > 0 && m_owner.Hit(Fault::kReadBackDiffers))
+        static_cast<uint8_t*>(buffer)[got - 1] ^= 0x01;
+    return got;
 }
 
-bool FaultyWritable::Write(const void* buffer, int64_t count) {
-    if (++m_writes == 2 && m_owner.Hit(Fault::kWrite))
+bool FaultyInPlaceFile::WriteAt(int64_t offset, const void* buffer, int64_t count) {
+    m_owner.NoteWrite();
+    if (m_owner.Hit(Fault::kWrite))
         return false;
     if (m_owner.Hit(Fault::kShortWrite)) {
-        m_inner->Write(buffer, count / 2);
-        return false;
-    }
-    return m_inner->Write(buffer, count);
-}
-
-bool FaultyWritable::WriteAt(int64_t offset, const void* buffer, int64_t count) {
-    if (m_owner.Hit(Fault::kWriteHeader))
-        return false;
-    if (m_owner.Hit(Fault::kShortWriteHeader)) {
-        m_inner->WriteAt(offset, buffer, count / 4);
+        m_inner->WriteAt(offset, buffer, count / 2);
         return false;
     }
     return m_inner->WriteAt(offset, buffer, count);
 }
 
-bool FaultyWritable::Flush() {
-    if (m_owner.beforeFlush)
-        m_owner.beforeFlush();
-    return !m_owner.Hit(Fault::kFlush) && m_inner->Flush();
+bool FaultyInPlaceFile::SyncData() {
+    m_owner.NoteSync();
+    return !m_owner.Hit(Fault::kFlush) && m_inner->SyncData();
 }
 
-bool FaultyWritable::Close() {
+bool FaultyInPlaceFile::Close() {
     const bool closed = m_inner->Close();
     return !m_owner.Hit(Fault::kClose) && closed;
-}
-
-int FaultyWritable::NativeHandle() const {
-    return m_owner.Streamed() ? -1 : m_inner->NativeHandle();
 }
 
 // Mounts a filesystem over a folder for one test; only root may.
@@ -381,7 +342,7 @@ TEST(HeaderFieldsTest, FileThatCannotBeOpenedLeavesTheFieldsAsTheyWere) {
     TempDir dir;
     std::filesystem::create_directory(dir.File("folder"));
     RipFileBuilder(1, 10, 1).WriteTo(dir.File("chart.rip"));
-    FaultyFileSystem refusing(Fault::kOpenRead, false);
+    FaultyFileSystem refusing(Fault::kOpenRead);
     const struct {
         const char* name;
         FileSystem& fileSystem;
@@ -411,10 +372,7 @@ TEST(HeaderFieldsTest, FileThatCannotBeOpenedLeavesTheFieldsAsTheyWere) {
 
 struct RewriteCase {
     const char* name;
-    uint32_t signature;
-    int32_t xdpi;
-    int32_t ydpi;
-    bool streamed;
+    HeaderWords words;
 };
 
 void PrintTo(const RewriteCase& c, std::ostream* os) {
@@ -423,34 +381,32 @@ void PrintTo(const RewriteCase& c, std::ostream* os) {
 
 class HeaderRewriteTest : public testing::TestWithParam<RewriteCase> {};
 
-// Only bytes 0 to 11 change, the length and permissions stay, nothing else is left behind,
+// Only the words given change, one write and one flush, nothing else appears in the folder,
 // and the inspector shows the new words on its next read.
-TEST_P(HeaderRewriteTest, ReplacesOnlyTheThreeWords) {
+TEST_P(HeaderRewriteTest, ReplacesOnlyTheWordsGiven) {
     const RewriteCase& c = GetParam();
     TempDir dir;
     const std::string path = dir.File("chart.rip");
     WriteWholeFile(path, LargeChartBytes());
-    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     const auto before = ReadWholeFile(path);
+    const auto expected = WithHeaderWords(before, c.words);
     ASSERT_EQ(before.size(), 2'500'048u);
 
-    FaultyFileSystem fileSystem(Fault::kNone, c.streamed);
-    ASSERT_TRUE(RewriteHeaderWords(fileSystem, path, c.signature, c.xdpi, c.ydpi));
+    FaultyFileSystem fileSystem(Fault::kNone);
+    ASSERT_EQ(RewriteHeaderWords(fileSystem, path, c.words), HeaderPatchResult::Ok);
 
-    EXPECT_EQ(
-        FirstDifference(ReadWholeFile(path), WithHeaderWords(before, c.signature, c.xdpi, c.ydpi)),
-        -1);
-    EXPECT_EQ(PermissionsOf(path), 0640u);
+    EXPECT_EQ(FirstDifference(ReadWholeFile(path), expected), -1);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"chart.rip"});
-    if (c.streamed) {
-        EXPECT_LE(fileSystem.LargestRead(), kHeaderCopyBufferSize);
-    }
+    // Words that already hold their values are not written at all.
+    const bool changes = FirstDifference(expected, before) != -1;
+    EXPECT_EQ(fileSystem.Writes(), changes ? 1 : 0);
+    EXPECT_EQ(fileSystem.Syncs(), changes ? 1 : 0);
 
     HeaderFields fields;
     ReadHeaderFields(DefaultFileSystem(), path, fields);
-    EXPECT_EQ(fields.signature, c.signature);
-    EXPECT_EQ(fields.xdpi, c.xdpi);
-    EXPECT_EQ(fields.ydpi, c.ydpi);
+    EXPECT_EQ(fields.signature, c.words.signature.value_or(0x50495200));
+    EXPECT_EQ(fields.xdpi, c.words.xdpi.value_or(720));
+    EXPECT_EQ(fields.ydpi, c.words.ydpi.value_or(360));
     EXPECT_EQ(fields.bytesPerLine, 625);
     EXPECT_EQ(fields.colors, 4);
     EXPECT_EQ(fields.sizeText, "5000X1000 1b");
@@ -458,63 +414,23 @@ TEST_P(HeaderRewriteTest, ReplacesOnlyTheThreeWords) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, HeaderRewriteTest,
-    testing::Values(RewriteCase{"NewValues", 0x01020304, 1440, 2880, false},
-                    RewriteCase{"NewValuesStreamed", 0x01020304, 1440, 2880, true},
-                    RewriteCase{"NothingChanged", 0x50495200, 720, 360, false},
-                    RewriteCase{"NothingChangedStreamed", 0x50495200, 720, 360, true},
-                    RewriteCase{"SignatureTopBitSet", 0xF00DBEEF, 720, 360, false},
-                    RewriteCase{"Extremes", 0xFFFFFFFF, kMin, kMax, true},
-                    RewriteCase{"NegativeOne", 0, -1, -1, false}),
+    testing::Values(RewriteCase{"NewValues", {0x01020304, 1440, 2880}},
+                    RewriteCase{"NothingChanged", {0x50495200, 720, 360}},
+                    RewriteCase{"NothingGiven", {}},
+                    RewriteCase{"OnlyXdpiGiven", {std::nullopt, -5, std::nullopt}},
+                    RewriteCase{"OnlyTheLastByteChanges", {0x50495200, 720, 360 + (1 << 24)}},
+                    RewriteCase{"SignatureTopBitSet", {0xF00DBEEF, 720, 360}},
+                    RewriteCase{"Extremes", {0xFFFFFFFF, kMin, kMax}},
+                    RewriteCase{"NegativeOne", {0, -1, -1}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(HeaderRewriteEdgeTest, SetIdBitsAreDropped) {
-    TempDir dir;
-    const std::string path = dir.File("chart.rip");
-    RipFileBuilder(2, 100, 50).WriteTo(path);
-    ASSERT_EQ(::chmod(path.c_str(), 06750), 0);
-    ASSERT_TRUE(RewriteHeaderWords(DefaultFileSystem(), path, 1, 2, 3));
-    EXPECT_EQ(PermissionsOf(path), 0750u);
-}
 
 TEST(HeaderRewriteEdgeTest, FileOfExactlyTheHeaderIsRewritten) {
     TempDir dir;
     const std::string path = dir.File("head.rip");
     RipFileBuilder(4, 0, 0).WriteTo(path);
     const auto before = ReadWholeFile(path);
-    ASSERT_TRUE(RewriteHeaderWords(DefaultFileSystem(), path, 1, 2, 3));
-    EXPECT_EQ(FirstDifference(ReadWholeFile(path), WithHeaderWords(before, 1, 2, 3)), -1);
-}
-
-// A name at the limit still leaves room for the temporary copy's name.
-TEST(HeaderRewriteEdgeTest, LongestFileNameIsRewritten) {
-    TempDir dir;
-    std::string name;
-    while (name.size() + 3 <= NAME_MAX - 3) {
-        name += "图";
-    }
-    name += "abc";
-    ASSERT_EQ(name.size(), static_cast<size_t>(NAME_MAX));
-    const std::string path = dir.File(name);
-    RipFileBuilder(2, 8, 4).WriteTo(path);
-    const auto before = ReadWholeFile(path);
-    FaultyFileSystem fileSystem(Fault::kNone, false);
-    ASSERT_TRUE(RewriteHeaderWords(fileSystem, path, 9, 8, 7));
-    EXPECT_EQ(FirstDifference(ReadWholeFile(path), WithHeaderWords(before, 9, 8, 7)), -1);
-    EXPECT_EQ(dir.Entries(), std::vector<std::string>{name});
-
-    // The copy's name: hidden, beside the file, within the limit, and cut between whole
-    // characters of the original name.
-    ASSERT_EQ(fileSystem.Created().size(), 1u);
-    const std::string copyName = fileSystem.Created().front().substr(dir.Path().size() + 1);
-    EXPECT_LE(copyName.size(), static_cast<size_t>(NAME_MAX));
-    const size_t infix = copyName.rfind(".velmora-");
-    ASSERT_NE(infix, std::string::npos);
-    EXPECT_EQ(copyName.size() - infix, 15u);
-    const std::string stem = copyName.substr(1, infix - 1);
-    EXPECT_EQ(copyName.substr(0, 1), ".");
-    EXPECT_EQ(stem.size() % 3, 0u);
-    EXPECT_GT(stem.size(), 200u);
-    EXPECT_EQ(name.compare(0, stem.size(), stem), 0);
+    ASSERT_EQ(RewriteHeaderWords(DefaultFileSystem(), path, {1, 2, 3}), HeaderPatchResult::Ok);
+    EXPECT_EQ(FirstDifference(ReadWholeFile(path), WithHeaderWords(before, {1, 2, 3})), -1);
 }
 
 TEST(HeaderRewriteEdgeTest, SymbolicLinkRewritesTheFileItPointsTo) {
@@ -526,20 +442,195 @@ TEST(HeaderRewriteEdgeTest, SymbolicLinkRewritesTheFileItPointsTo) {
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     const auto before = ReadWholeFile(target);
 
-    FaultyFileSystem fileSystem(Fault::kNone, false);
-    ASSERT_TRUE(RewriteHeaderWords(fileSystem, link, 0xCAFEF00D, 300, 600));
+    ASSERT_EQ(RewriteHeaderWords(DefaultFileSystem(), link, {0xCAFEF00D, 300, 600}),
+              HeaderPatchResult::Ok);
 
-    EXPECT_EQ(FirstDifference(ReadWholeFile(target), WithHeaderWords(before, 0xCAFEF00D, 300, 600)),
-              -1);
-    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(
+        FirstDifference(ReadWholeFile(target), WithHeaderWords(before, {0xCAFEF00D, 300, 600})),
+        -1);
     EXPECT_EQ(std::filesystem::read_symlink(link), target);
     EXPECT_EQ(links.Entries(), std::vector<std::string>{"chart-link.rip"});
     EXPECT_EQ(files.Entries(), std::vector<std::string>{"chart.rip"});
-    ASSERT_EQ(fileSystem.Created().size(), 1u);
-    EXPECT_EQ(fileSystem.Created().front().rfind(files.Path() + "/.chart.rip.velmora-", 0), 0u);
 }
 
-// Refused before anything is created: the folder holds afterwards what it held before.
+// ---------------------------------------------------------------------------------------
+// The file itself is patched: everything the kernel keeps for a file it keeps here.
+
+class HeaderPatchKeepsTheFileTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        path = dir.File("chart.rip");
+        RipFileBuilder chart(2, 100, 50);
+        chart.FillRandom(3);
+        chart.WriteTo(path);
+    }
+    // Patches new words in and checks the bytes; the caller checks the rest.
+    void Patch() {
+        const auto before = ReadWholeFile(path);
+        ASSERT_EQ(RewriteHeaderWords(DefaultFileSystem(), path, kWords), HeaderPatchResult::Ok);
+        EXPECT_EQ(FirstDifference(ReadWholeFile(path), WithHeaderWords(before, kWords)), -1);
+    }
+    // The value of extended attribute `name`; empty when the file has none of that name.
+    std::string Attribute(const std::string& name) {
+        std::string value(256, '\0');
+        const ssize_t got = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        value.resize(got < 0 ? 0 : static_cast<size_t>(got));
+        return value;
+    }
+    // False when the file system does not keep such attributes at all.
+    bool SetAttribute(const std::string& name, const std::string& value) {
+        if (::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) == 0)
+            return true;
+        EXPECT_TRUE(errno == EOPNOTSUPP || errno == ENOTSUP) << std::strerror(errno);
+        return false;
+    }
+
+    static constexpr HeaderWords kWords{0xA5A5A5A5, 2400, -1200};
+    TempDir dir;
+    std::string path;
+};
+
+TEST_F(HeaderPatchKeepsTheFileTest, InodeModeAndHardLinks) {
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    const std::string link = dir.File("second-name.rip");
+    ASSERT_EQ(::link(path.c_str(), link.c_str()), 0);
+    const struct stat before = StatOf(path);
+
+    Patch();
+
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_dev, before.st_dev);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(ReadWholeFile(link), ReadWholeFile(path));
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"chart.rip", "second-name.rip"}));
+}
+
+// A file of another user and group that root patches stays theirs, with its mode.
+TEST_F(HeaderPatchKeepsTheFileTest, OwnerAndGroupOfAnotherUserAsRoot) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    const group* nogroup = ::getgrnam("nogroup");
+    if (nobody == nullptr || nogroup == nullptr)
+        GTEST_SKIP() << "no user nobody or group nogroup here";
+    ASSERT_EQ(::chown(path.c_str(), nobody->pw_uid, nogroup->gr_gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+
+    Patch();
+
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_uid, nobody->pw_uid);
+    EXPECT_EQ(after.st_gid, nogroup->gr_gid);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+}
+
+// Set-user-ID and set-group-ID bits fare as on any write by this process: the kernel clears
+// them for an unprivileged writer and keeps them for root.
+TEST_F(HeaderPatchKeepsTheFileTest, SetIdBitsAsAnyWriteLeavesThem) {
+    const std::string twin = dir.File("twin.rip");
+    std::filesystem::copy_file(path, twin);
+    ASSERT_EQ(::chmod(path.c_str(), 06750), 0);
+    ASSERT_EQ(::chmod(twin.c_str(), 06750), 0);
+    const int fd = ::open(twin.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "x", 1, 0), 1);
+    ::close(fd);
+
+    Patch();
+
+    EXPECT_EQ(StatOf(path).st_mode, StatOf(twin).st_mode);
+}
+
+TEST_F(HeaderPatchKeepsTheFileTest, AccessControlList) {
+    // user::rw- user:<65534>:rw- group::r-- mask::rw- other::---, as the kernel stores it.
+    const struct {
+        uint16_t tag;
+        uint16_t perm;
+        uint32_t id;
+    } entries[] = {{0x01, 6, 0xFFFFFFFF},
+                   {0x02, 6, 65534},
+                   {0x04, 4, 0xFFFFFFFF},
+                   {0x10, 6, 0xFFFFFFFF},
+                   {0x20, 0, 0xFFFFFFFF}};
+    std::string acl;
+    const auto put = [&acl](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl += static_cast<char>(value >> (8 * i));
+    };
+    put(2, 4);  // the version
+    for (const auto& e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
+    if (!SetAttribute("system.posix_acl_access", acl))
+        GTEST_SKIP() << "the file system keeps no ACLs";
+    const std::string before = Attribute("system.posix_acl_access");
+    ASSERT_FALSE(before.empty());
+    const auto mode = StatOf(path).st_mode;
+
+    Patch();
+
+    EXPECT_EQ(Attribute("system.posix_acl_access"), before);
+    EXPECT_EQ(StatOf(path).st_mode, mode);
+}
+
+TEST_F(HeaderPatchKeepsTheFileTest, UserExtendedAttributes) {
+    if (!SetAttribute("user.velmora.origin", "scanner 7"))
+        GTEST_SKIP() << "the file system keeps no user attributes";
+    ASSERT_TRUE(SetAttribute("user.velmora.checked", std::string("\0\1\2", 3)));
+
+    Patch();
+
+    EXPECT_EQ(Attribute("user.velmora.origin"), "scanner 7");
+    EXPECT_EQ(Attribute("user.velmora.checked"), std::string("\0\1\2", 3));
+}
+
+// A sparse file of a few GB stays sparse: the patch allocates nothing beyond the block that
+// already holds the header.
+TEST_F(HeaderPatchKeepsTheFileTest, HolesOfALargeSparseFile) {
+    constexpr int64_t kLength = 3'000'000'000;
+    ASSERT_EQ(::truncate(path.c_str(), kLength), 0);
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "tail", 4, kLength - 4), 4);
+    ::close(fd);
+    const struct stat before = StatOf(path);
+    ASSERT_LT(before.st_blocks * 512, 1 << 20) << "the file system does not keep holes";
+
+    // Reading all 3 GB would take long: the start with the data, a hole and the end.
+    const auto head = ReadRange(path, 0, 10'048);
+    ASSERT_EQ(RewriteHeaderWords(DefaultFileSystem(), path, kWords), HeaderPatchResult::Ok);
+
+    const struct stat after = StatOf(path);
+    EXPECT_EQ(after.st_size, kLength);
+    EXPECT_EQ(after.st_blocks, before.st_blocks);
+    EXPECT_EQ(FirstDifference(ReadRange(path, 0, 10'048), WithHeaderWords(head, kWords)), -1);
+    EXPECT_EQ(ReadRange(path, kLength / 2, 4), std::vector<uint8_t>(4, 0));
+    EXPECT_EQ(ReadRange(path, kLength - 4, 4), (std::vector<uint8_t>{'t', 'a', 'i', 'l'}));
+}
+
+// No copy is made, so the folder need not be writable; root could write it anyway, so the
+// folder is also checked to have no new entry.
+TEST_F(HeaderPatchKeepsTheFileTest, FolderWithoutWriteAccess) {
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+    struct Writable {
+        ~Writable() { ::chmod(folder.c_str(), 0755); }
+        std::string folder;
+    } restore{dir.Path()};
+    Patch();
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"chart.rip"});
+}
+
+// ---------------------------------------------------------------------------------------
+
+// Refused before the file is opened for writing; the folder holds afterwards what it held
+// before.
 TEST(HeaderRewriteRefusalTest, RefusesWhatIsNotARipFileOfAtLeastTheHeader) {
     TempDir dir;
     RipFileBuilder(1, 0, 0).WriteTo(dir.File("47.rip"), 47);
@@ -552,23 +643,79 @@ TEST(HeaderRewriteRefusalTest, RefusesWhatIsNotARipFileOfAtLeastTheHeader) {
     const struct {
         const char* name;
         std::string path;
+        HeaderPatchResult result;
     } cases[] = {
-        {"no file chosen", ""},
-        {"missing", dir.File("gone.rip")},
-        {"shorter than the header", dir.File("47.rip")},
-        {"empty", dir.File("empty.rip")},
-        {"a directory", dir.File("folder")},
-        {"a FIFO", dir.File("fifo")},
-        {"a device", "/dev/zero"},
-        {"a dangling link", dir.File("dangling")},
-        {"a name too long", dir.File(std::string(NAME_MAX + 1, 'n'))},
+        {"no file chosen", "", HeaderPatchResult::NotFound},
+        {"missing", dir.File("gone.rip"), HeaderPatchResult::NotFound},
+        {"shorter than the header", dir.File("47.rip"), HeaderPatchResult::TooShort},
+        {"empty", dir.File("empty.rip"), HeaderPatchResult::TooShort},
+        {"a directory", dir.File("folder"), HeaderPatchResult::NotRegular},
+        {"a FIFO", dir.File("fifo"), HeaderPatchResult::NotRegular},
+        {"a device", "/dev/zero", HeaderPatchResult::NotRegular},
+        {"a dangling link", dir.File("dangling"), HeaderPatchResult::NotFound},
+        {"a name too long", dir.File(std::string(NAME_MAX + 1, 'n')), HeaderPatchResult::NotFound},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(RewriteHeaderWords(DefaultFileSystem(), c.path, 1, 2, 3));
+        FaultyFileSystem fileSystem(Fault::kNone);
+        EXPECT_EQ(RewriteHeaderWords(fileSystem, c.path, {1, 2, 3}), c.result);
+        EXPECT_EQ(fileSystem.Writes(), 0);
         EXPECT_EQ(dir.Entries(), entries);
     }
     EXPECT_EQ(ReadWholeFile(dir.File("47.rip")).size(), 47u);
+}
+
+// Another program changes what the path names between the patch's look at it and its open:
+// whatever is there then is checked again and left alone, and nothing is created.
+TEST(HeaderRewriteRefusalTest, PathChangedAfterTheCheckIsCheckedAgain) {
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> change;
+        HeaderPatchResult result;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"removed",
+         [](const std::string& p) { std::filesystem::remove(p); },
+         HeaderPatchResult::NotFound,
+         {}},
+        {"replaced by a FIFO",
+         [](const std::string& p) {
+             std::filesystem::remove(p);
+             ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+         },
+         HeaderPatchResult::NotRegular,
+         {"chart.rip"}},
+        {"replaced by a directory",
+         [](const std::string& p) {
+             std::filesystem::remove(p);
+             std::filesystem::create_directory(p);
+         },
+         HeaderPatchResult::NotRegular,
+         {"chart.rip"}},
+        {"replaced by a link to a device",
+         [](const std::string& p) {
+             std::filesystem::remove(p);
+             std::filesystem::create_symlink("/dev/null", p);
+         },
+         HeaderPatchResult::NotRegular,
+         {"chart.rip"}},
+        {"cut short",
+         [](const std::string& p) { std::filesystem::resize_file(p, 20); },
+         HeaderPatchResult::TooShort,
+         {"chart.rip"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.File("chart.rip");
+        RipFileBuilder(2, 16, 8).WriteTo(path);
+        FaultyFileSystem fileSystem(Fault::kNone);
+        fileSystem.afterStat = [&] { c.change(path); };
+
+        EXPECT_EQ(RewriteHeaderWords(fileSystem, path, {1, 2, 3}), c.result);
+        EXPECT_EQ(fileSystem.Writes(), 0);
+        EXPECT_EQ(dir.Entries(), c.entries);
+    }
 }
 
 TEST(HeaderRewriteRefusalTest, FileRemovedAfterReadingIsNotRecreated) {
@@ -580,8 +727,9 @@ TEST(HeaderRewriteRefusalTest, FileRemovedAfterReadingIsNotRecreated) {
     ASSERT_EQ(fields.path, path);
     std::filesystem::remove(path);
 
-    EXPECT_FALSE(RewriteHeaderWords(DefaultFileSystem(), fields.path, fields.signature, fields.xdpi,
-                                    fields.ydpi));
+    EXPECT_EQ(RewriteHeaderWords(DefaultFileSystem(), fields.path,
+                                 {fields.signature, fields.xdpi, fields.ydpi}),
+              HeaderPatchResult::NotFound);
     EXPECT_TRUE(dir.Entries().empty());
 }
 
@@ -602,7 +750,8 @@ TEST(HeaderRewriteRefusalTest, PathBeyondTheLimitIsRefused) {
     ASSERT_EQ(::write(file, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
     ::close(file);
 
-    EXPECT_FALSE(RewriteHeaderWords(DefaultFileSystem(), path + "/chart.rip", 1, 2, 3));
+    EXPECT_EQ(RewriteHeaderWords(DefaultFileSystem(), path + "/chart.rip", {1, 2, 3}),
+              HeaderPatchResult::NotFound);
 
     std::vector<uint8_t> after(bytes.size() + 1);
     const int reread = ::openat(folders.back(), "chart.rip", O_RDONLY);
@@ -624,7 +773,7 @@ TEST(HeaderRewriteRefusalTest, PathBeyondTheLimitIsRefused) {
 struct FaultCase {
     const char* name;
     Fault fault;
-    bool streamed;
+    HeaderPatchResult result;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -633,123 +782,73 @@ void PrintTo(const FaultCase& c, std::ostream* os) {
 
 class HeaderRewriteFaultTest : public testing::TestWithParam<FaultCase> {};
 
-TEST_P(HeaderRewriteFaultTest, LeavesTheOriginalAndNoTemporaryFile) {
+// A change written before the failing step is written back.
+TEST_P(HeaderRewriteFaultTest, LeavesTheFileAsItWasAndTellsWhy) {
     TempDir dir;
     const std::string path = dir.File("chart.rip");
     WriteWholeFile(path, LargeChartBytes());
     const auto before = ReadWholeFile(path);
+    const struct stat status = StatOf(path);
 
-    FaultyFileSystem fileSystem(GetParam().fault, GetParam().streamed);
-    EXPECT_FALSE(RewriteHeaderWords(fileSystem, path, 0xDEADBEEF, 1, 2));
+    FaultyFileSystem fileSystem(GetParam().fault);
+    EXPECT_EQ(RewriteHeaderWords(fileSystem, path, {0xDEADBEEF, 1, 2}), GetParam().result);
 
-    EXPECT_TRUE(fileSystem.Fired()) << "the rewrite never reached the faulty step";
+    EXPECT_TRUE(fileSystem.Fired()) << "the patch never reached the faulty step";
     EXPECT_EQ(FirstDifference(ReadWholeFile(path), before), -1);
+    EXPECT_EQ(StatOf(path).st_ino, status.st_ino);
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"chart.rip"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryStep, HeaderRewriteFaultTest,
-    testing::Values(
-        FaultCase{"Resolve", Fault::kResolve, false}, FaultCase{"Stat", Fault::kStat, false},
-        FaultCase{"NotWritable", Fault::kNotWritable, false},
-        FaultCase{"OpenRead", Fault::kOpenRead, false},
-        FaultCase{"ReadAtStart", Fault::kReadAtStart, false},
-        FaultCase{"ReadMidway", Fault::kReadMidway, true},
-        FaultCase{"ShortReadInHeader", Fault::kEndsInHeader, false},
-        FaultCase{"ShortReadHalfway", Fault::kEndsHalfway, true},
-        FaultCase{"Create", Fault::kCreate, false}, FaultCase{"Copy", Fault::kCopy, false},
-        FaultCase{"ShortCopyReportedAsDone", Fault::kCopyShortAsIfDone, false},
-        FaultCase{"ShortCopyReportedAsDoneStreamed", Fault::kCopyShortAsIfDone, true},
-        FaultCase{"Write", Fault::kWrite, true}, FaultCase{"ShortWrite", Fault::kShortWrite, true},
-        FaultCase{"WriteHeader", Fault::kWriteHeader, false},
-        FaultCase{"ShortWriteHeader", Fault::kShortWriteHeader, false},
-        FaultCase{"Flush", Fault::kFlush, false}, FaultCase{"Close", Fault::kClose, false},
-        FaultCase{"Rename", Fault::kRename, false}),
+    testing::Values(FaultCase{"Stat", Fault::kStat, HeaderPatchResult::NotFound},
+                    FaultCase{"Open", Fault::kOpen, HeaderPatchResult::NotWritable},
+                    FaultCase{"OpenFileStatus", Fault::kStatus, HeaderPatchResult::ReadFailed},
+                    FaultCase{"Read", Fault::kRead, HeaderPatchResult::ReadFailed},
+                    FaultCase{"ShortRead", Fault::kShortRead, HeaderPatchResult::TooShort},
+                    FaultCase{"Write", Fault::kWrite, HeaderPatchResult::WriteFailed},
+                    FaultCase{"ShortWrite", Fault::kShortWrite, HeaderPatchResult::WriteFailed},
+                    FaultCase{"Flush", Fault::kFlush, HeaderPatchResult::FlushFailed},
+                    FaultCase{"ReadBack", Fault::kReadBack, HeaderPatchResult::VerifyFailed},
+                    FaultCase{"ReadBackDiffers", Fault::kReadBackDiffers,
+                              HeaderPatchResult::VerifyFailed},
+                    FaultCase{"Close", Fault::kClose, HeaderPatchResult::CloseFailed}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Another program acts on the original while the copy is being made: the rewrite must not
-// put the old content back or replace what is there now.
-TEST(HeaderRewriteFaultTest, OriginalChangedMeanwhileIsLeftAsItIsNow) {
-    const struct {
-        const char* name;
-        std::function<void(const std::string&)> change;
-        std::function<void(const std::string&)> check;
-        std::vector<std::string> entries;
-    } cases[] = {
-        {"removed",
-         [](const std::string& p) { std::filesystem::remove(p); },
-         [](const std::string& p) { EXPECT_FALSE(std::filesystem::exists(p)); },
-         {}},
-        {"replaced by a directory",
-         [](const std::string& p) {
-             std::filesystem::remove(p);
-             std::filesystem::create_directory(p);
-         },
-         [](const std::string& p) { EXPECT_TRUE(std::filesystem::is_directory(p)); },
-         {"chart.rip"}},
-        {"replaced by another file of the same length",
-         [](const std::string& p) {
-             std::filesystem::remove(p);
-             WriteWholeFile(p, std::vector<uint8_t>(2'500'048, 0x5A));
-         },
-         [](const std::string& p) {
-             EXPECT_EQ(ReadWholeFile(p), std::vector<uint8_t>(2'500'048, 0x5A));
-         },
-         {"chart.rip"}},
-        {"grown",
-         [](const std::string& p) {
-             std::filesystem::resize_file(p, std::filesystem::file_size(p) + 100);
-         },
-         [](const std::string& p) {
-             EXPECT_EQ(std::filesystem::file_size(p), 2'500'148u);
-             EXPECT_EQ(ReadWholeFile(p)[0], 0x00);  // the file's own Signature, not 0xEF
-         },
-         {"chart.rip"}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TempDir dir;
-        const std::string path = dir.File("chart.rip");
-        WriteWholeFile(path, LargeChartBytes());
-        FaultyFileSystem fileSystem(Fault::kNone, false);
-        fileSystem.beforeFlush = [&] { c.change(path); };
+// After a failed close the old bytes go back only into the file that was patched, never into
+// whatever the path leads to by then.
+TEST(HeaderRewriteFaultTest, FailedCloseWritesBackOnlyIntoThePatchedFile) {
+    TempDir dir;
+    const std::string path = dir.File("chart.rip");
+    const std::string other = dir.File("other.rip");
+    WriteWholeFile(path, LargeChartBytes());
+    RipFileBuilder(1, 16, 4).WriteTo(other);
+    const auto otherBefore = ReadWholeFile(other);
 
-        EXPECT_FALSE(RewriteHeaderWords(fileSystem, path, 0xDEADBEEF, 1, 2));
-        c.check(path);
-        EXPECT_EQ(dir.Entries(), c.entries);
-    }
+    FaultyFileSystem fileSystem(Fault::kClose);
+    bool replaced = false;
+    fileSystem.beforeReopen = [&] {
+        std::filesystem::rename(other, path);
+        replaced = true;
+    };
+    EXPECT_EQ(RewriteHeaderWords(fileSystem, path, {0xDEADBEEF, 1, 2}),
+              HeaderPatchResult::CloseFailed);
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(ReadWholeFile(path), otherBefore);
 }
 
 // Real faults of the machine rather than injected ones.
 class HeaderRewriteRealFaultTest : public testing::Test {
   protected:
-    void ExpectRefusedAndUntouched(const TempDir& dir, const std::string& path) {
+    void ExpectRefusedAndUntouched(const TempDir& dir, const std::string& path,
+                                   HeaderPatchResult result) {
         const auto before = ReadWholeFile(path);
         const auto entries = dir.Entries();
-        EXPECT_FALSE(RewriteHeaderWords(DefaultFileSystem(), path, 0xDEADBEEF, 1, 2));
+        EXPECT_EQ(RewriteHeaderWords(DefaultFileSystem(), path, {0xDEADBEEF, 1, 2}), result);
         EXPECT_EQ(FirstDifference(ReadWholeFile(path), before), -1);
         EXPECT_EQ(dir.Entries(), entries);
     }
 };
-
-TEST_F(HeaderRewriteRealFaultTest, ReadOnlyFolder) {
-    TempDir dir;
-    const std::string folder = dir.File("ro");
-    std::filesystem::create_directory(folder);
-    const std::string path = folder + "/chart.rip";
-    RipFileBuilder(2, 100, 50).WriteTo(path);
-    if (::geteuid() == 0) {
-        // Permissions do not stop root; a read-only mount does.
-        ScopedMount bind(folder, folder.c_str(), nullptr, MS_BIND, nullptr);
-        if (!bind.Mounted() || !bind.Remount(MS_BIND | MS_RDONLY)) {
-            GTEST_SKIP() << "cannot make a read-only mount here";
-        }
-        ExpectRefusedAndUntouched(dir, path);
-        return;
-    }
-    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-    ExpectRefusedAndUntouched(dir, path);
-}
 
 // A file its owner made read-only stays as it is, although its folder is writable.
 TEST_F(HeaderRewriteRealFaultTest, ReadOnlyFile) {
@@ -759,10 +858,26 @@ TEST_F(HeaderRewriteRealFaultTest, ReadOnlyFile) {
     const std::string path = dir.File("chart.rip");
     RipFileBuilder(2, 100, 50).WriteTo(path);
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-    ExpectRefusedAndUntouched(dir, path);
+    ExpectRefusedAndUntouched(dir, path, HeaderPatchResult::NotWritable);
 }
 
-TEST_F(HeaderRewriteRealFaultTest, FullFilesystem) {
+// Permissions do not stop root; a read-only mount stops everyone.
+TEST_F(HeaderRewriteRealFaultTest, ReadOnlyMount) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting needs root";
+    TempDir dir;
+    const std::string folder = dir.File("ro");
+    std::filesystem::create_directory(folder);
+    const std::string path = folder + "/chart.rip";
+    RipFileBuilder(2, 100, 50).WriteTo(path);
+    ScopedMount bind(folder, folder.c_str(), nullptr, MS_BIND, nullptr);
+    if (!bind.Mounted() || !bind.Remount(MS_BIND | MS_RDONLY))
+        GTEST_SKIP() << "cannot make a read-only mount here";
+    ExpectRefusedAndUntouched(dir, path, HeaderPatchResult::NotWritable);
+}
+
+// The patch needs no free space: it writes into the block that already holds the header.
+TEST_F(HeaderRewriteRealFaultTest, FullFileSystemIsNoObstacle) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "mounting a small tmpfs needs root";
     TempDir dir;
@@ -773,7 +888,20 @@ TEST_F(HeaderRewriteRealFaultTest, FullFilesystem) {
     RipFileBuilder chart(1, 1000, 700);
     chart.FillRandom(7);
     chart.WriteTo(path);
-    ExpectRefusedAndUntouched(dir, path);
+    const auto before = ReadWholeFile(path);
+    // Fill what is left, so that not one more block can be had.
+    const int filler = ::open(dir.File("filler").c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(filler, 0);
+    const std::vector<char> block(4096, 'f');
+    while (::write(filler, block.data(), block.size()) > 0) {
+    }
+    EXPECT_EQ(errno, ENOSPC);
+    ::close(filler);
+
+    ASSERT_EQ(RewriteHeaderWords(DefaultFileSystem(), path, {0xDEADBEEF, 1, 2}),
+              HeaderPatchResult::Ok);
+    EXPECT_EQ(FirstDifference(ReadWholeFile(path), WithHeaderWords(before, {0xDEADBEEF, 1, 2})),
+              -1);
 }
 
 }  // namespace

@@ -45,7 +45,6 @@ class RecordingFileSystem : public PosixFileSystem {
             return m_inner->ReadAt(offset, buffer, count);
         }
         int64_t Length() override { return m_inner->Length(); }
-        int NativeHandle() const override { return m_inner->NativeHandle(); }
 
       private:
         std::unique_ptr<ReadableFile> m_inner;
