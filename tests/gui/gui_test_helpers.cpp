@@ -4,15 +4,28 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "dialogs/template_dialog.h"
 
 namespace velmora::test {
+
+PixelCanvas CanvasOf(const QImage& image) {
+    // RGB32 keeps each dot as the canvas does: 0xFFRRGGBB.
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    PixelCanvas canvas(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
+        std::copy(row, row + rgb.width(), canvas.Row(y));
+    }
+    return canvas;
+}
 
 void AnswerNextModal(std::function<void(QWidget* modal)> answer, int timeoutMs) {
     // Parented to the application, so a test that ends before the modal appears leaves

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "view/pixel_canvas.h"
+
+class QImage;
 class QLineEdit;
 
 namespace velmora {
@@ -19,6 +22,9 @@ void AnswerNextModal(std::function<void(QWidget* modal)> answer, int timeoutMs =
 
 // The text of a QMessageBox, or empty when `modal` is not one.
 QString MessageBoxText(QWidget* modal);
+
+// A copy of `image`, in any format, as a canvas for the suite's picture assertion.
+PixelCanvas CanvasOf(const QImage& image);
 
 // The edit field `id` of a template dialog; null when there is none.
 QLineEdit* Edit(const TemplateDialog& dialog, int32_t id);

@@ -73,7 +73,8 @@ TEST_P(ViewExportPictureTest, WritesWhatTheViewShows) {
         doc.m_viewOffsetX[slot] = offset.x();
         doc.m_viewOffsetY[slot] = offset.y();
     }
-    EXPECT_TRUE(SamePicture(QImage(m_png), ComposedPicture(doc, c.view, c.client)));
+    EXPECT_TRUE(
+        SamePicture(CanvasOf(QImage(m_png)), ComposedPicture(doc, c.view, c.client), "export"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -107,7 +107,7 @@ TEST_P(ViewPrintPictureTest, PrintsOnePageWithTheScreenPicture) {
     const auto image = PdfImage(pdf);
     ASSERT_TRUE(image) << "no lossless RGB image in the PDF";
     const PixelCanvas expected = ComposedPicture(m_doc, m_view, QSize(kClientWidth, kClientHeight));
-    EXPECT_TRUE(SamePicture(*image, expected));
+    EXPECT_TRUE(SamePicture(CanvasOf(*image), expected, "printed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutFile, ViewPrintPictureTest, ::testing::Bool(),

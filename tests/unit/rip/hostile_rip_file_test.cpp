@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fake_user_interaction.h"
+#include "picture_assertion.h"
 #include "rip/messages.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
@@ -80,7 +81,7 @@ TEST_P(SpecialRipFile, IsRefusedAndTheCurrentFileStays) {
     EXPECT_EQ(doc.m_ripPath, current);
     PixelCanvas after(20, 6);
     ComposeChannelView(doc, ViewState{}, after);
-    EXPECT_TRUE(std::equal(before.Pixels(), before.Pixels() + 20 * 6, after.Pixels()));
+    EXPECT_TRUE(test::SamePicture(after, before, "after the refused open"));
     EXPECT_TRUE(ui.messagesAfterPaint.empty());
 }
 

@@ -5,6 +5,7 @@
 
 #include "fake_user_interaction.h"
 #include "literal_reference.h"
+#include "picture_assertion.h"
 #include "rip/channel_buffer.h"
 #include "rip/messages.h"
 #include "rip/region_reader.h"
@@ -72,8 +73,7 @@ class LoadRegionTest : public ::testing::Test {
         settings.viewOffsetY = doc.m_viewOffsetY;
         const PixelCanvas reference =
             test::ReferenceCompose(doc.m_ripPath, settings, view, width, height);
-        EXPECT_TRUE(std::equal(canvas.Pixels(), canvas.Pixels() + int64_t{width} * height,
-                               reference.Pixels()));
+        EXPECT_TRUE(test::SamePicture(canvas, reference, "draw"));
         return canvas;
     }
 
@@ -283,7 +283,7 @@ TEST_F(LoadRegionTest, DeletedFileReportsAfterThePaintAndKeepsThePicture) {
         EXPECT_EQ(doc.m_channelData[2].get(), buffer);
         EXPECT_EQ(doc.m_loadedWidthBytes, width);
         EXPECT_EQ(doc.m_loadedHeight, height);
-        EXPECT_TRUE(std::equal(after.Pixels(), after.Pixels() + 120 * 40, before.Pixels()));
+        EXPECT_TRUE(test::SamePicture(after, before, "file gone"));
         ui.messagesAfterPaint.clear();
     }
 }
