@@ -7,12 +7,14 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
 
 #include "dialogs/template_dialog.h"
+#include "view/print_support.h"
 
 namespace velmora::test {
 
@@ -26,6 +28,10 @@ PixelCanvas CanvasOf(const QImage& image) {
     }
     return canvas;
 }
+
+ExpectPageSetupWarning::ExpectPageSetupWarning(bool opens)
+    : ExpectQtWarning(QStringLiteral("QPageSetupDialog: Cannot be used on non-native printers"),
+                      opens && SharedPrinter().outputFormat() != QPrinter::NativeFormat) {}
 
 void AnswerNextModal(std::function<void(QWidget* modal)> answer, int timeoutMs) {
     // Parented to the application, so a test that ends before the modal appears leaves

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "gui/qt_message_guard.h"
 #include "view/pixel_canvas.h"
 
 class QImage;
@@ -25,6 +26,14 @@ QString MessageBoxText(QWidget* modal);
 
 // A copy of `image`, in any format, as a canvas for the suite's picture assertion.
 PixelCanvas CanvasOf(const QImage& image);
+
+// Qt's page setup dialog warns when its printer is no system printer, as the shared printer
+// is on a machine without any; this claims that warning there, and is idle elsewhere or when
+// `opens` is false.
+class ExpectPageSetupWarning : public ExpectQtWarning {
+  public:
+    explicit ExpectPageSetupWarning(bool opens = true);
+};
 
 // The edit field `id` of a template dialog; null when there is none.
 QLineEdit* Edit(const TemplateDialog& dialog, int32_t id);

@@ -55,6 +55,7 @@ class DialogRoutingTest : public CommandRoutingTest,
                           public ::testing::WithParamInterface<DialogCase> {};
 
 TEST_P(DialogRoutingTest, CommandOpensItsHandlersDialog) {
+    const ExpectPageSetupWarning nonNative(GetParam().id == ID_FILE_PRINT_SETUP);
     QString shownClass;
     AnswerNextModal([&shownClass](QWidget* modal) {
         shownClass = QString::fromLatin1(modal->metaObject()->className());

@@ -26,6 +26,8 @@ namespace {
 
 constexpr int kClientWidth = 200;
 constexpr int kClientHeight = 120;
+// Qt says so whenever a printer cannot start; the view reports the failure itself.
+const QString kPainterCannotStart = QStringLiteral("QPainter::begin(): Returned false");
 
 QByteArray ReadPdf(const std::string& path) {
     QFile file(QString::fromStdString(path));
@@ -117,6 +119,7 @@ TEST_F(ViewPrintTest, PrinterThatCannotStartFails) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(m_dir.File("missing/printed.pdf")));
+    const ExpectQtWarning cannotStart(kPainterCannotStart);
     EXPECT_FALSE(m_view.PrintTo(printer));
 }
 
@@ -142,6 +145,7 @@ TEST_P(ViewPrintDialogTest, PrintsWhatTheDialogAccepts) {
     SharedPrinter().setOutputFormat(QPrinter::PdfFormat);
     SharedPrinter().setOutputFileName(output);
     bool wasPrintDialog = false;
+    const ExpectQtWarning cannotStart(kPainterCannotStart, c.reportsFailure);
     AnswerNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<QPrintDialog*>(modal);
         wasPrintDialog = dialog != nullptr;
@@ -170,6 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ViewPrintDialogTest,
 
 TEST_F(ViewPrintTest, PrintSetupShowsThePageSetupOfTheSharedPrinter) {
     QPrinter* printer = nullptr;
+    const ExpectPageSetupWarning nonNative;
     AnswerNextModal([&](QWidget* modal) {
         if (auto* dialog = qobject_cast<QPageSetupDialog*>(modal))
             printer = dialog->printer();
