@@ -1,5 +1,6 @@
 #include "case_name.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace velmora::test {
@@ -43,7 +44,19 @@ std::string TextCaseName(std::string_view text) {
             }
         }
     }
+    // Digits alone would pass for a case's index (ctest's test discovery shows the value in
+    // place of an index); a leading '_' comes from no other text.
+    if (name.find_first_not_of("0123456789") == std::string::npos)
+        name.insert(0, "_");
     return name;
+}
+
+std::string ZoomCaseName(float zoom) {
+    if (zoom >= 1 && std::floor(zoom) == zoom)
+        return "Zoom" + std::to_string(static_cast<int>(zoom));
+    if (zoom > 0 && zoom < 1 && std::floor(1 / zoom) == 1 / zoom)
+        return "Zoom1Over" + std::to_string(static_cast<int>(1 / zoom));
+    return "Zoom" + TextCaseName(std::to_string(zoom));
 }
 
 }  // namespace velmora::test

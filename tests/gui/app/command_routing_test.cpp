@@ -77,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(Commands, DialogRoutingTest,
                                            DialogCase{ID_FILE_PRINT, "QPrintDialog"},
                                            DialogCase{ID_FILE_PRINT_PREVIEW,
                                                       "QPrintPreviewDialog"}),
-                         [](const auto& info) { return std::to_string(info.param.id); });
+                         [](const auto& info) {
+                             const std::string name = info.param.dialogClass;
+                             return name.substr(name.rfind(':') + 1);
+                         });
 
 }  // namespace
 }  // namespace velmora::test

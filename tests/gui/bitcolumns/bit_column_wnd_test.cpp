@@ -21,6 +21,7 @@
 #include "app/main_frame.h"
 #include "app/velmora_app.h"
 #include "bitcolumns/option_dlg.h"
+#include "case_name.h"
 #include "gui/gui_test_helpers.h"
 #include "picture_assertion.h"
 #include "rip_file_builder.h"
@@ -192,6 +193,7 @@ TEST_F(BitColumnViewer, HexadecimalEntriesShowTheSamePictureAsDecimal) {
 }
 
 struct RefusedCase {
+    const char* name;
     const char* rowBytes;
     const char* offsetBytes;
     const char* messagePart;
@@ -214,12 +216,14 @@ TEST_P(BitColumnViewerRefusal, RefusedValuesAreReportedAndLeaveTheWindowEmpty) {
     EXPECT_TRUE(SamePicture(Shown(window), Background(window->size()), "empty"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, BitColumnViewerRefusal,
-                         testing::Values(RefusedCase{"0", "0", "Row Bytes"},
-                                         RefusedCase{"-16", "0", "Row Bytes"},
-                                         RefusedCase{"abc", "0", "Row Bytes"},
-                                         RefusedCase{"16", "17", "Offset Bytes"},
-                                         RefusedCase{"0x10", "-1", "Offset Bytes"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, BitColumnViewerRefusal,
+    testing::Values(RefusedCase{"RowBytesZero", "0", "0", "Row Bytes"},
+                    RefusedCase{"RowBytesNegative", "-16", "0", "Row Bytes"},
+                    RefusedCase{"RowBytesNotANumber", "abc", "0", "Row Bytes"},
+                    RefusedCase{"OffsetPastTheRow", "16", "17", "Offset Bytes"},
+                    RefusedCase{"OffsetNegative", "0x10", "-1", "Offset Bytes"}),
+    test::ByName());
 
 TEST_F(BitColumnViewer, CancelInTheOptionsLeavesAnEmptyPopup) {
     const std::string path = m_dir.File("bytes.bin");

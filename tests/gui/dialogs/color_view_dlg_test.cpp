@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "case_name.h"
 #include "dialogs/color_view_copy.h"
 #include "fake_user_interaction.h"
 #include "gui/gui_test_helpers.h"
@@ -131,7 +132,10 @@ TEST_P(FirstBadField, IsTheOneReported) {
 INSTANTIATE_TEST_SUITE_P(Pairs, FirstBadField,
                          testing::Values(BadPair{1019, 1018}, BadPair{1030, 1021},
                                          BadPair{1033, 1032}, BadPair{1017, 1019},
-                                         BadPair{1006, 1007}));
+                                         BadPair{1006, 1007}),
+                         [](const auto& info) {
+                             return "Field" + std::to_string(info.param.reported);
+                         });
 
 struct LeftCase {
     const char* text;
@@ -168,7 +172,8 @@ TEST_P(LeftRange, RefusesWhatEightTimesWouldNotHold) {
 INSTANTIATE_TEST_SUITE_P(Texts, LeftRange,
                          testing::Values(LeftCase{"268435455", true}, LeftCase{"-268435456", true},
                                          LeftCase{"268435456", false},
-                                         LeftCase{"-268435457", false}));
+                                         LeftCase{"-268435457", false}),
+                         [](const auto& info) { return test::TextCaseName(info.param.text); });
 
 TEST_F(ColorViewDlgTest, CancelAfterEditingEverythingKeepsTheMembers) {
     const ColorViewValues before = m_dialog;

@@ -134,7 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"0x10", false, false, 0}, NumberCase{"--1", false, false, 0},
         NumberCase{"4294967295", true, true, 4294967295LL}, NumberCase{" +3 ", true, true, 3},
         NumberCase{"4294967296", true, false, 0}, NumberCase{"-1", true, false, 0},
-        NumberCase{"-0", true, false, 0}, NumberCase{"abc", true, false, 0}));
+        NumberCase{"-0", true, false, 0}, NumberCase{"abc", true, false, 0}),
+    [](const auto& info) {
+        return (info.param.isUnsignedField ? "Unsigned" : "Signed") +
+               test::TextCaseName(info.param.text);
+    });
 
 TEST(TemplateDialog, ShowsTheMembersAndReadsEveryKindBack) {
     TestDialog dialog;
@@ -255,7 +259,18 @@ TEST_P(LeavingWithoutOk, EndsWithCancelAndExchangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LeavingWithoutOk,
-                         testing::Values(Leave::CancelButton, Leave::Escape, Leave::CloseBox));
+                         testing::Values(Leave::CancelButton, Leave::Escape, Leave::CloseBox),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Leave::CancelButton:
+                                     return "CancelButton";
+                                 case Leave::Escape:
+                                     return "Escape";
+                                 case Leave::CloseBox:
+                                     return "CloseBox";
+                             }
+                             return "";
+                         });
 
 // An id the template lacks, or one whose control is of another kind than the helper's, is
 // an error in either direction: the helper warns, naming the id and the template, and leaves

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <vector>
 
+#include "case_name.h"
 #include "fake_user_interaction.h"
 #include "gui/gui_test_helpers.h"
 #include "rip_file_builder.h"
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ViewPrintDialogTest,
                                                            false},
                                            PrintDialogCase{"OkOnAPrinterThatFails", true,
                                                            "missing/printed.pdf", 0, true}),
-                         [](const auto& info) { return info.param.name; });
+                         test::ByName());
 
 TEST_F(ViewPrintTest, PrintSetupShowsThePageSetupOfTheSharedPrinter) {
     QPrinter* printer = nullptr;

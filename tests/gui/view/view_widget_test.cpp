@@ -10,6 +10,7 @@
 #include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/velmora_app.h"
+#include "case_name.h"
 #include "fake_user_interaction.h"
 #include "rip_file_builder.h"
 #include "view/velmora_view.h"
@@ -153,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"ZoomResetAtOne", {1000, 500, 1}, {ID_ZOOM_RESET}, {1000, 500, 1}, true},
         NavigationCase{"ZoomInAtMax", {0, 0, 64}, {ID_ZOOM_IN}, {0, 0, 64}, false},
         NavigationCase{"ZoomOutAtMin", {0, 0, 1.0f / 64}, {ID_ZOOM_OUT}, {0, 0, 1.0f / 64}, false}),
-    [](const auto& info) { return info.param.name; });
+    test::ByName());
 
 TEST(ViewWithoutFileTest, EveryCommandStillMovesAndShowsWhite) {
     FakeUserInteraction ui;

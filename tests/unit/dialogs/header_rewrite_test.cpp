@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 
+#include "case_name.h"
 #include "rip_file_builder.h"
 
 namespace velmora {
@@ -335,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"NegativeDepth", 100, -100, "0X300 -8b"},
                     SizeCase{"NegativeWidthDividedUnsigned", -125, -1000, "-1000X300 1b"},
                     SizeCase{"NegativeWidthOverNegativeDepth", 1, -1, "1X300 -8b"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 struct ShortFileCase {
     int64_t length;
@@ -375,7 +376,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ShortFileCase{2, {"", 0, 0, 0xC3D4, "", 0, 0}},
                     ShortFileCase{13, {"", 0, 0xE8, 0xA1B2C3D4, "", 720, 360}},
                     ShortFileCase{24, {"", 0, 1000, 0xA1B2C3D4, "2000X300 2b", 720, 360}},
-                    ShortFileCase{47, {"", 4, 1000, 0xA1B2C3D4, "2000X300 2b", 720, 360}}));
+                    ShortFileCase{47, {"", 4, 1000, 0xA1B2C3D4, "2000X300 2b", 720, 360}}),
+    [](const auto& info) { return "Bytes" + std::to_string(info.param.length); });
 
 TEST(HeaderFieldsTest, FileThatCannotBeOpenedLeavesTheFieldsAsTheyWere) {
     TempDir dir;
@@ -465,7 +467,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RewriteCase{"SignatureTopBitSet", 0xF00DBEEF, 720, 360, false},
                     RewriteCase{"Extremes", 0xFFFFFFFF, kMin, kMax, true},
                     RewriteCase{"NegativeOne", 0, -1, -1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 TEST(HeaderRewriteEdgeTest, SetIdBitsAreDropped) {
     TempDir dir;
@@ -665,7 +667,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ShortWriteHeader", Fault::kShortWriteHeader, false},
         FaultCase{"Flush", Fault::kFlush, false}, FaultCase{"Close", Fault::kClose, false},
         FaultCase{"Rename", Fault::kRename, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 // Another program acts on the original while the copy is being made: the rewrite must not
 // put the old content back or replace what is there now.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "fake_user_interaction.h"
 #include "literal_reference.h"
 #include "picture_assertion.h"
@@ -185,9 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangingFile,
                          testing::Combine(testing::ValuesIn(kChanges),
                                           testing::Values(1.0f, 0.5f, 2.0f)),
                          [](const auto& info) {
-                             const float zoom = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) + "_Zoom" +
-                                    (zoom == 0.5f ? "Half" : std::to_string(int(zoom)));
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    test::ZoomCaseName(std::get<1>(info.param));
                          });
 
 }  // namespace

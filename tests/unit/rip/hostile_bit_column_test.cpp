@@ -62,11 +62,11 @@ TEST_P(ShortBitColumnFile, ShowsBackgroundAndStripOnly) {
                             "window"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, ShortBitColumnFile,
-                         testing::Values(ShortFileCase{0, 16, 12, 20, 200},
-                                         ShortFileCase{10, 16, 0, 20, 200},
-                                         ShortFileCase{31, 16, 16, 20, 200},
-                                         ShortFileCase{5, 1000, 0, 10, 300}));
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, ShortBitColumnFile,
+    testing::Values(ShortFileCase{0, 16, 12, 20, 200}, ShortFileCase{10, 16, 0, 20, 200},
+                    ShortFileCase{31, 16, 16, 20, 200}, ShortFileCase{5, 1000, 0, 10, 300}),
+    [](const auto& info) { return "Bytes" + std::to_string(info.param.fileLength); });
 
 // Special files chosen as the bit-column file: refused as files that cannot be read, at once,
 // and the window stays empty.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "fake_user_interaction.h"
 #include "picture_assertion.h"
 #include "rip/messages.h"
@@ -85,8 +86,7 @@ TEST_P(SpecialRipFile, IsRefusedAndTheCurrentFileStays) {
     EXPECT_TRUE(ui.messagesAfterPaint.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SpecialRipFile, testing::ValuesIn(kSpecialFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, SpecialRipFile, testing::ValuesIn(kSpecialFiles), test::ByName());
 
 }  // namespace
 }  // namespace velmora
