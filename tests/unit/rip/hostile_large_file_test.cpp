@@ -123,21 +123,16 @@ TEST(LargeSparseBitColumnFile, ShowsTheFirstColumnsWithoutCopyingTheFile) {
 
     PixelCanvas canvas(kMaxBitColumns + 10, 8 * 16 + 4);
     DrawBitColumns(data, canvas);
-    EXPECT_TRUE(SamePicture(
-        canvas,
-        [&] {
-            PixelCanvas expected(canvas.Width(), canvas.Height());
-            expected.FillSolidRect(0, 0, canvas.Width(), canvas.Height(), kBitColumnBackground);
-            expected.FillSolidRect(0, 8 * 16, canvas.Width(), canvas.Height(), kBitColumnStrip);
-            for (int32_t x = 0; x < kMaxBitColumns; ++x) {
-                for (int32_t y = 0; y < 8 * 16; ++y) {
-                    const bool set = PatternByte(12 + int64_t{x} * 16 + y / 8) & (0x80 >> (y % 8));
-                    expected.SetPixel(x, y, set ? kBitColumnSetBit : kBitColumnClearBit);
-                }
-            }
-            return expected;
-        }(),
-        "first columns"));
+    PixelCanvas expected(canvas.Width(), canvas.Height());
+    expected.FillSolidRect(0, 0, canvas.Width(), canvas.Height(), kBitColumnBackground);
+    expected.FillSolidRect(0, 8 * 16, canvas.Width(), canvas.Height(), kBitColumnStrip);
+    for (int32_t x = 0; x < kMaxBitColumns; ++x) {
+        for (int32_t y = 0; y < 8 * 16; ++y) {
+            const bool set = PatternByte(12 + int64_t{x} * 16 + y / 8) & (0x80 >> (y % 8));
+            expected.SetPixel(x, y, set ? kBitColumnSetBit : kBitColumnClearBit);
+        }
+    }
+    EXPECT_TRUE(SamePicture(canvas, expected, "first columns"));
 }
 
 }  // namespace
