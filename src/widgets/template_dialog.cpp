@@ -112,12 +112,33 @@ void SetControlText(QWidget* control, const QString& text) {
         button->setText(text);
 }
 
+// The control `id` of the exchanging dialog as a `Control`, or null with the warning the
+// exchange helpers promise.
+template <typename Control = QWidget>
+Control* ExchangedControl(const DataExchange& dx, int32_t id) {
+    const TemplateDialog& dialog = dx.Dialog();
+    QWidget* widget = dialog.GetDlgItem(id);
+    const res::DialogTemplate& dialogTemplate = dialog.Template();
+    if (!widget) {
+        qWarning("Dialog template %d (\"%s\") has no control %d to exchange", dialogTemplate.id,
+                 dialogTemplate.caption, id);
+        return nullptr;
+    }
+    auto* control = qobject_cast<Control*>(widget);
+    if (!control) {
+        qWarning("Control %d of dialog template %d (\"%s\") is a %s, not a %s", id,
+                 dialogTemplate.id, dialogTemplate.caption, widget->metaObject()->className(),
+                 Control::staticMetaObject.className());
+    }
+    return control;
+}
+
 template <typename Number, typename Parse>
 void ExchangeNumber(DataExchange& dx, int32_t id, Number& value, Parse parse,
                     const QString& message) {
     if (dx.Failed())
         return;
-    QWidget* control = dx.Dialog().GetDlgItem(id);
+    QWidget* control = ExchangedControl(dx, id);
     if (!control)
         return;
     if (!dx.SaveAndValidate()) {
@@ -211,7 +232,7 @@ class SelectAllOnFocusIn : public QObject {
 void DataExchange::Fail(int32_t id, const QString& message) {
     m_failed = true;
     m_dialog.ShowMessage(message);
-    if (QWidget* control = m_dialog.GetDlgItem(id)) {
+    if (QWidget* control = ExchangedControl(*this, id)) {
         control->setFocus(Qt::OtherFocusReason);
         if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             edit->selectAll();
@@ -231,7 +252,7 @@ void DDX_Text(DataExchange& dx, int32_t id, uint32_t& value) {
 void DDX_Text(DataExchange& dx, int32_t id, QString& value) {
     if (dx.Failed())
         return;
-    QWidget* control = dx.Dialog().GetDlgItem(id);
+    QWidget* control = ExchangedControl(dx, id);
     if (!control)
         return;
     if (dx.SaveAndValidate())
@@ -243,7 +264,7 @@ void DDX_Text(DataExchange& dx, int32_t id, QString& value) {
 void DDX_Check(DataExchange& dx, int32_t id, int32_t& value) {
     if (dx.Failed())
         return;
-    auto* box = qobject_cast<QCheckBox*>(dx.Dialog().GetDlgItem(id));
+    auto* box = ExchangedControl<QCheckBox>(dx, id);
     if (!box)
         return;
     if (dx.SaveAndValidate()) {
@@ -262,7 +283,7 @@ void DDX_Check(DataExchange& dx, int32_t id, int32_t& value) {
 void DDX_Scroll(DataExchange& dx, int32_t id, int32_t& value) {
     if (dx.Failed())
         return;
-    auto* bar = qobject_cast<QScrollBar*>(dx.Dialog().GetDlgItem(id));
+    auto* bar = ExchangedControl<QScrollBar>(dx, id);
     if (!bar)
         return;
     if (dx.SaveAndValidate())
@@ -274,7 +295,7 @@ void DDX_Scroll(DataExchange& dx, int32_t id, int32_t& value) {
 void DDX_Control(DataExchange& dx, int32_t id, QScrollBar*& control) {
     if (dx.Failed())
         return;
-    control = qobject_cast<QScrollBar*>(dx.Dialog().GetDlgItem(id));
+    control = ExchangedControl<QScrollBar>(dx, id);
 }
 
 void DDV_MinMaxInt(DataExchange& dx, int32_t id, int32_t value, int32_t min, int32_t max) {

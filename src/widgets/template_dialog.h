@@ -32,8 +32,10 @@ class DataExchange {
     bool m_failed = false;
 };
 
-// Each helper does nothing once the exchange has failed, and nothing for an id the template
-// lacks. Numbers are decimal text: blanks (spaces, tabs) around it, an optional sign, then
+// Each helper does nothing once the exchange has failed. For an id the template lacks, or
+// whose control is of another kind than the helper exchanges, it does nothing but a qWarning
+// naming the id and the template: a mistyped id is an error, not a silently dead field.
+// Numbers are decimal text: blanks (spaces, tabs) around it, an optional sign, then
 // digits. A value outside 32 bits, an empty field or any other character is refused with the
 // message noted: "请输入一个整数。" for int32_t, "请输入一个无符号整数。" for uint32_t, which
 // refuses a minus sign too ("-0" included).
@@ -45,7 +47,8 @@ void DDX_Check(DataExchange& dx, int32_t id, int32_t& value);
 // The scroll bar's position; a bar keeps its own range (empty unless someone sets one), so a
 // position outside it is shown clamped.
 void DDX_Scroll(DataExchange& dx, int32_t id, int32_t& value);
-// Binds `control` to the scroll bar `id` (null when there is none) in either direction.
+// Binds `control` to the scroll bar `id` (null, with the warning, when there is none) in
+// either direction.
 void DDX_Control(DataExchange& dx, int32_t id, QScrollBar*& control);
 // On save only, after the field's DDX_Text: refuses a value outside min..max with
 // "请输入一个介于 min 和 max 之间的整数。", the field focused like a text that is not a number.
@@ -65,6 +68,7 @@ class TemplateDialog : public QDialog {
     int DoModal();
     // Null when the template has no control with that id.
     QWidget* GetDlgItem(int32_t id) const;
+    const res::DialogTemplate& Template() const { return m_template; }
     // False when validation failed (the field has been reported and focused).
     bool UpdateData(bool saveAndValidate = true);
 

@@ -4,15 +4,34 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "widgets/template_dialog.h"
+#include "view/print_support.h"
 
 namespace velmora::test {
+
+PixelCanvas CanvasOf(const QImage& image) {
+    // RGB32 keeps each dot as the canvas does: 0xFFRRGGBB.
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    PixelCanvas canvas(rgb.width(), rgb.height());
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
+        std::copy(row, row + rgb.width(), canvas.Row(y));
+    }
+    return canvas;
+}
+
+ExpectPageSetupWarning::ExpectPageSetupWarning(bool opens)
+    : ExpectQtWarning(QStringLiteral("QPageSetupDialog: Cannot be used on non-native printers"),
+                      opens && SharedPrinter().outputFormat() != QPrinter::NativeFormat) {}
 
 void AnswerNextModal(std::function<void(QWidget* modal)> answer, int timeoutMs) {
     // Parented to the application, so a test that ends before the modal appears leaves

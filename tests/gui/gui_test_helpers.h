@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <functional>
 
+#include "gui/qt_message_guard.h"
+#include "base/pixel_canvas.h"
+
+class QImage;
 class QLineEdit;
 
 namespace velmora {
@@ -19,6 +23,17 @@ void AnswerNextModal(std::function<void(QWidget* modal)> answer, int timeoutMs =
 
 // The text of a QMessageBox, or empty when `modal` is not one.
 QString MessageBoxText(QWidget* modal);
+
+// A copy of `image`, in any format, as a canvas for the suite's picture assertion.
+PixelCanvas CanvasOf(const QImage& image);
+
+// Qt's page setup dialog warns when its printer is no system printer, as the shared printer
+// is on a machine without any; this claims that warning there, and is idle elsewhere or when
+// `opens` is false.
+class ExpectPageSetupWarning : public ExpectQtWarning {
+  public:
+    explicit ExpectPageSetupWarning(bool opens = true);
+};
 
 // The edit field `id` of a template dialog; null when there is none.
 QLineEdit* Edit(const TemplateDialog& dialog, int32_t id);

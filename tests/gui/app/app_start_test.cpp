@@ -20,6 +20,7 @@
 #include "app/qt_user_interaction.h"
 #include "app/recent_file_list.h"
 #include "app_test_support.h"
+#include "case_name.h"
 #include "dialogs/color_view_dlg.h"
 #include "gui/gui_test_helpers.h"
 #include "res/resource.h"
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RefusedStartTest,
                          ::testing::Values(RefusedCase{"missing", -1, -1, "打开RIP文件失败"},
                                            RefusedCase{"short", 47, 2, "RIP HEAD ERROR!"},
                                            RefusedCase{"nocolor", -1, 0, "RIP HEAD not support!"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::ByName());
 
 TEST_F(StartTest, OpenFromMenuToolbarAndCtrlORunsTheRipOpenCommand) {
     Start();

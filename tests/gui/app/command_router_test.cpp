@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandRouterTest,
                                            RouteCase{47, true, CommandTarget::Application},
                                            RouteCase{49, true, CommandTarget::Application},
                                            RouteCase{50, false, CommandTarget::View},
-                                           RouteCase{39, false, CommandTarget::View}));
+                                           RouteCase{39, false, CommandTarget::View}),
+                         [](const auto& info) { return "Id" + std::to_string(info.param.id); });
 
 }  // namespace
 }  // namespace velmora::test

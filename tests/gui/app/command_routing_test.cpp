@@ -55,6 +55,7 @@ class DialogRoutingTest : public CommandRoutingTest,
                           public ::testing::WithParamInterface<DialogCase> {};
 
 TEST_P(DialogRoutingTest, CommandOpensItsHandlersDialog) {
+    const ExpectPageSetupWarning nonNative(GetParam().id == ID_FILE_PRINT_SETUP);
     QString shownClass;
     AnswerNextModal([&shownClass](QWidget* modal) {
         shownClass = QString::fromLatin1(modal->metaObject()->className());
@@ -76,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(Commands, DialogRoutingTest,
                                            DialogCase{ID_FILE_PRINT, "QPrintDialog"},
                                            DialogCase{ID_FILE_PRINT_PREVIEW,
                                                       "QPrintPreviewDialog"}),
-                         [](const auto& info) { return std::to_string(info.param.id); });
+                         [](const auto& info) {
+                             const std::string name = info.param.dialogClass;
+                             return name.substr(name.rfind(':') + 1);
+                         });
 
 }  // namespace
 }  // namespace velmora::test

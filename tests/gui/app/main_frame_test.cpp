@@ -14,6 +14,7 @@
 
 #include "app/main_frame.h"
 #include "app_test_support.h"
+#include "case_name.h"
 #include "res/resource.h"
 
 namespace velmora::test {
@@ -121,6 +122,7 @@ TEST_F(MainFrameTest, ToolbarIsFlatMovableFloatableAndDocksOnEveryEdge) {
 }
 
 struct HoverCase {
+    const char* name;
     int32_t id;
     const char* tooltip;
     const char* prompt;  // null: the pane keeps the idle message
@@ -146,21 +148,25 @@ TEST_P(ToolbarHoverTest, ShowsTooltipAndPromptOfTheStringTable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, ToolbarHoverTest,
-    ::testing::Values(HoverCase{ID_FILE_NEW, "新建", "建立新文档"},
-                      HoverCase{ID_FILE_OPEN, "打开", "打开一个现有文档"},
-                      HoverCase{ID_FILE_SAVE, "保存", "保存活动文档"},
-                      HoverCase{ID_EDIT_CUT, "剪切", "剪切被选对象并将其置于剪贴板上"},
-                      HoverCase{ID_EDIT_COPY, "复制", "复制被选对象并将其置于剪贴板上"},
-                      HoverCase{ID_EDIT_PASTE, "粘贴", "插入剪贴板内容"},
-                      HoverCase{ID_FILE_PRINT, "打印", "打印活动文档"},
-                      HoverCase{ID_APP_ABOUT, "关于", "显示程序信息，版本号和版权"},
-                      HoverCase{ID_CHANNEL_LAYOUT, "", nullptr},
-                      HoverCase{ID_VIEW_LEFT, "", nullptr}, HoverCase{ID_VIEW_RIGHT, "", nullptr},
-                      HoverCase{ID_VIEW_UP, "", nullptr}, HoverCase{ID_VIEW_DOWN, "", nullptr},
-                      HoverCase{ID_ZOOM_IN, "", nullptr}, HoverCase{ID_ZOOM_RESET, "", nullptr},
-                      HoverCase{ID_ZOOM_OUT, "", nullptr},
-                      HoverCase{ID_VIEW_BITCOLUMNS, "", nullptr},
-                      HoverCase{ID_RIP_HEADER, "", nullptr}));
+    ::testing::Values(HoverCase{"FileNew", ID_FILE_NEW, "新建", "建立新文档"},
+                      HoverCase{"FileOpen", ID_FILE_OPEN, "打开", "打开一个现有文档"},
+                      HoverCase{"FileSave", ID_FILE_SAVE, "保存", "保存活动文档"},
+                      HoverCase{"EditCut", ID_EDIT_CUT, "剪切", "剪切被选对象并将其置于剪贴板上"},
+                      HoverCase{"EditCopy", ID_EDIT_COPY, "复制", "复制被选对象并将其置于剪贴板上"},
+                      HoverCase{"EditPaste", ID_EDIT_PASTE, "粘贴", "插入剪贴板内容"},
+                      HoverCase{"FilePrint", ID_FILE_PRINT, "打印", "打印活动文档"},
+                      HoverCase{"AppAbout", ID_APP_ABOUT, "关于", "显示程序信息，版本号和版权"},
+                      HoverCase{"ChannelLayout", ID_CHANNEL_LAYOUT, "", nullptr},
+                      HoverCase{"ViewLeft", ID_VIEW_LEFT, "", nullptr},
+                      HoverCase{"ViewRight", ID_VIEW_RIGHT, "", nullptr},
+                      HoverCase{"ViewUp", ID_VIEW_UP, "", nullptr},
+                      HoverCase{"ViewDown", ID_VIEW_DOWN, "", nullptr},
+                      HoverCase{"ZoomIn", ID_ZOOM_IN, "", nullptr},
+                      HoverCase{"ZoomReset", ID_ZOOM_RESET, "", nullptr},
+                      HoverCase{"ZoomOut", ID_ZOOM_OUT, "", nullptr},
+                      HoverCase{"ViewBitcolumns", ID_VIEW_BITCOLUMNS, "", nullptr},
+                      HoverCase{"RipHeader", ID_RIP_HEADER, "", nullptr}),
+    test::ByName());
 
 TEST_F(MainFrameTest, MenuItemsCarryTheirPrompts) {
     const struct {

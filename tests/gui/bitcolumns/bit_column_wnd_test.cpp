@@ -20,7 +20,9 @@
 #include "app/main_frame.h"
 #include "app/velmora_app.h"
 #include "bitcolumns/option_dlg.h"
+#include "case_name.h"
 #include "gui/gui_test_helpers.h"
+#include "picture_assertion.h"
 #include "res/resource.h"
 #include "rip_file_builder.h"
 
@@ -28,6 +30,8 @@ namespace velmora {
 namespace {
 
 using test::AnswerNextModal;
+using test::CanvasOf;
+using test::SamePicture;
 using test::TempDir;
 using test::WriteWholeFile;
 
@@ -105,9 +109,7 @@ class BitColumnViewer : public testing::Test {
                           Qt::LeftButton);
     }
 
-    QImage Shown(CBitColumnWnd* window) {
-        return window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
+    PixelCanvas Shown(CBitColumnWnd* window) { return CanvasOf(window->grab().toImage()); }
 
     QWidget* m_mainWindow = new QWidget;
     QWidget* m_view = new QWidget(m_mainWindow);
@@ -116,35 +118,10 @@ class BitColumnViewer : public testing::Test {
     QStringList m_messages;
 };
 
-QRgb Rgb(COLORREF colour) {
-    return PixelCanvas::ToStored(colour);
-}
-
-// Compares with an expected picture and names the first differing dots.
-testing::AssertionResult SameImage(const QImage& actual, const QImage& expected) {
-    if (actual.size() != expected.size()) {
-        return testing::AssertionFailure() << "size " << actual.width() << "x" << actual.height();
-    }
-    QString differences;
-    int shown = 0;
-    for (int y = 0; y < actual.height() && shown < 8; ++y) {
-        for (int x = 0; x < actual.width() && shown < 8; ++x) {
-            if (actual.pixel(x, y) != expected.pixel(x, y)) {
-                differences +=
-                    QString(" (%1,%2) is %3").arg(x).arg(y).arg(actual.pixel(x, y), 0, 16);
-                ++shown;
-            }
-        }
-    }
-    if (shown == 0)
-        return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "first differing dots:" << differences.toStdString();
-}
-
-QImage Background(QSize size) {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(Rgb(kBitColumnBackground));
-    return image;
+PixelCanvas Background(QSize size) {
+    PixelCanvas picture(size.width(), size.height());
+    picture.FillSolidRect(0, 0, size.width(), size.height(), kBitColumnBackground);
+    return picture;
 }
 
 TEST_F(BitColumnViewer, PopupIsAFixedWindowOwnedByTheMainWindow) {
@@ -180,19 +157,13 @@ TEST_F(BitColumnViewer, ShowsTheWorkedExampleAndTheFileNameAsCaption) {
 
     // The client is what the frame leaves of 800 x 300.
     const QSize client = window->size();
-    QImage expected = Background(client);
-    for (int y = 0; y < 128; ++y) {
-        expected.setPixel(0, y, Rgb(kBitColumnClearBit));
-        expected.setPixel(1, y, Rgb(kBitColumnClearBit));
-    }
-    for (int y = 128; y < client.height(); ++y) {
-        for (int x = 0; x < client.width(); ++x)
-            expected.setPixel(x, y, Rgb(kBitColumnStrip));
-    }
+    PixelCanvas expected = Background(client);
+    expected.FillSolidRect(0, 0, 2, 128, kBitColumnClearBit);
+    expected.FillSolidRect(0, 128, client.width(), client.height(), kBitColumnStrip);
     for (auto [x, y] : {std::pair{0, 0}, {0, 7}, {0, 15}, {1, 127}}) {
-        expected.setPixel(x, y, Rgb(kBitColumnSetBit));
+        expected.SetPixel(x, y, kBitColumnSetBit);
     }
-    EXPECT_TRUE(SameImage(Shown(window), expected));
+    EXPECT_TRUE(SamePicture(Shown(window), expected, "worked example"));
 }
 
 TEST_F(BitColumnViewer, CaptionShowsAFileNameWithTheModifiedMarkAsItIs) {
@@ -218,10 +189,11 @@ TEST_F(BitColumnViewer, HexadecimalEntriesShowTheSamePictureAsDecimal) {
     ASSERT_NE(decimal, hexadecimal);
     EXPECT_EQ(hexadecimal->m_rowBytes, 32);
     EXPECT_EQ(hexadecimal->m_offsetBytes, 5);
-    EXPECT_TRUE(SameImage(Shown(hexadecimal), Shown(decimal)));
+    EXPECT_TRUE(SamePicture(Shown(hexadecimal), Shown(decimal), "hexadecimal"));
 }
 
 struct RefusedCase {
+    const char* name;
     const char* rowBytes;
     const char* offsetBytes;
     const char* messagePart;
@@ -241,15 +213,17 @@ TEST_P(BitColumnViewerRefusal, RefusedValuesAreReportedAndLeaveTheWindowEmpty) {
         << m_messages.front().toStdString();
     EXPECT_FALSE(window->m_data);
     EXPECT_TRUE(window->windowTitle().isEmpty());
-    EXPECT_TRUE(SameImage(Shown(window), Background(window->size())));
+    EXPECT_TRUE(SamePicture(Shown(window), Background(window->size()), "empty"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, BitColumnViewerRefusal,
-                         testing::Values(RefusedCase{"0", "0", "Row Bytes"},
-                                         RefusedCase{"-16", "0", "Row Bytes"},
-                                         RefusedCase{"abc", "0", "Row Bytes"},
-                                         RefusedCase{"16", "17", "Offset Bytes"},
-                                         RefusedCase{"0x10", "-1", "Offset Bytes"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, BitColumnViewerRefusal,
+    testing::Values(RefusedCase{"RowBytesZero", "0", "0", "Row Bytes"},
+                    RefusedCase{"RowBytesNegative", "-16", "0", "Row Bytes"},
+                    RefusedCase{"RowBytesNotANumber", "abc", "0", "Row Bytes"},
+                    RefusedCase{"OffsetPastTheRow", "16", "17", "Offset Bytes"},
+                    RefusedCase{"OffsetNegative", "0x10", "-1", "Offset Bytes"}),
+    test::ByName());
 
 TEST_F(BitColumnViewer, CancelInTheOptionsLeavesAnEmptyPopup) {
     const std::string path = m_dir.File("bytes.bin");
@@ -260,7 +234,7 @@ TEST_F(BitColumnViewer, CancelInTheOptionsLeavesAnEmptyPopup) {
     EXPECT_TRUE(window->windowTitle().isEmpty());
     EXPECT_FALSE(window->m_data);
     EXPECT_TRUE(m_messages.isEmpty());
-    EXPECT_TRUE(SameImage(Shown(window), Background(window->size())));
+    EXPECT_TRUE(SamePicture(Shown(window), Background(window->size()), "empty"));
 
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

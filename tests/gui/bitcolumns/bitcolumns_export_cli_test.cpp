@@ -7,12 +7,16 @@
 #include "base/file_layer.h"
 #include "bitcolumns/bit_column_data.h"
 #include "cli/cli.h"
+#include "gui/gui_test_helpers.h"
+#include "picture_assertion.h"
 #include "rip_file_builder.h"
 #include "widgets/canvas_image.h"
 
 namespace velmora {
 namespace {
 
+using test::CanvasOf;
+using test::SamePicture;
 using test::TempDir;
 using test::WriteWholeFile;
 
@@ -31,17 +35,17 @@ class BitColumnsExport : public testing::Test {
     }
 
     // The picture the viewer shows for these values, at this client size.
-    QImage Expected(int32_t rowBytes, int32_t offsetBytes, QSize client) {
+    PixelCanvas Expected(int32_t rowBytes, int32_t offsetBytes, QSize client) {
         BitColumnData data;
         EXPECT_EQ(LoadBitColumnData(DefaultFileSystem(), m_input.toStdString(), rowBytes,
                                     offsetBytes, data),
                   BitColumnRefusal::kNone);
         PixelCanvas canvas(client.width(), client.height());
         DrawBitColumns(data, canvas);
-        return WrapCanvas(canvas).copy();
+        return canvas;
     }
 
-    QImage Written() { return QImage(m_out).convertToFormat(QImage::Format_RGB32); }
+    PixelCanvas Written() { return CanvasOf(QImage(m_out)); }
 
     TempDir m_dir;
     QString m_input = QString::fromStdString(m_dir.File("input.bin"));
@@ -50,13 +54,13 @@ class BitColumnsExport : public testing::Test {
 
 TEST_F(BitColumnsExport, DefaultsWriteTheViewersClientArea) {
     ASSERT_EQ(Run({m_input}), kExitOk);
-    EXPECT_EQ(Written(), Expected(16, 12, QSize(800, 300)));
+    EXPECT_TRUE(SamePicture(Written(), Expected(16, 12, QSize(800, 300)), "written"));
 }
 
 TEST_F(BitColumnsExport, EntriesAreReadAsInTheOptionsDialog) {
     ASSERT_EQ(Run({"--row-bytes", "0x2a", "--offset-bytes", "0X3", "--size", "120x400", m_input}),
               kExitOk);
-    EXPECT_EQ(Written(), Expected(42, 3, QSize(120, 400)));
+    EXPECT_TRUE(SamePicture(Written(), Expected(42, 3, QSize(120, 400)), "written"));
 }
 
 struct ExitCase {
@@ -116,7 +120,7 @@ TEST_F(BitColumnsExport, ProgramExitCodes) {
     program.start(VELMORA_BINARY, {"--export-bitcolumns", m_out, "--size", "64x150", m_input});
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), kExitOk) << program.readAllStandardError().toStdString();
-    EXPECT_EQ(Written(), Expected(16, 12, QSize(64, 150)));
+    EXPECT_TRUE(SamePicture(Written(), Expected(16, 12, QSize(64, 150)), "written"));
 
     program.start(VELMORA_BINARY, {"--export-bitcolumns", m_out, "--row-bytes", "0", m_input});
     ASSERT_TRUE(program.waitForFinished(30000));

@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                     MaskCase{1, {IDC_ROW_BYTES}}, MaskCase{2, {IDC_OFFSET_BYTES}},
                     MaskCase{4, {IDC_START_ADDRESS}}, MaskCase{8, {IDC_LENGTH}},
                     MaskCase{15, {IDC_ROW_BYTES, IDC_OFFSET_BYTES, IDC_START_ADDRESS, IDC_LENGTH}},
-                    MaskCase{16, {}}));
+                    MaskCase{16, {}}),
+    [](const auto& info) { return "Mask" + std::to_string(info.param.mask); });
 
 TEST(OptionDlg, EnterAtOnceAcceptsTheDefaults) {
     COptionDlg dialog;
@@ -149,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Masks, OptionDlgTabOrder,
                                                   res::IDOK}},
                                          TabCase{12,
                                                  {res::IDOK, res::IDCANCEL, IDC_ROW_BYTES,
-                                                  IDC_OFFSET_BYTES, res::IDOK}}));
+                                                  IDC_OFFSET_BYTES, res::IDOK}}),
+                         [](const auto& info) { return "Mask" + std::to_string(info.param.mask); });
 
 TEST(OptionDlg, ScrollBarIsBoundAndStaysAtZeroWhenClicked) {
     COptionDlg dialog;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "case_name.h"
 #include "dialogs/color_view_copy.h"
 #include "fake_user_interaction.h"
 #include "gui/gui_test_helpers.h"
@@ -135,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(Pairs, FirstBadField,
                                          BadPair{IDC_XOFFSET6, IDC_YOFFSET1},
                                          BadPair{IDC_YSCROLL, IDC_XSCROLL},
                                          BadPair{IDC_TOP6, IDC_HEIGHT},
-                                         BadPair{IDC_LEFT1, IDC_TOP1}));
+                                         BadPair{IDC_LEFT1, IDC_TOP1}),
+                         [](const auto& info) {
+                             return "Field" + std::to_string(info.param.reported);
+                         });
 
 struct LeftCase {
     const char* text;
@@ -172,7 +176,8 @@ TEST_P(LeftRange, RefusesWhatEightTimesWouldNotHold) {
 INSTANTIATE_TEST_SUITE_P(Texts, LeftRange,
                          testing::Values(LeftCase{"268435455", true}, LeftCase{"-268435456", true},
                                          LeftCase{"268435456", false},
-                                         LeftCase{"-268435457", false}));
+                                         LeftCase{"-268435457", false}),
+                         [](const auto& info) { return test::TextCaseName(info.param.text); });
 
 TEST_F(ColorViewDlgTest, CancelAfterEditingEverythingKeepsTheMembers) {
     const ColorViewValues before = m_dialog;

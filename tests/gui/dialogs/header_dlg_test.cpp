@@ -49,7 +49,10 @@ TEST_P(HeaderSize, ShowsTheFieldsReadFromTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, HeaderSize,
                          testing::Values(SizeCase{4000, "2000X300 2b"},
-                                         SizeCase{8000, "8000X300 1b"}, SizeCase{9000, ""}));
+                                         SizeCase{8000, "8000X300 1b"}, SizeCase{9000, ""}),
+                         [](const auto& info) {
+                             return "Width" + std::to_string(info.param.width);
+                         });
 
 class HeaderDlgWithFile : public testing::Test {
   protected:

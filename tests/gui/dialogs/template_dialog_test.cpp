@@ -11,7 +11,9 @@
 #include <QTest>
 #include <array>
 #include <cmath>
+#include <functional>
 
+#include "case_name.h"
 #include "gui/gui_test_helpers.h"
 
 namespace velmora {
@@ -132,7 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"0x10", false, false, 0}, NumberCase{"--1", false, false, 0},
         NumberCase{"4294967295", true, true, 4294967295LL}, NumberCase{" +3 ", true, true, 3},
         NumberCase{"4294967296", true, false, 0}, NumberCase{"-1", true, false, 0},
-        NumberCase{"-0", true, false, 0}, NumberCase{"abc", true, false, 0}));
+        NumberCase{"-0", true, false, 0}, NumberCase{"abc", true, false, 0}),
+    [](const auto& info) {
+        return (info.param.isUnsignedField ? "Unsigned" : "Signed") +
+               test::TextCaseName(info.param.text);
+    });
 
 TEST(TemplateDialog, ShowsTheMembersAndReadsEveryKindBack) {
     TestDialog dialog;
@@ -253,7 +259,103 @@ TEST_P(LeavingWithoutOk, EndsWithCancelAndExchangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, LeavingWithoutOk,
-                         testing::Values(Leave::CancelButton, Leave::Escape, Leave::CloseBox));
+                         testing::Values(Leave::CancelButton, Leave::Escape, Leave::CloseBox),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case Leave::CancelButton:
+                                     return "CancelButton";
+                                 case Leave::Escape:
+                                     return "Escape";
+                                 case Leave::CloseBox:
+                                     return "CloseBox";
+                             }
+                             return "";
+                         });
+
+// An id the template lacks, or one whose control is of another kind than the helper's, is
+// an error in either direction: the helper warns, naming the id and the template, and leaves
+// the member alone.
+struct MistypedIdCase {
+    const char* name;
+    std::function<void(DataExchange&, TestDialog&)> exchange;
+    const char* warning;
+};
+
+constexpr int32_t kMissingId = 1199;
+
+class MistypedId : public testing::TestWithParam<MistypedIdCase> {};
+
+TEST_P(MistypedId, WarnsWithTheIdAndTheTemplateAndExchangesNothing) {
+    const MistypedIdCase& c = GetParam();
+    TestDialog dialog;
+    dialog.m_signed = 41;
+    dialog.m_check = 1;
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "show");
+        const test::ExpectQtWarning warning(QString::fromUtf8(c.warning));
+        DataExchange dx(dialog, save);
+        c.exchange(dx, dialog);
+        EXPECT_EQ(warning.Count(), 1);
+        EXPECT_FALSE(dx.Failed());
+    }
+    EXPECT_EQ(dialog.m_signed, 41);
+    EXPECT_EQ(dialog.m_check, 1);
+    EXPECT_EQ(dialog.m_bar, nullptr);
+}
+
+const char kNoControl[] = "Dialog template 900 (\"Test\") has no control 1199 to exchange";
+
+INSTANTIATE_TEST_SUITE_P(
+    Helpers, MistypedId,
+    testing::Values(
+        MistypedIdCase{
+            "SignedText",
+            [](DataExchange& dx, TestDialog& d) { DDX_Text(dx, kMissingId, d.m_signed); },
+            kNoControl},
+        MistypedIdCase{
+            "UnsignedText",
+            [](DataExchange& dx, TestDialog& d) { DDX_Text(dx, kMissingId, d.m_unsigned); },
+            kNoControl},
+        MistypedIdCase{"Text",
+                       [](DataExchange& dx, TestDialog& d) { DDX_Text(dx, kMissingId, d.m_text); },
+                       kNoControl},
+        MistypedIdCase{
+            "Check", [](DataExchange& dx, TestDialog& d) { DDX_Check(dx, kMissingId, d.m_check); },
+            kNoControl},
+        MistypedIdCase{
+            "Scroll",
+            [](DataExchange& dx, TestDialog& d) { DDX_Scroll(dx, kMissingId, d.m_scroll); },
+            kNoControl},
+        MistypedIdCase{
+            "Control",
+            [](DataExchange& dx, TestDialog& d) { DDX_Control(dx, kMissingId, d.m_bar); },
+            kNoControl},
+        MistypedIdCase{"CheckOnAnEdit",
+                       [](DataExchange& dx, TestDialog& d) { DDX_Check(dx, kTextId, d.m_check); },
+                       "Control 1102 of dialog template 900 (\"Test\") is a QLineEdit, not a "
+                       "QCheckBox"},
+        MistypedIdCase{"ControlOnACheckBox",
+                       [](DataExchange& dx, TestDialog& d) { DDX_Control(dx, kCheckId, d.m_bar); },
+                       "Control 1104 of dialog template 900 (\"Test\") is a QCheckBox, not a "
+                       "QScrollBar"}),
+    test::ByName());
+
+// A range check on a mistyped id still refuses the value, and warns that it cannot focus.
+TEST(TemplateDialog, RangeCheckOnAMistypedIdWarnsAndStillRefuses) {
+    TestDialog dialog;
+    DataExchange dx(dialog, true);
+    QString message;
+    AnswerNextModal([&](QWidget* box) {
+        message = MessageBoxText(box);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    {
+        const test::ExpectQtWarning warning(QString::fromUtf8(kNoControl));
+        DDV_MinMaxInt(dx, kMissingId, 12, 0, 9);
+    }
+    EXPECT_TRUE(dx.Failed());
+    EXPECT_EQ(message, QStringLiteral("请输入一个介于 0 和 9 之间的整数。"));
+}
 
 TEST(TemplateDialog, FocusStartsOnTheFirstTabStopAndTabFollowsTemplateOrder) {
     TestDialog dialog;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "case_name.h"
 #include "fake_user_interaction.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"
@@ -73,7 +74,8 @@ TEST_P(ViewExportPictureTest, WritesWhatTheViewShows) {
         doc.m_viewOffsetX[slot] = offset.x();
         doc.m_viewOffsetY[slot] = offset.y();
     }
-    EXPECT_TRUE(SamePicture(QImage(m_png), ComposedPicture(doc, c.view, c.client)));
+    EXPECT_TRUE(
+        SamePicture(CanvasOf(QImage(m_png)), ComposedPicture(doc, c.view, c.client), "export"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -107,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
             {0, 0, 1},
             {},
             {{0, {5, -3}}, {1, {-7, 9}}, {4, {2, 2}}}}),
-    [](const auto& info) { return info.param.name; });
+    test::ByName());
 
 struct RefusedCase {
     const char* name;
@@ -143,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"ShortHeader", true, 47, 3, "RIP HEAD ERROR!"},
                       RefusedCase{"NoColors", true, -1, 0, "RIP HEAD not support!"},
                       RefusedCase{"ThirteenColors", true, -1, 13, "RIP HEAD not support!"}),
-    [](const auto& info) { return info.param.name; });
+    test::ByName());
 
 struct UsageCase {
     const char* name;
@@ -194,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"OffsetUnknownChannel", {"--offset", "Z=1,2", "FILE"}, "--offset"},
                       UsageCase{"OffsetText", {"--offset", "K=a,b", "FILE"}, "--offset"},
                       UsageCase{"OutputNameMissing", {"FILE", "--export"}, "export"}),
-    [](const auto& info) { return info.param.name; });
+    test::ByName());
 
 TEST_F(ViewExportCliTest, UnwritableOutputExitsOne) {
     const QString output = QString::fromStdString(m_dir.File("missing/out.png"));

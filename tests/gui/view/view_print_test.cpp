@@ -14,6 +14,7 @@
 #include <ostream>
 #include <vector>
 
+#include "case_name.h"
 #include "fake_user_interaction.h"
 #include "gui/gui_test_helpers.h"
 #include "rip_file_builder.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int kClientWidth = 200;
 constexpr int kClientHeight = 120;
+// Qt says so whenever a printer cannot start; the view reports the failure itself.
+const QString kPainterCannotStart = QStringLiteral("QPainter::begin(): Returned false");
 
 QByteArray ReadPdf(const std::string& path) {
     QFile file(QString::fromStdString(path));
@@ -107,7 +110,7 @@ TEST_P(ViewPrintPictureTest, PrintsOnePageWithTheScreenPicture) {
     const auto image = PdfImage(pdf);
     ASSERT_TRUE(image) << "no lossless RGB image in the PDF";
     const PixelCanvas expected = ComposedPicture(m_doc, m_view, QSize(kClientWidth, kClientHeight));
-    EXPECT_TRUE(SamePicture(*image, expected));
+    EXPECT_TRUE(SamePicture(CanvasOf(*image), expected, "printed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutFile, ViewPrintPictureTest, ::testing::Bool(),
@@ -117,6 +120,7 @@ TEST_F(ViewPrintTest, PrinterThatCannotStartFails) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromStdString(m_dir.File("missing/printed.pdf")));
+    const ExpectQtWarning cannotStart(kPainterCannotStart);
     EXPECT_FALSE(m_view.PrintTo(printer));
 }
 
@@ -142,6 +146,7 @@ TEST_P(ViewPrintDialogTest, PrintsWhatTheDialogAccepts) {
     SharedPrinter().setOutputFormat(QPrinter::PdfFormat);
     SharedPrinter().setOutputFileName(output);
     bool wasPrintDialog = false;
+    const ExpectQtWarning cannotStart(kPainterCannotStart, c.reportsFailure);
     AnswerNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<QPrintDialog*>(modal);
         wasPrintDialog = dialog != nullptr;
@@ -166,10 +171,11 @@ INSTANTIATE_TEST_SUITE_P(Answers, ViewPrintDialogTest,
                                                            false},
                                            PrintDialogCase{"OkOnAPrinterThatFails", true,
                                                            "missing/printed.pdf", 0, true}),
-                         [](const auto& info) { return info.param.name; });
+                         test::ByName());
 
 TEST_F(ViewPrintTest, PrintSetupShowsThePageSetupOfTheSharedPrinter) {
     QPrinter* printer = nullptr;
+    const ExpectPageSetupWarning nonNative;
     AnswerNextModal([&](QWidget* modal) {
         if (auto* dialog = qobject_cast<QPageSetupDialog*>(modal))
             printer = dialog->printer();

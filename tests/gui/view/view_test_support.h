@@ -1,12 +1,11 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <QImage>
 #include <QSize>
 #include <string>
 
 #include "base/pixel_canvas.h"
+#include "gui/gui_test_helpers.h"
+#include "picture_assertion.h"
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
 
@@ -18,8 +17,5 @@ void WriteNavigationFixture(const std::string& path, uint32_t seed = 7);
 
 // What the compose function gives for `doc` at `view` in a client of `client` pixels.
 PixelCanvas ComposedPicture(CVELMORADoc& doc, const ViewState& view, QSize client);
-
-// Same size and same colour at every dot; otherwise names the first differing dots.
-::testing::AssertionResult SamePicture(const QImage& actual, const PixelCanvas& expected);
 
 }  // namespace velmora::test

@@ -9,6 +9,7 @@
 
 #include "app/main_frame.h"
 #include "app/velmora_app.h"
+#include "case_name.h"
 #include "fake_user_interaction.h"
 #include "res/resource.h"
 #include "rip_file_builder.h"
@@ -51,8 +52,9 @@ class ViewWidgetTest : public ::testing::Test {
 
     // What the view paints now equals what composition gives for its state and size.
     ::testing::AssertionResult PaintsComposedPicture() {
-        return SamePicture(m_view->grab().toImage(),
-                           ComposedPicture(m_app.Document(), *m_view, m_view->ClientSize()));
+        return SamePicture(CanvasOf(m_view->grab().toImage()),
+                           ComposedPicture(m_app.Document(), *m_view, m_view->ClientSize()),
+                           "painted");
     }
 
     // Clicks the command's toolbar button.
@@ -152,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"ZoomResetAtOne", {1000, 500, 1}, {ID_ZOOM_RESET}, {1000, 500, 1}, true},
         NavigationCase{"ZoomInAtMax", {0, 0, 64}, {ID_ZOOM_IN}, {0, 0, 64}, false},
         NavigationCase{"ZoomOutAtMin", {0, 0, 1.0f / 64}, {ID_ZOOM_OUT}, {0, 0, 1.0f / 64}, false}),
-    [](const auto& info) { return info.param.name; });
+    test::ByName());
 
 TEST(ViewWithoutFileTest, EveryCommandStillMovesAndShowsWhite) {
     FakeUserInteraction ui;
@@ -167,7 +169,7 @@ TEST(ViewWithoutFileTest, EveryCommandStillMovesAndShowsWhite) {
     EXPECT_EQ(view.m_originX, 1000);
     EXPECT_EQ(view.m_originY, 500);
     EXPECT_EQ(view.m_zoom, 2.0f);
-    EXPECT_TRUE(SamePicture(view.grab().toImage(), PixelCanvas(64, 48)));
+    EXPECT_TRUE(SamePicture(CanvasOf(view.grab().toImage()), PixelCanvas(64, 48), "no file"));
 }
 
 // Run with a scale factor (QT_SCALE_FACTOR=2) by its own test entry.
@@ -188,7 +190,7 @@ TEST(ViewHighDpiTest, OneDotIsOneDevicePixel) {
     ASSERT_EQ(client, (QSizeF(70, 50) * ratio).toSize());
     const QImage painted = view.grab().toImage();
     ASSERT_EQ(painted.size(), client);
-    EXPECT_TRUE(SamePicture(painted, ComposedPicture(doc, view, client)));
+    EXPECT_TRUE(SamePicture(CanvasOf(painted), ComposedPicture(doc, view, client), "painted"));
 }
 
 }  // namespace

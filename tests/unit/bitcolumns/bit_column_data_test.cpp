@@ -10,6 +10,7 @@
 
 #include "base/file_layer.h"
 #include "bitcolumns/parse_field_number.h"
+#include "case_name.h"
 #include "rip_file_builder.h"
 
 namespace velmora {
@@ -259,7 +260,11 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusalCase{1, 2, BitColumnRefusal::kOffsetOutOfRange},
                     RefusalCase{16, 16, BitColumnRefusal::kNone},
                     RefusalCase{1, 0, BitColumnRefusal::kNone},
-                    RefusalCase{INT32_MAX, INT32_MAX, BitColumnRefusal::kNone}));
+                    RefusalCase{INT32_MAX, INT32_MAX, BitColumnRefusal::kNone}),
+    [](const auto& info) {
+        return "RowBytes" + test::TextCaseName(std::to_string(info.param.rowBytes)) +
+               "_OffsetBytes" + test::TextCaseName(std::to_string(info.param.offsetBytes));
+    });
 
 TEST_F(BitColumnFile, RefusalMessagesNameTheEnteredValues) {
     BitColumnData data;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/pixel_canvas.h"
+#include "case_name.h"
 #include "fake_user_interaction.h"
 #include "res/messages.h"
 #include "rip/velmora_doc.h"
@@ -95,6 +96,7 @@ TEST(ChannelLayout, ShowsEveryFieldFromItsOwnSlot) {
 }
 
 struct CheckCase {
+    const char* name;
     int32_t ColorViewValues::*member;
     int32_t slot;
 };
@@ -114,14 +116,15 @@ TEST_P(ClearingOneCheck, HidesExactlyItsSlot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, ClearingOneCheck,
-                         testing::Values(CheckCase{&ColorViewValues::m_checkK, 0},
-                                         CheckCase{&ColorViewValues::m_checkC, 1},
-                                         CheckCase{&ColorViewValues::m_checkM, 2},
-                                         CheckCase{&ColorViewValues::m_checkY, 3},
-                                         CheckCase{&ColorViewValues::m_checkLC, 4},
-                                         CheckCase{&ColorViewValues::m_checkLM, 5},
-                                         CheckCase{&ColorViewValues::m_checkR1, 6},
-                                         CheckCase{&ColorViewValues::m_checkR2, 7}));
+                         testing::Values(CheckCase{"K", &ColorViewValues::m_checkK, 0},
+                                         CheckCase{"C", &ColorViewValues::m_checkC, 1},
+                                         CheckCase{"M", &ColorViewValues::m_checkM, 2},
+                                         CheckCase{"Y", &ColorViewValues::m_checkY, 3},
+                                         CheckCase{"LC", &ColorViewValues::m_checkLC, 4},
+                                         CheckCase{"LM", &ColorViewValues::m_checkLM, 5},
+                                         CheckCase{"R1", &ColorViewValues::m_checkR1, 6},
+                                         CheckCase{"R2", &ColorViewValues::m_checkR2, 7}),
+                         test::ByName());
 
 TEST(ChannelLayout, OkStoresWhatWasTypedAndLeavesTheRest) {
     FakeUserInteraction ui;
@@ -210,7 +213,11 @@ INSTANTIATE_TEST_SUITE_P(Values, LeftShown,
                          testing::Values(LeftCase{24, 3}, LeftCase{-8, -1}, LeftCase{17, 2},
                                          LeftCase{-17, -2}, LeftCase{2147483640, kMaxRegionLeft},
                                          LeftCase{std::numeric_limits<int32_t>::min(),
-                                                  kMinRegionLeft}));
+                                                  kMinRegionLeft}),
+                         [](const auto& info) {
+                             return "Left" +
+                                    test::TextCaseName(std::to_string(info.param.inDocument));
+                         });
 
 class LeftStored : public testing::TestWithParam<LeftCase> {};
 
@@ -230,7 +237,11 @@ INSTANTIATE_TEST_SUITE_P(Values, LeftStored,
                          testing::Values(LeftCase{24, 3}, LeftCase{-8, -1}, LeftCase{0, 0},
                                          LeftCase{2147483640, kMaxRegionLeft},
                                          LeftCase{std::numeric_limits<int32_t>::min(),
-                                                  kMinRegionLeft}));
+                                                  kMinRegionLeft}),
+                         [](const auto& info) {
+                             return "Left" +
+                                    test::TextCaseName(std::to_string(info.param.inDocument));
+                         });
 
 class ChannelLayoutWithFile : public testing::Test {
   protected:
@@ -319,7 +330,8 @@ TEST_P(OffsetOfC, MovesCFourScreenPixelsRightWhateverTheZoom) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zooms, OffsetOfC, testing::Values(0.5f, 1.0f, 2.0f, 4.0f));
+INSTANTIATE_TEST_SUITE_P(Zooms, OffsetOfC, testing::Values(0.5f, 1.0f, 2.0f, 4.0f),
+                         [](const auto& info) { return test::ZoomCaseName(info.param); });
 
 TEST(RipHeaderCommand, RunsTheInspectorOnTheRecordedPathAndChangesNothing) {
     test::TempDir dir;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "rip_file_builder.h"
 
 extern char** environ;
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                             nullptr},
                     CliCase{"Missing", {"--header", kMissing}, 1, "", "cannot open"},
                     CliCase{"Directory", {"--header", "/"}, 1, "", "cannot open"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 INSTANTIATE_TEST_SUITE_P(
     Set, HeaderCliTest,
@@ -190,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                             1,
                             "",
                             "Failed on Update\nvelmora: not a regular file\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 // Bad usage: exit 2 with a message, and the file is left alone.
 INSTANTIATE_TEST_SUITE_P(
@@ -218,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"TwoFiles", {"--header", kFile, kShort}, 2, "", "RIPFILE"},
         CliCase{"ValueWithShow", {"--header", "--xdpi", "5", kFile}, 2, "", "--set-header"},
         CliCase{"BothModes", {"--header", "--set-header", kFile}, 2, "", "--header"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 TEST(HeaderCliHelpTest, ListsTheOptions) {
     TempDir scratch;

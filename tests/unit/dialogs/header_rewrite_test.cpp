@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 
+#include "case_name.h"
 #include "rip_file_builder.h"
 
 namespace velmora {
@@ -296,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"NegativeDepth", 100, -100, "0X300 -8b"},
                     SizeCase{"NegativeWidthDividedUnsigned", -125, -1000, "-1000X300 1b"},
                     SizeCase{"NegativeWidthOverNegativeDepth", 1, -1, "1X300 -8b"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 struct ShortFileCase {
     int64_t length;
@@ -336,7 +337,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ShortFileCase{2, {"", 0, 0, 0xC3D4, "", 0, 0}},
                     ShortFileCase{13, {"", 0, 0xE8, 0xA1B2C3D4, "", 720, 360}},
                     ShortFileCase{24, {"", 0, 1000, 0xA1B2C3D4, "2000X300 2b", 720, 360}},
-                    ShortFileCase{47, {"", 4, 1000, 0xA1B2C3D4, "2000X300 2b", 720, 360}}));
+                    ShortFileCase{47, {"", 4, 1000, 0xA1B2C3D4, "2000X300 2b", 720, 360}}),
+    [](const auto& info) { return "Bytes" + std::to_string(info.param.length); });
 
 TEST(HeaderFieldsTest, FileThatCannotBeOpenedLeavesTheFieldsAsTheyWere) {
     TempDir dir;
@@ -422,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RewriteCase{"SignatureTopBitSet", {0xF00DBEEF, 720, 360}},
                     RewriteCase{"Extremes", {0xFFFFFFFF, kMin, kMax}},
                     RewriteCase{"NegativeOne", {0, -1, -1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 TEST(HeaderRewriteEdgeTest, FileOfExactlyTheHeaderIsRewritten) {
     TempDir dir;
@@ -813,7 +815,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"ReadBackDiffers", Fault::kReadBackDiffers,
                               HeaderPatchResult::VerifyFailed},
                     FaultCase{"Close", Fault::kClose, HeaderPatchResult::CloseFailed}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 // After a failed close the old bytes go back only into the file that was patched, never into
 // whatever the path leads to by then.

@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "base/pixel_canvas.h"
+#include "case_name.h"
 #include "fake_user_interaction.h"
 #include "literal_reference.h"
-#include "picture_difference.h"
+#include "picture_assertion.h"
 #include "res/messages.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
@@ -26,8 +27,8 @@ namespace velmora {
 namespace {
 
 using test::FakeUserInteraction;
-using test::FirstDifference;
 using test::RipFileBuilder;
+using test::SamePicture;
 using test::TempDir;
 
 constexpr int32_t kClientWidth = 40;
@@ -151,7 +152,8 @@ TEST_P(ChangingFile, NextDrawShowsTheFileAsItIsNow) {
     CVELMORADoc doc(ui);
     ASSERT_TRUE(doc.OpenRipFile(path));
     const PixelCanvas before = Draw(doc, zoom);
-    ASSERT_EQ(FirstDifference(before, PictureThroughHeader(opened, opened.Bytes(), zoom, dir)), "");
+    ASSERT_TRUE(
+        SamePicture(before, PictureThroughHeader(opened, opened.Bytes(), zoom, dir), "as opened"));
 
     change.apply(path, dir);
     if (testing::Test::IsSkipped() || testing::Test::HasFatalFailure())
@@ -161,12 +163,12 @@ TEST_P(ChangingFile, NextDrawShowsTheFileAsItIsNow) {
 
     if (change.bytesNow) {
         const PixelCanvas expected = PictureThroughHeader(opened, change.bytesNow(path), zoom, dir);
-        EXPECT_EQ(FirstDifference(first, expected), "");
-        EXPECT_EQ(FirstDifference(second, expected), "");
+        EXPECT_TRUE(SamePicture(first, expected, "first draw"));
+        EXPECT_TRUE(SamePicture(second, expected, "second draw"));
         EXPECT_TRUE(ui.messagesAfterPaint.empty());
     } else {
-        EXPECT_EQ(FirstDifference(first, before), "");
-        EXPECT_EQ(FirstDifference(second, before), "");
+        EXPECT_TRUE(SamePicture(first, before, "first draw"));
+        EXPECT_TRUE(SamePicture(second, before, "second draw"));
         EXPECT_EQ(ui.messagesAfterPaint,
                   (std::vector<std::string>{kMsgOpenRipFailed, kMsgOpenRipFailed}));
     }
@@ -176,7 +178,7 @@ TEST_P(ChangingFile, NextDrawShowsTheFileAsItIsNow) {
     std::filesystem::remove_all(path);
     opened.WriteTo(path);
     const size_t reports = ui.messagesAfterPaint.size();
-    EXPECT_EQ(FirstDifference(Draw(doc, zoom), before), "");
+    EXPECT_TRUE(SamePicture(Draw(doc, zoom), before, "file back"));
     EXPECT_EQ(ui.messagesAfterPaint.size(), reports);
 }
 
@@ -184,9 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, ChangingFile,
                          testing::Combine(testing::ValuesIn(kChanges),
                                           testing::Values(1.0f, 0.5f, 2.0f)),
                          [](const auto& info) {
-                             const float zoom = std::get<1>(info.param);
-                             return std::string(std::get<0>(info.param).name) + "_Zoom" +
-                                    (zoom == 0.5f ? "Half" : std::to_string(int(zoom)));
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    test::ZoomCaseName(std::get<1>(info.param));
                          });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "base/file_layer.h"
 #include "base/pixel_canvas.h"
 #include "bitcolumns/bit_column_data.h"
+#include "picture_assertion.h"
 #include "rip_file_builder.h"
 
 namespace velmora {
@@ -15,17 +17,15 @@ namespace {
 
 using test::TempDir;
 
-// The first (x, y) whose colour differs from `expected(x, y)`, as text; empty when none does.
-template <typename Expected>
-std::string FirstDifference(const PixelCanvas& canvas, Expected expected) {
-    for (int32_t y = 0; y < canvas.Height(); ++y) {
-        for (int32_t x = 0; x < canvas.Width(); ++x) {
-            if (canvas.GetPixel(x, y) != expected(x, y)) {
-                return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-            }
-        }
-    }
-    return {};
+using test::SamePicture;
+
+// The background above `stripTop` and the strip from there down.
+PixelCanvas BackgroundAndStrip(int32_t width, int32_t height, int64_t stripTop) {
+    PixelCanvas picture(width, height);
+    const auto top = static_cast<int32_t>(std::min<int64_t>(stripTop, height));
+    picture.FillSolidRect(0, 0, width, top, kBitColumnBackground);
+    picture.FillSolidRect(0, top, width, height, kBitColumnStrip);
+    return picture;
 }
 
 // Files too short for a single column: the picture has no column at all, and nothing of the
@@ -58,18 +58,15 @@ TEST_P(ShortBitColumnFile, ShowsBackgroundAndStripOnly) {
     PixelCanvas canvas(c.clientWidth, c.clientHeight);
     DrawBitColumns(data, canvas);
     const int64_t imageBottom = 8 * static_cast<int64_t>(c.rowBytes);
-    EXPECT_EQ(FirstDifference(canvas,
-                              [&](int32_t, int32_t y) {
-                                  return y < imageBottom ? kBitColumnBackground : kBitColumnStrip;
-                              }),
-              "");
+    EXPECT_TRUE(SamePicture(canvas, BackgroundAndStrip(c.clientWidth, c.clientHeight, imageBottom),
+                            "window"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, ShortBitColumnFile,
-                         testing::Values(ShortFileCase{0, 16, 12, 20, 200},
-                                         ShortFileCase{10, 16, 0, 20, 200},
-                                         ShortFileCase{31, 16, 16, 20, 200},
-                                         ShortFileCase{5, 1000, 0, 10, 300}));
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, ShortBitColumnFile,
+    testing::Values(ShortFileCase{0, 16, 12, 20, 200}, ShortFileCase{10, 16, 0, 20, 200},
+                    ShortFileCase{31, 16, 16, 20, 200}, ShortFileCase{5, 1000, 0, 10, 300}),
+    [](const auto& info) { return "Bytes" + std::to_string(info.param.fileLength); });
 
 // Special files chosen as the bit-column file: refused as files that cannot be read, at once,
 // and the window stays empty.
@@ -85,8 +82,7 @@ TEST(SpecialBitColumnFile, DirectoryFifoAndDeviceAreRefusedWithoutBlocking) {
         EXPECT_FALSE(data.m_data.has_value());
         PixelCanvas canvas(8, 8);
         DrawBitColumns(data, canvas);
-        EXPECT_EQ(FirstDifference(canvas, [](int32_t, int32_t) { return kBitColumnBackground; }),
-                  "");
+        EXPECT_TRUE(SamePicture(canvas, BackgroundAndStrip(8, 8, 8), "empty window"));
     }
 }
 

@@ -12,7 +12,8 @@
 #include "fake_user_interaction.h"
 #include "heap_meter.h"
 #include "literal_reference.h"
-#include "picture_difference.h"
+#include "picture_assertion.h"
+#include "base/file_layer.h"
 #include "rip/rip_header.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
@@ -25,7 +26,7 @@ namespace velmora {
 namespace {
 
 using test::FakeUserInteraction;
-using test::FirstDifference;
+using test::SamePicture;
 using test::TempDir;
 
 constexpr int64_t kHeapBound = 4 << 20;
@@ -98,9 +99,8 @@ TEST(LargeSparseRipFile, LinesBeyondFourGibDrawAsTheLiteralReferenceDrawsThem) {
         test::ResetHeapPeak();
         ComposeChannelView(doc, draw.view, canvas);
         EXPECT_LE(test::HeapPeakBytes() - heapBefore, kHeapBound);
-        EXPECT_EQ(FirstDifference(
-                      canvas, test::ReferenceCompose(path, {}, draw.view, draw.width, draw.height)),
-                  "");
+        EXPECT_TRUE(SamePicture(
+            canvas, test::ReferenceCompose(path, {}, draw.view, draw.width, draw.height), "draw"));
     }
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(ui.messagesAfterPaint.empty());
@@ -124,19 +124,16 @@ TEST(LargeSparseBitColumnFile, ShowsTheFirstColumnsWithoutCopyingTheFile) {
 
     PixelCanvas canvas(kMaxBitColumns + 10, 8 * 16 + 4);
     DrawBitColumns(data, canvas);
-    const std::string difference = FirstDifference(canvas, [&] {
-        PixelCanvas expected(canvas.Width(), canvas.Height());
-        expected.FillSolidRect(0, 0, canvas.Width(), canvas.Height(), kBitColumnBackground);
-        expected.FillSolidRect(0, 8 * 16, canvas.Width(), canvas.Height(), kBitColumnStrip);
-        for (int32_t x = 0; x < kMaxBitColumns; ++x) {
-            for (int32_t y = 0; y < 8 * 16; ++y) {
-                const bool set = PatternByte(12 + int64_t{x} * 16 + y / 8) & (0x80 >> (y % 8));
-                expected.SetPixel(x, y, set ? kBitColumnSetBit : kBitColumnClearBit);
-            }
+    PixelCanvas expected(canvas.Width(), canvas.Height());
+    expected.FillSolidRect(0, 0, canvas.Width(), canvas.Height(), kBitColumnBackground);
+    expected.FillSolidRect(0, 8 * 16, canvas.Width(), canvas.Height(), kBitColumnStrip);
+    for (int32_t x = 0; x < kMaxBitColumns; ++x) {
+        for (int32_t y = 0; y < 8 * 16; ++y) {
+            const bool set = PatternByte(12 + int64_t{x} * 16 + y / 8) & (0x80 >> (y % 8));
+            expected.SetPixel(x, y, set ? kBitColumnSetBit : kBitColumnClearBit);
         }
-        return expected;
-    }());
-    EXPECT_EQ(difference, "");
+    }
+    EXPECT_TRUE(SamePicture(canvas, expected, "first columns"));
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "base/pixel_canvas.h"
+#include "case_name.h"
 #include "fake_user_interaction.h"
+#include "picture_assertion.h"
 #include "res/messages.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
@@ -80,12 +82,11 @@ TEST_P(SpecialRipFile, IsRefusedAndTheCurrentFileStays) {
     EXPECT_EQ(doc.m_ripPath, current);
     PixelCanvas after(20, 6);
     ComposeChannelView(doc, ViewState{}, after);
-    EXPECT_TRUE(std::equal(before.Pixels(), before.Pixels() + 20 * 6, after.Pixels()));
+    EXPECT_TRUE(test::SamePicture(after, before, "after the refused open"));
     EXPECT_TRUE(ui.messagesAfterPaint.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SpecialRipFile, testing::ValuesIn(kSpecialFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, SpecialRipFile, testing::ValuesIn(kSpecialFiles), test::ByName());
 
 }  // namespace
 }  // namespace velmora

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "case_name.h"
 #include "fake_user_interaction.h"
 #include "literal_reference.h"
+#include "picture_assertion.h"
 #include "res/messages.h"
 #include "rip/channel_buffer.h"
 #include "rip/region_reader.h"
@@ -71,8 +73,7 @@ class LoadRegionTest : public ::testing::Test {
         settings.viewOffsetY = doc.m_viewOffsetY;
         const PixelCanvas reference =
             test::ReferenceCompose(doc.m_ripPath, settings, view, width, height);
-        EXPECT_TRUE(std::equal(canvas.Pixels(), canvas.Pixels() + int64_t{width} * height,
-                               reference.Pixels()));
+        EXPECT_TRUE(test::SamePicture(canvas, reference, "draw"));
         return canvas;
     }
 
@@ -134,7 +135,8 @@ TEST_P(WorkedExampleTest, LoadsTheRecordsPartsOfLines200To999) {
 // 4991), so the last 8 dots of the line are not shown.
 INSTANTIATE_TEST_SUITE_P(Examples, WorkedExampleTest,
                          ::testing::Values(WorkedExample{1000, 250, 125},
-                                           WorkedExample{4500, 62, 562}));
+                                           WorkedExample{4500, 62, 562}),
+                         [](const auto& info) { return "X" + std::to_string(info.param.x); });
 
 TEST_F(LoadRegionTest, NarrowClientAtZoom4LoadsRowsOfNoBytes) {
     RipFileBuilder builder(2, 100, 50);
@@ -247,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShortFileCase{"CutInsideARecord", 10, 20, 64, 20, 48 + 7 * 3 * 10 + 10 + 4},
         ShortFileCase{"CutInsideARecordReadAlone", 5000, 6, 64, 6, 48 + 4 * 3 * 5000 + 5},
         ShortFileCase{"CutInALaterRunOfLines", 4000, 400, 40, 400, 48 + 370 * 3 * 4000 + 6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 // Records far longer than the window's part are read one span each, exactly the needed bytes.
 TEST_F(LoadRegionTest, LongRecordsAreReadOnlyWhereTheRegionLies) {
@@ -282,7 +284,7 @@ TEST_F(LoadRegionTest, DeletedFileReportsAfterThePaintAndKeepsThePicture) {
         EXPECT_EQ(doc.m_channelData[2].get(), buffer);
         EXPECT_EQ(doc.m_loadedWidthBytes, width);
         EXPECT_EQ(doc.m_loadedHeight, height);
-        EXPECT_TRUE(std::equal(after.Pixels(), after.Pixels() + 120 * 40, before.Pixels()));
+        EXPECT_TRUE(test::SamePicture(after, before, "file gone"));
         ui.messagesAfterPaint.clear();
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "case_name.h"
 #include "fake_user_interaction.h"
 #include "res/messages.h"
 #include "rip/channel_buffer.h"
@@ -117,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DerivationCase{"NegativeDotsPerLine", 1, 1 << 28, 10, 1, false, 0},
                       DerivationCase{"ZeroWidth", 1, 10, 10, 0, false, 0},
                       DerivationCase{"OverflowingQuotient", 1, 1 << 28, 10, -1, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 TEST_F(OpenCommandTest, CancelChangesNothing) {
     ASSERT_TRUE(doc.OpenRipFile(GoodFile("a.rip")));
@@ -228,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                         builder.Header().Width = 0;
                         builder.WriteTo(path);
                     }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 TEST_F(OpenCommandTest, NegativeLeftEndsWithError1HoldingTheNewFile) {
     ASSERT_TRUE(doc.OpenRipFile(GoodFile("previous.rip", 8)));

@@ -9,6 +9,7 @@
 
 #include "fake_user_interaction.h"
 #include "literal_reference.h"
+#include "picture_assertion.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"
@@ -21,6 +22,7 @@ using test::ReferenceCompose;
 using test::ReferenceDocSettings;
 using test::ReferenceLoadRegion;
 using test::RipFileBuilder;
+using test::SamePicture;
 using test::TempDir;
 
 struct GeneratedCase {
@@ -139,27 +141,6 @@ GeneratedCase Generate(std::mt19937& random) {
     return c;
 }
 
-// The first differing pixels, as "(x,y) product vs reference".
-std::string Differences(const PixelCanvas& product, const PixelCanvas& reference) {
-    std::ostringstream out;
-    int shown = 0;
-    int total = 0;
-    for (int32_t y = 0; y < product.Height(); ++y) {
-        for (int32_t x = 0; x < product.Width(); ++x) {
-            if (product.GetPixel(x, y) == reference.GetPixel(x, y))
-                continue;
-            if (shown++ < 12) {
-                out << std::hex << "  (" << std::dec << x << "," << y << ") product 0x" << std::hex
-                    << product.GetPixel(x, y) << " reference 0x" << reference.GetPixel(x, y)
-                    << "\n";
-            }
-            ++total;
-        }
-    }
-    out << std::dec << "  " << total << " pixels differ";
-    return out.str();
-}
-
 TEST(ComposeEqualityTest, ProductDrawsExactlyWhatTheLiteralTranscriptionDraws) {
     TempDir dir;
     std::mt19937 random(20261230);
@@ -191,11 +172,8 @@ TEST(ComposeEqualityTest, ProductDrawsExactlyWhatTheLiteralTranscriptionDraws) {
                 << c.Describe(index) << "\n  " << DescribeView(view);
             ASSERT_EQ(doc.m_loadedWidthBytes, region.widthBytes);
             ASSERT_EQ(doc.m_loadedHeight, region.height);
-            ASSERT_TRUE(std::equal(product.Pixels(),
-                                   product.Pixels() + int64_t{product.Width()} * product.Height(),
-                                   reference.Pixels()))
-                << c.Describe(index) << "\n  " << DescribeView(view) << "\n"
-                << Differences(product, reference);
+            ASSERT_TRUE(SamePicture(product, reference, "case" + std::to_string(index)))
+                << c.Describe(index) << "\n  " << DescribeView(view);
         }
         ASSERT_TRUE(ui.messages.empty());
         ASSERT_TRUE(ui.messagesAfterPaint.empty());

@@ -7,6 +7,7 @@
 
 #include "fake_user_interaction.h"
 #include "literal_reference.h"
+#include "picture_assertion.h"
 #include "res/messages.h"
 #include "rip/channel_buffer.h"
 #include "rip/velmora_doc.h"
@@ -163,7 +164,7 @@ TEST_F(ComposeTest, KeptBytesAreDrawnAtTheNewZoomWhenTheFileIsGone) {
         test::ReferencePlotChannel(doc.m_viewOffsetX[c], doc.m_viewOffsetY[c], kept[c].data(), 6,
                                    100, 0.5f, &expected, kChannelColors[c]);
     }
-    EXPECT_TRUE(std::equal(canvas.Pixels(), canvas.Pixels() + 48 * 100, expected.Pixels()));
+    EXPECT_TRUE(test::SamePicture(canvas, expected, "kept bytes at zoom 0.5"));
 }
 
 // Below zoom 1 the buffers hold the reduced picture of the zoom they were loaded at: when the
@@ -176,7 +177,7 @@ TEST_F(ComposeTest, ReducedBuffersKeepTheirPictureWhenTheFileIsGone) {
     std::filesystem::remove(path);
     const PixelCanvas after = Draw(ViewState{0, 0, 0.25f}, 80, 60);
     EXPECT_EQ(ui.messagesAfterPaint, std::vector<std::string>{kMsgOpenRipFailed});
-    EXPECT_TRUE(std::equal(after.Pixels(), after.Pixels() + 80 * 60, before.Pixels()));
+    EXPECT_TRUE(test::SamePicture(after, before, "kept reduced picture"));
 }
 
 }  // namespace

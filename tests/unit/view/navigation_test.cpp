@@ -6,6 +6,8 @@
 #include <ostream>
 #include <vector>
 
+#include "case_name.h"
+
 namespace velmora {
 namespace {
 
@@ -141,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
             "LeftWithMaxStepStopsAtZero", {kMax, 0, 1}, {Left}, kMax, kStepY, {0, 0, 1}, true},
         NavigationCase{
             "NegativeOriginComesBackByRight", {-50, 0, 1}, {Right}, 10, kStepY, {0, 0, 1}, true}),
-    [](const auto& info) { return info.param.name; });
+    test::ByName());
 
 }  // namespace
 }  // namespace velmora

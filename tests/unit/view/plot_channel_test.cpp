@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "literal_reference.h"
 #include "view/compose.h"
 
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                  2,
                  {"#.#...........g.", "................", "..............g.", "................"}},
         PlotCase{"NothingWithoutRows", 1.0f, 0, 0, 1, {0xFF}, 0, {"....."}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 TEST(PlotChannelTest, NullDataDrawsNoMarker) {
     PixelCanvas canvas(4, 4);
