@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "widgets/template_dialog.h"
 #include "view/print_support.h"
+#include "widgets/template_dialog.h"
 
 namespace velmora::test {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "gui/qt_message_guard.h"
 #include "base/pixel_canvas.h"
+#include "gui/qt_message_guard.h"
 
 class QImage;
 class QLineEdit;

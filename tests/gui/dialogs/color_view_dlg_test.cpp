@@ -131,15 +131,12 @@ TEST_P(FirstBadField, IsTheOneReported) {
     EXPECT_EQ(focus, m_dialog.GetDlgItem(GetParam().reported));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, FirstBadField,
-                         testing::Values(BadPair{IDC_HEIGHT, IDC_WIDTH_BYTES},
-                                         BadPair{IDC_XOFFSET6, IDC_YOFFSET1},
-                                         BadPair{IDC_YSCROLL, IDC_XSCROLL},
-                                         BadPair{IDC_TOP6, IDC_HEIGHT},
-                                         BadPair{IDC_LEFT1, IDC_TOP1}),
-                         [](const auto& info) {
-                             return "Field" + std::to_string(info.param.reported);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, FirstBadField,
+    testing::Values(BadPair{IDC_HEIGHT, IDC_WIDTH_BYTES}, BadPair{IDC_XOFFSET6, IDC_YOFFSET1},
+                    BadPair{IDC_YSCROLL, IDC_XSCROLL}, BadPair{IDC_TOP6, IDC_HEIGHT},
+                    BadPair{IDC_LEFT1, IDC_TOP1}),
+    [](const auto& info) { return "Field" + std::to_string(info.param.reported); });
 
 struct LeftCase {
     const char* text;

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "cli/cli.h"
 #include "case_name.h"
+#include "cli/cli.h"
 #include "fake_user_interaction.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"

@@ -13,7 +13,6 @@
 #include "heap_meter.h"
 #include "literal_reference.h"
 #include "picture_assertion.h"
-#include "base/file_layer.h"
 #include "rip/rip_header.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
