@@ -13,6 +13,8 @@ struct Scratch {
             std::abort();
         path = pattern;
     }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
     ~Scratch() {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);

@@ -57,10 +57,10 @@ void QtUserInteraction::ShowMessageAfterPaint(const std::string& text) {
 
 bool QtUserInteraction::RunChannelLayoutDialog(ColorViewValues& values) {
     CColorViewDlg dialog(m_mainWindow);
-    static_cast<ColorViewValues&>(dialog) = values;
+    dialog.Values() = values;
     if (dialog.DoModal() != res::IDOK)
         return false;
-    values = dialog;
+    values = dialog.Values();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "base/pixel_canvas.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 
@@ -15,6 +16,45 @@ PixelCanvas::PixelCanvas(uint32_t* pixels, int32_t width, int32_t height, int32_
       m_width(std::max(width, 0)),
       m_height(std::max(height, 0)),
       m_stride(stride) {}
+
+PixelCanvas::PixelCanvas(const PixelCanvas& other)
+    : m_owned(static_cast<size_t>(other.m_width) * static_cast<size_t>(other.m_height)),
+      m_pixels(m_owned.empty() ? nullptr : m_owned.data()),
+      m_width(other.m_width),
+      m_height(other.m_height),
+      m_stride(other.m_width) {
+    for (int32_t y = 0; y < m_height; ++y)
+        std::copy_n(other.Row(y), m_width, Row(y));
+}
+
+PixelCanvas& PixelCanvas::operator=(const PixelCanvas& other) {
+    PixelCanvas copy(other);
+    Swap(copy);
+    return *this;
+}
+
+PixelCanvas::PixelCanvas(PixelCanvas&& other) noexcept
+    : m_owned(std::move(other.m_owned)),
+      m_pixels(std::exchange(other.m_pixels, nullptr)),
+      m_width(std::exchange(other.m_width, 0)),
+      m_height(std::exchange(other.m_height, 0)),
+      m_stride(std::exchange(other.m_stride, 0)) {
+    other.m_owned.clear();
+}
+
+PixelCanvas& PixelCanvas::operator=(PixelCanvas&& other) noexcept {
+    PixelCanvas taken(std::move(other));
+    Swap(taken);
+    return *this;
+}
+
+void PixelCanvas::Swap(PixelCanvas& other) noexcept {
+    std::swap(m_owned, other.m_owned);
+    std::swap(m_pixels, other.m_pixels);
+    std::swap(m_width, other.m_width);
+    std::swap(m_height, other.m_height);
+    std::swap(m_stride, other.m_stride);
+}
 
 COLORREF PixelCanvas::GetPixel(int32_t x, int32_t y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)

@@ -16,11 +16,22 @@ inline constexpr COLORREF kMarkerGrey = 0x00C0C0C0;
 // Every write is clipped: pixels outside the picture are dropped silently.
 class PixelCanvas {
   public:
+    // Empty: 0 x 0, no pixels.
     PixelCanvas() = default;
     // Owns its pixels, all white. Negative sizes count as 0.
     PixelCanvas(int32_t width, int32_t height);
-    // Draws into caller-owned pixels (`stride` in pixels per row).
+    // Draws into caller-owned pixels (`stride` in pixels per row), which must outlive it.
     PixelCanvas(uint32_t* pixels, int32_t width, int32_t height, int32_t stride);
+
+    // A copy owns a copy of the source's width x height pixels (stride = width), also when
+    // the source draws into caller-owned pixels: a copy never writes to another's memory.
+    PixelCanvas(const PixelCanvas& other);
+    PixelCanvas& operator=(const PixelCanvas& other);
+    // The pixels change hands without a copy (caller-owned ones stay where they are); the
+    // source is left an empty canvas.
+    PixelCanvas(PixelCanvas&& other) noexcept;
+    PixelCanvas& operator=(PixelCanvas&& other) noexcept;
+    ~PixelCanvas() = default;
 
     int32_t Width() const { return m_width; }
     int32_t Height() const { return m_height; }
@@ -47,6 +58,9 @@ class PixelCanvas {
     }
 
   private:
+    void Swap(PixelCanvas& other) noexcept;
+
+    // Empty when the pixels are the caller's.
     std::vector<uint32_t> m_owned;
     uint32_t* m_pixels = nullptr;
     int32_t m_width = 0;

@@ -36,6 +36,10 @@ CBitColumnWnd::CBitColumnWnd(QWidget* owner)
         m_owner->installEventFilter(this);
 }
 
+void CBitColumnWnd::SetRowBytes(int32_t rowBytes) {
+    m_columns.m_rowBytes = rowBytes;
+}
+
 void CBitColumnWnd::LoadFile(const QString& path) {
     // The owner may close while a modal box runs, which deletes this window.
     const QPointer<CBitColumnWnd> self(this);
@@ -48,13 +52,13 @@ void CBitColumnWnd::LoadFile(const QString& path) {
     const BitColumnRefusal refusal =
         LoadBitColumnData(DefaultFileSystem(), QFile::encodeName(path).toStdString(),
                           ParseFieldNumber(options.m_rowBytesText.toStdString()),
-                          ParseFieldNumber(options.m_offsetBytesText.toStdString()), *this);
+                          ParseFieldNumber(options.m_offsetBytesText.toStdString()), m_columns);
     if (refusal == BitColumnRefusal::kCannotOpen)
         return;
     if (refusal != BitColumnRefusal::kNone) {
         auto* box =
             new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                            QString::fromStdString(DescribeBitColumnRefusal(refusal, *this)),
+                            QString::fromStdString(DescribeBitColumnRefusal(refusal, m_columns)),
                             QMessageBox::Ok, this);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->exec();
@@ -67,7 +71,7 @@ void CBitColumnWnd::LoadFile(const QString& path) {
 void CBitColumnWnd::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     PixelCanvas canvas(qRound(width() * ratio), qRound(height() * ratio));
-    DrawBitColumns(*this, canvas);
+    DrawBitColumns(m_columns, canvas);
     QImage picture = WrapCanvas(canvas);
     picture.setDevicePixelRatio(ratio);
     QPainter(this).drawImage(0, 0, picture);
@@ -105,7 +109,7 @@ void OpenBitColumnViewer(QWidget* view) {
     // Held here until shown, so a failure on the way leaves nothing behind.
     auto window = std::make_unique<CBitColumnWnd>(view);
     window->show();
-    window->m_rowBytes = 16;
+    window->SetRowBytes(16);
     window.release()->LoadFile(path);
 }
 

@@ -16,10 +16,16 @@ inline constexpr int32_t kBitColumnWindowHeight = 300;
 // deleted with it. Caption and Close only, fixed size, at the top left of the screen. It
 // deletes itself when closed, releasing its data. Created empty: empty caption, no data,
 // only the background colour.
-class CBitColumnWnd : public QWidget, public BitColumnData {
+class CBitColumnWnd : public QWidget {
     Q_OBJECT
   public:
     explicit CBitColumnWnd(QWidget* owner = nullptr);
+
+    // The file's bytes as the columns show them; only LoadFile replaces them.
+    const BitColumnData& Data() const { return m_columns; }
+    // The row length until LoadFile stores the entered one, and after a Cancel. The draw stays
+    // inside the data whatever the value.
+    void SetRowBytes(int32_t rowBytes);
 
     // Asks for the row length and offset in the options dialog, reads the file once and
     // shows its name without folder as the caption. Refused values are reported in a message
@@ -40,6 +46,7 @@ class CBitColumnWnd : public QWidget, public BitColumnData {
     void FitFrameToOverallSize();
 
     QWidget* m_owner;
+    BitColumnData m_columns;
 };
 
 // The bit-column viewer command: asks for a file; after Cancel nothing happens. Otherwise

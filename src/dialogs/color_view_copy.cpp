@@ -13,8 +13,8 @@ constexpr int32_t kCheckedSlots = 8;
 // The check members in slot order (K, C, M, Y, LC, LM, R1, R2), not in member order.
 template <typename Values>
 auto ChecksBySlot(Values& values) {
-    return std::array{&values.m_checkK,  &values.m_checkC,  &values.m_checkM,  &values.m_checkY,
-                      &values.m_checkLC, &values.m_checkLM, &values.m_checkR1, &values.m_checkR2};
+    return std::array{&values.checkK,  &values.checkC,  &values.checkM,  &values.checkY,
+                      &values.checkLC, &values.checkLM, &values.checkR1, &values.checkR2};
 }
 
 }  // namespace
@@ -24,17 +24,17 @@ void CopyDocumentToColorView(const CVELMORADoc& doc, ColorViewValues& values) {
     for (int32_t slot = 0; slot < kCheckedSlots; ++slot)
         *checks[slot] = doc.m_channelVisible[slot];
     for (int32_t slot = 0; slot < kShownRows; ++slot) {
-        values.m_left[slot] = doc.m_regionLeft[slot] / 8;
-        values.m_top[slot] = doc.m_regionTop[slot];
+        values.left[slot] = doc.m_regionLeft[slot] / 8;
+        values.top[slot] = doc.m_regionTop[slot];
     }
-    values.m_widthBytes = doc.m_regionWidthBytes;
-    values.m_height = doc.m_regionHeight;
+    values.widthBytes = doc.m_regionWidthBytes;
+    values.height = doc.m_regionHeight;
     for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot) {
-        values.m_offsetX[slot] = doc.m_viewOffsetX[slot];
-        values.m_offsetY[slot] = doc.m_viewOffsetY[slot];
+        values.offsetX[slot] = doc.m_viewOffsetX[slot];
+        values.offsetY[slot] = doc.m_viewOffsetY[slot];
     }
-    values.m_xScroll = doc.m_scrollStepX;
-    values.m_yScroll = doc.m_scrollStepY;
+    values.xScroll = doc.m_scrollStepX;
+    values.yScroll = doc.m_scrollStepY;
 }
 
 void CopyColorViewToDocument(const ColorViewValues& values, CVELMORADoc& doc) {
@@ -43,15 +43,15 @@ void CopyColorViewToDocument(const ColorViewValues& values, CVELMORADoc& doc) {
         doc.m_channelVisible[slot] = *checks[slot];
     for (int32_t slot = 0; slot < kShownRows; ++slot) {
         doc.m_regionLeft[slot] =
-            static_cast<int32_t>(static_cast<uint32_t>(values.m_left[slot]) << 3);
-        doc.m_regionTop[slot] = values.m_top[slot];
+            static_cast<int32_t>(static_cast<uint32_t>(values.left[slot]) << 3);
+        doc.m_regionTop[slot] = values.top[slot];
     }
     for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot) {
-        doc.m_viewOffsetX[slot] = values.m_offsetX[slot];
-        doc.m_viewOffsetY[slot] = values.m_offsetY[slot];
+        doc.m_viewOffsetX[slot] = values.offsetX[slot];
+        doc.m_viewOffsetY[slot] = values.offsetY[slot];
     }
-    doc.m_scrollStepX = values.m_xScroll;
-    doc.m_scrollStepY = values.m_yScroll;
+    doc.m_scrollStepX = values.xScroll;
+    doc.m_scrollStepY = values.yScroll;
 }
 
 }  // namespace velmora

@@ -22,27 +22,27 @@ CColorViewDlg::CColorViewDlg(QWidget* parent)
 
 void CColorViewDlg::DoDataExchange(DataExchange& dx) {
     TemplateDialog::DoDataExchange(dx);
-    DDX_Check(dx, IDC_CHECK_K, m_checkK);
-    DDX_Check(dx, IDC_CHECK_C, m_checkC);
-    DDX_Check(dx, IDC_CHECK_LC, m_checkLC);
-    DDX_Check(dx, IDC_CHECK_M, m_checkM);
-    DDX_Check(dx, IDC_CHECK_LM, m_checkLM);
-    DDX_Check(dx, IDC_CHECK_Y, m_checkY);
-    DDX_Check(dx, IDC_CHECK_R1, m_checkR1);
-    DDX_Check(dx, IDC_CHECK_R2, m_checkR2);
+    DDX_Check(dx, IDC_CHECK_K, m_values.checkK);
+    DDX_Check(dx, IDC_CHECK_C, m_values.checkC);
+    DDX_Check(dx, IDC_CHECK_LC, m_values.checkLC);
+    DDX_Check(dx, IDC_CHECK_M, m_values.checkM);
+    DDX_Check(dx, IDC_CHECK_LM, m_values.checkLM);
+    DDX_Check(dx, IDC_CHECK_Y, m_values.checkY);
+    DDX_Check(dx, IDC_CHECK_R1, m_values.checkR1);
+    DDX_Check(dx, IDC_CHECK_R2, m_values.checkR2);
     for (int32_t row = 0; row < kRows; ++row) {
-        DDX_Text(dx, kLeftIds[row], m_left[row]);
-        DDV_MinMaxInt(dx, kLeftIds[row], m_left[row], kMinRegionLeft, kMaxRegionLeft);
-        DDX_Text(dx, kTopIds[row], m_top[row]);
+        DDX_Text(dx, kLeftIds[row], m_values.left[row]);
+        DDV_MinMaxInt(dx, kLeftIds[row], m_values.left[row], kMinRegionLeft, kMaxRegionLeft);
+        DDX_Text(dx, kTopIds[row], m_values.top[row]);
     }
-    DDX_Text(dx, IDC_HEIGHT, m_height);
-    DDX_Text(dx, IDC_WIDTH_BYTES, m_widthBytes);
+    DDX_Text(dx, IDC_HEIGHT, m_values.height);
+    DDX_Text(dx, IDC_WIDTH_BYTES, m_values.widthBytes);
     for (int32_t row = 0; row < kRows; ++row)
-        DDX_Text(dx, kXOffsetIds[row], m_offsetX[row]);
+        DDX_Text(dx, kXOffsetIds[row], m_values.offsetX[row]);
     for (int32_t row = 0; row < kRows; ++row)
-        DDX_Text(dx, kYOffsetIds[row], m_offsetY[row]);
-    DDX_Text(dx, IDC_YSCROLL, m_yScroll);
-    DDX_Text(dx, IDC_XSCROLL, m_xScroll);
+        DDX_Text(dx, kYOffsetIds[row], m_values.offsetY[row]);
+    DDX_Text(dx, IDC_YSCROLL, m_values.yScroll);
+    DDX_Text(dx, IDC_XSCROLL, m_values.xScroll);
 }
 
 }  // namespace velmora

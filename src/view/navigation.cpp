@@ -1,6 +1,7 @@
 #include "view/navigation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace velmora {
@@ -51,6 +52,11 @@ bool Navigate(ViewState& view, NavigationCommand command, int32_t scrollStepX,
             return true;
     }
     return false;
+}
+
+bool IsReachableZoom(float zoom) {
+    int exponent = 0;
+    return zoom >= kMinZoom && zoom <= kMaxZoom && std::frexp(zoom, &exponent) == 0.5f;
 }
 
 }  // namespace velmora

@@ -25,4 +25,8 @@ enum class NavigationCommand { Left, Right, Up, Down, ZoomIn, ZoomOut, ZoomReset
 //   the origin alone.
 bool Navigate(ViewState& view, NavigationCommand command, int32_t scrollStepX, int32_t scrollStepY);
 
+// Whether the zoom commands can reach `zoom` from 1: a power of two from kMinZoom to kMaxZoom.
+// Only from such a zoom do they stay within those limits.
+bool IsReachableZoom(float zoom);
+
 }  // namespace velmora

@@ -41,7 +41,7 @@ void CVELMORAView::OnDraw(QPainter& painter) {
             ? PixelCanvas(client.width(), client.height())
             : PixelCanvas(reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
                           picture.height(), static_cast<int32_t>(picture.bytesPerLine() / 4));
-    ComposeChannelView(m_doc, *this, canvas);
+    ComposeChannelView(m_doc, m_state, canvas);
     picture.setDevicePixelRatio(painter.device()->devicePixelRatioF());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -49,6 +49,14 @@ void CVELMORAView::OnDraw(QPainter& painter) {
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(QPointF(0, 0), picture);
     painter.restore();
+}
+
+bool CVELMORAView::SetState(const ViewState& state) {
+    if (!IsReachableZoom(state.m_zoom))
+        return false;
+    m_state = state;
+    Redraw();
+    return true;
 }
 
 void CVELMORAView::Redraw() {
@@ -61,7 +69,7 @@ void CVELMORAView::paintEvent(QPaintEvent*) {
 }
 
 void CVELMORAView::RunNavigation(NavigationCommand command) {
-    if (Navigate(*this, command, m_doc.m_scrollStepX, m_doc.m_scrollStepY))
+    if (Navigate(m_state, command, m_doc.m_scrollStepX, m_doc.m_scrollStepY))
         Redraw();
 }
 

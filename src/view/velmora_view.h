@@ -13,12 +13,19 @@ namespace velmora {
 
 // The one view inside the main frame. Keeps no picture between draws: every paint has the
 // document reload the window's region and shows the composed picture in one transfer.
-class CVELMORAView : public QWidget, public ViewState {
+class CVELMORAView : public QWidget {
     Q_OBJECT
   public:
     explicit CVELMORAView(CVELMORADoc& doc, QWidget* parent = nullptr);
 
     CVELMORADoc& GetDocument() const { return m_doc; }
+
+    // The origin and zoom of the next draw; the navigation commands change them.
+    const ViewState& State() const { return m_state; }
+    // Takes `state` and redraws when its zoom is one the zoom commands reach (IsReachableZoom),
+    // so that they keep to their limits from there; any origin is taken. Any other zoom is
+    // refused (false) and the view keeps its state.
+    bool SetState(const ViewState& state);
 
     // The client size in device pixels: one dot at zoom 1 is one device pixel.
     QSize ClientSize() const;
@@ -52,6 +59,7 @@ class CVELMORAView : public QWidget, public ViewState {
     void PrintOrReport(QPrinter& printer);
 
     CVELMORADoc& m_doc;
+    ViewState m_state;
 };
 
 }  // namespace velmora

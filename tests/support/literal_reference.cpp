@@ -29,6 +29,8 @@ int32_t TruncTo32(double value) {
 class PosixFile {
   public:
     explicit PosixFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY)) {}
+    PosixFile(const PosixFile&) = delete;
+    PosixFile& operator=(const PosixFile&) = delete;
     ~PosixFile() {
         if (m_fd >= 0)
             ::close(m_fd);

@@ -355,36 +355,36 @@ TEST(QtUserInteractionTest, ChannelLayoutCopiesValuesInAndBackOnlyOnOk) {
     RecentFileList recent(4);
     QtUserInteraction ui(recent);
     ColorViewValues values;
-    values.m_checkK = 1;
-    values.m_left[2] = 7;
-    values.m_offsetX[11] = -3;
-    values.m_xScroll = 321;
+    values.checkK = 1;
+    values.left[2] = 7;
+    values.offsetX[11] = -3;
+    values.xScroll = 321;
 
     ColorViewValues seen;
     AnswerNextModal([&seen](QWidget* modal) {
         if (auto* dialog = dynamic_cast<CColorViewDlg*>(modal)) {
-            seen = *dialog;
-            dialog->m_xScroll = 999;  // an edit the dialog never saw, lost on Cancel
+            seen = dialog->Values();
+            dialog->Values().xScroll = 999;  // an edit the dialog never saw, lost on Cancel
             static_cast<QDialog*>(dialog)->reject();
         }
     });
     EXPECT_FALSE(ui.RunChannelLayoutDialog(values));
-    EXPECT_EQ(seen.m_left[2], 7);
-    EXPECT_EQ(seen.m_offsetX[11], -3);
-    EXPECT_EQ(values.m_xScroll, 321);
+    EXPECT_EQ(seen.left[2], 7);
+    EXPECT_EQ(seen.offsetX[11], -3);
+    EXPECT_EQ(values.xScroll, 321);
 
     AnswerNextModal([](QWidget* modal) {
         auto* dialog = dynamic_cast<CColorViewDlg*>(modal);
         ASSERT_NE(dialog, nullptr);
-        dialog->m_offsetX[11] = 42;  // passes through the dialog, untouched by its controls
+        dialog->Values().offsetX[11] = 42;  // passes through the dialog, untouched by its controls
         auto* ok = qobject_cast<QAbstractButton*>(dialog->GetDlgItem(res::IDOK));
         ASSERT_NE(ok, nullptr);
         ok->click();
     });
     EXPECT_TRUE(ui.RunChannelLayoutDialog(values));
-    EXPECT_EQ(values.m_offsetX[11], 42);
-    EXPECT_EQ(values.m_left[2], 7);
-    EXPECT_EQ(values.m_checkK, 1);
+    EXPECT_EQ(values.offsetX[11], 42);
+    EXPECT_EQ(values.left[2], 7);
+    EXPECT_EQ(values.checkK, 1);
 }
 
 }  // namespace

@@ -30,20 +30,20 @@ class CommandRoutingTest : public AppTest {
 TEST_F(CommandRoutingTest, NavigationButtonsMoveAndZoomTheView) {
     CVELMORAView& view = *m_app.View();
     Click(ID_VIEW_RIGHT);
-    EXPECT_GT(view.m_originX, 0);
+    EXPECT_GT(view.State().m_originX, 0);
     Click(ID_VIEW_LEFT);
-    EXPECT_EQ(view.m_originX, 0);
+    EXPECT_EQ(view.State().m_originX, 0);
     Click(ID_VIEW_DOWN);
-    EXPECT_GT(view.m_originY, 0);
+    EXPECT_GT(view.State().m_originY, 0);
     Click(ID_VIEW_UP);
-    EXPECT_EQ(view.m_originY, 0);
+    EXPECT_EQ(view.State().m_originY, 0);
     Click(ID_ZOOM_IN);
-    EXPECT_EQ(view.m_zoom, 2.0f);
+    EXPECT_EQ(view.State().m_zoom, 2.0f);
     Click(ID_ZOOM_OUT);
     Click(ID_ZOOM_OUT);
-    EXPECT_EQ(view.m_zoom, 0.5f);
+    EXPECT_EQ(view.State().m_zoom, 0.5f);
     Click(ID_ZOOM_RESET);
-    EXPECT_EQ(view.m_zoom, 1.0f);
+    EXPECT_EQ(view.State().m_zoom, 1.0f);
 }
 
 struct DialogCase {

@@ -140,7 +140,7 @@ TEST_F(BitColumnViewer, PopupIsAFixedWindowOwnedByTheMainWindow) {
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
-    EXPECT_EQ(window->m_rowBytes, 16);
+    EXPECT_EQ(window->Data().m_rowBytes, 16);
 }
 
 TEST_F(BitColumnViewer, ShowsTheWorkedExampleAndTheFileNameAsCaption) {
@@ -153,7 +153,7 @@ TEST_F(BitColumnViewer, ShowsTheWorkedExampleAndTheFileNameAsCaption) {
     CBitColumnWnd* window = Open(QString::fromStdString(path));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "dump.raw");
-    EXPECT_EQ(window->m_rowCount, 2);
+    EXPECT_EQ(window->Data().m_rowCount, 2);
 
     // The client is what the frame leaves of 800 x 300.
     const QSize client = window->size();
@@ -187,8 +187,8 @@ TEST_F(BitColumnViewer, HexadecimalEntriesShowTheSamePictureAsDecimal) {
         Open(QString::fromStdString(path), OptionAnswer{"0x20", "0X5", {}});
     ASSERT_NE(hexadecimal, nullptr);
     ASSERT_NE(decimal, hexadecimal);
-    EXPECT_EQ(hexadecimal->m_rowBytes, 32);
-    EXPECT_EQ(hexadecimal->m_offsetBytes, 5);
+    EXPECT_EQ(hexadecimal->Data().m_rowBytes, 32);
+    EXPECT_EQ(hexadecimal->Data().m_offsetBytes, 5);
     EXPECT_TRUE(SamePicture(Shown(hexadecimal), Shown(decimal), "hexadecimal"));
 }
 
@@ -211,7 +211,7 @@ TEST_P(BitColumnViewerRefusal, RefusedValuesAreReportedAndLeaveTheWindowEmpty) {
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages.front().contains(GetParam().messagePart))
         << m_messages.front().toStdString();
-    EXPECT_FALSE(window->m_data);
+    EXPECT_FALSE(window->Data().m_data);
     EXPECT_TRUE(window->windowTitle().isEmpty());
     EXPECT_TRUE(SamePicture(Shown(window), Background(window->size()), "empty"));
 }
@@ -232,7 +232,7 @@ TEST_F(BitColumnViewer, CancelInTheOptionsLeavesAnEmptyPopup) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->windowTitle().isEmpty());
-    EXPECT_FALSE(window->m_data);
+    EXPECT_FALSE(window->Data().m_data);
     EXPECT_TRUE(m_messages.isEmpty());
     EXPECT_TRUE(SamePicture(Shown(window), Background(window->size()), "empty"));
 
@@ -249,7 +249,7 @@ TEST_F(BitColumnViewer, FileGoneBeforeTheLoadLeavesTheWindowEmptyWithoutMessage)
     CBitColumnWnd* window = Open(QString::fromStdString(path), answer);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(m_messages.isEmpty());
-    EXPECT_FALSE(window->m_data);
+    EXPECT_FALSE(window->Data().m_data);
     EXPECT_TRUE(window->windowTitle().isEmpty());
 }
 

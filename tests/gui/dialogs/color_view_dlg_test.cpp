@@ -42,7 +42,7 @@ void ClickOk(CColorViewDlg& dialog) {
 // A dialog filled as the layout command fills it from a fresh document.
 class ColorViewDlgTest : public testing::Test {
   protected:
-    void SetUp() override { CopyDocumentToColorView(m_doc, m_dialog); }
+    void SetUp() override { CopyDocumentToColorView(m_doc, m_dialog.Values()); }
 
     test::FakeUserInteraction m_ui;
     CVELMORADoc m_doc{m_ui};
@@ -78,11 +78,11 @@ TEST_F(ColorViewDlgTest, OkReadsBackTypedValuesAndChecks) {
         ClickOk(m_dialog);
     });
     ASSERT_EQ(m_dialog.DoModal(), res::IDOK);
-    EXPECT_EQ(m_dialog.m_left[0], 3);
-    EXPECT_EQ(m_dialog.m_offsetY[5], -4);
-    EXPECT_EQ(m_dialog.m_xScroll, 250);
-    EXPECT_EQ(m_dialog.m_checkLC, 0);
-    EXPECT_EQ(m_dialog.m_checkK, 1);
+    EXPECT_EQ(m_dialog.Values().left[0], 3);
+    EXPECT_EQ(m_dialog.Values().offsetY[5], -4);
+    EXPECT_EQ(m_dialog.Values().xScroll, 250);
+    EXPECT_EQ(m_dialog.Values().checkLC, 0);
+    EXPECT_EQ(m_dialog.Values().checkK, 1);
 }
 
 TEST_F(ColorViewDlgTest, LettersInTopOfRowTwoKeepTheDialogOpenWithTheFocusThere) {
@@ -163,7 +163,7 @@ TEST_P(LeftRange, RefusesWhatEightTimesWouldNotHold) {
     result = m_dialog.DoModal();
     if (GetParam().accepted) {
         EXPECT_EQ(result, res::IDOK);
-        EXPECT_EQ(m_dialog.m_left[5], QString::fromUtf8(GetParam().text).toInt());
+        EXPECT_EQ(m_dialog.Values().left[5], QString::fromUtf8(GetParam().text).toInt());
     } else {
         EXPECT_EQ(result, res::IDCANCEL);
         EXPECT_EQ(message, QStringLiteral("请输入一个介于 -268435456 和 268435455 之间的整数。"));
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, LeftRange,
                          [](const auto& info) { return test::TextCaseName(info.param.text); });
 
 TEST_F(ColorViewDlgTest, CancelAfterEditingEverythingKeepsTheMembers) {
-    const ColorViewValues before = m_dialog;
+    const ColorViewValues before = m_dialog.Values();
     AnswerNextModal([&](QWidget*) {
         for (int32_t id : EditIds())
             Type(m_dialog, id, QStringLiteral("77"));
@@ -186,7 +186,7 @@ TEST_F(ColorViewDlgTest, CancelAfterEditingEverythingKeepsTheMembers) {
         QTest::mouseClick(m_dialog.GetDlgItem(res::IDCANCEL), Qt::LeftButton);
     });
     EXPECT_EQ(m_dialog.DoModal(), res::IDCANCEL);
-    const ColorViewValues& after = m_dialog;
+    const ColorViewValues& after = m_dialog.Values();
     EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 }
 

@@ -78,9 +78,7 @@ class ViewPrintTest : public ::testing::Test {
     void SetUp() override {
         WriteNavigationFixture(m_file);
         m_view.resize(kClientWidth, kClientHeight);
-        m_view.m_originX = 1000;
-        m_view.m_originY = 40;
-        m_view.m_zoom = 2.0f;
+        ASSERT_TRUE(m_view.SetState(ViewState{1000, 40, 2.0f}));
     }
 
     void UsePdfPrinter(QPrinter& printer) {
@@ -109,7 +107,7 @@ TEST_P(ViewPrintPictureTest, PrintsOnePageWithTheScreenPicture) {
     EXPECT_EQ(PageCount(pdf), 1);
     const auto image = PdfImage(pdf);
     ASSERT_TRUE(image) << "no lossless RGB image in the PDF";
-    const PixelCanvas expected = ComposedPicture(m_doc, m_view, QSize(kClientWidth, kClientHeight));
+    const PixelCanvas expected = ComposedPicture(m_doc, m_view.State(), QSize(kClientWidth, kClientHeight));
     EXPECT_TRUE(SamePicture(CanvasOf(*image), expected, "printed"));
 }
 

@@ -53,7 +53,7 @@ class ViewWidgetTest : public ::testing::Test {
     // What the view paints now equals what composition gives for its state and size.
     ::testing::AssertionResult PaintsComposedPicture() {
         return SamePicture(CanvasOf(m_view->grab().toImage()),
-                           ComposedPicture(m_app.Document(), *m_view, m_view->ClientSize()),
+                           ComposedPicture(m_app.Document(), m_view->State(), m_view->ClientSize()),
                            "painted");
     }
 
@@ -112,7 +112,7 @@ class ViewNavigationTest : public ViewWidgetTest,
 
 TEST_P(ViewNavigationTest, MovesAndRedrawsWhatCompositionGives) {
     const NavigationCase& c = GetParam();
-    static_cast<ViewState&>(*m_view) = c.before;
+    ASSERT_TRUE(m_view->SetState(c.before));
     for (size_t i = 0; i + 1 < c.commands.size(); ++i)
         Trigger(c.commands[i]);
     SettlePaints();
@@ -124,9 +124,9 @@ TEST_P(ViewNavigationTest, MovesAndRedrawsWhatCompositionGives) {
         SettlePaints();
         EXPECT_EQ(m_paints.paints, paintsBefore);
     }
-    EXPECT_EQ(m_view->m_originX, c.after.m_originX);
-    EXPECT_EQ(m_view->m_originY, c.after.m_originY);
-    EXPECT_EQ(m_view->m_zoom, c.after.m_zoom);
+    EXPECT_EQ(m_view->State().m_originX, c.after.m_originX);
+    EXPECT_EQ(m_view->State().m_originY, c.after.m_originY);
+    EXPECT_EQ(m_view->State().m_zoom, c.after.m_zoom);
     EXPECT_TRUE(PaintsComposedPicture());
 }
 
@@ -156,6 +156,20 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{"ZoomOutAtMin", {0, 0, 1.0f / 64}, {ID_ZOOM_OUT}, {0, 0, 1.0f / 64}, false}),
     test::ByName());
 
+TEST_F(ViewWidgetTest, SetStateTakesReachableZoomsOnlyAndRedraws) {
+    SettlePaints();
+    const int paintsBefore = m_paints.paints;
+    ASSERT_TRUE(m_view->SetState(ViewState{-40, 700, 0.25f}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_paints.paints > paintsBefore; }));
+    EXPECT_TRUE(PaintsComposedPicture());
+
+    // From 48 the zoom-in would pass the limit; the view keeps what it had.
+    EXPECT_FALSE(m_view->SetState(ViewState{0, 0, 48.0f}));
+    EXPECT_EQ(m_view->State().m_originX, -40);
+    EXPECT_EQ(m_view->State().m_originY, 700);
+    EXPECT_EQ(m_view->State().m_zoom, 0.25f);
+}
+
 TEST(ViewWithoutFileTest, EveryCommandStillMovesAndShowsWhite) {
     FakeUserInteraction ui;
     CVELMORADoc doc(ui);
@@ -166,9 +180,9 @@ TEST(ViewWithoutFileTest, EveryCommandStillMovesAndShowsWhite) {
     view.OnViewRight();
     view.OnViewDown();
     view.OnZoomIn();
-    EXPECT_EQ(view.m_originX, 1000);
-    EXPECT_EQ(view.m_originY, 500);
-    EXPECT_EQ(view.m_zoom, 2.0f);
+    EXPECT_EQ(view.State().m_originX, 1000);
+    EXPECT_EQ(view.State().m_originY, 500);
+    EXPECT_EQ(view.State().m_zoom, 2.0f);
     EXPECT_TRUE(SamePicture(CanvasOf(view.grab().toImage()), PixelCanvas(64, 48), "no file"));
 }
 
@@ -190,7 +204,7 @@ TEST(ViewHighDpiTest, OneDotIsOneDevicePixel) {
     ASSERT_EQ(client, (QSizeF(70, 50) * ratio).toSize());
     const QImage painted = view.grab().toImage();
     ASSERT_EQ(painted.size(), client);
-    EXPECT_TRUE(SamePicture(CanvasOf(painted), ComposedPicture(doc, view, client), "painted"));
+    EXPECT_TRUE(SamePicture(CanvasOf(painted), ComposedPicture(doc, view.State(), client), "painted"));
 }
 
 }  // namespace

@@ -53,21 +53,21 @@ TEST(ChannelLayout, AFreshDocumentShowsItsInitialValues) {
     doc.OnChannelLayout();
     ASSERT_EQ(ui.layoutShown.size(), 1u);
     const ColorViewValues& shown = ui.layoutShown[0];
-    for (int32_t check : {shown.m_checkK, shown.m_checkC, shown.m_checkM, shown.m_checkY,
-                          shown.m_checkLC, shown.m_checkLM, shown.m_checkR1, shown.m_checkR2})
+    for (int32_t check : {shown.checkK, shown.checkC, shown.checkM, shown.checkY, shown.checkLC,
+                          shown.checkLM, shown.checkR1, shown.checkR2})
         EXPECT_EQ(check, 1);
     for (int32_t row = 0; row < 6; ++row) {
-        EXPECT_EQ(shown.m_left[row], 0);
-        EXPECT_EQ(shown.m_top[row], 0);
+        EXPECT_EQ(shown.left[row], 0);
+        EXPECT_EQ(shown.top[row], 0);
     }
     for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot) {
-        EXPECT_EQ(shown.m_offsetX[slot], 0);
-        EXPECT_EQ(shown.m_offsetY[slot], 0);
+        EXPECT_EQ(shown.offsetX[slot], 0);
+        EXPECT_EQ(shown.offsetY[slot], 0);
     }
-    EXPECT_EQ(shown.m_xScroll, 1000);
-    EXPECT_EQ(shown.m_yScroll, 500);
-    EXPECT_EQ(shown.m_widthBytes, 220);
-    EXPECT_EQ(shown.m_height, 800);
+    EXPECT_EQ(shown.xScroll, 1000);
+    EXPECT_EQ(shown.yScroll, 500);
+    EXPECT_EQ(shown.widthBytes, 220);
+    EXPECT_EQ(shown.height, 800);
 }
 
 TEST(ChannelLayout, ShowsEveryFieldFromItsOwnSlot) {
@@ -77,22 +77,22 @@ TEST(ChannelLayout, ShowsEveryFieldFromItsOwnSlot) {
     doc.OnChannelLayout();
     ASSERT_EQ(ui.layoutShown.size(), 1u);
     const ColorViewValues& shown = ui.layoutShown[0];
-    const int32_t bySlot[] = {shown.m_checkK,  shown.m_checkC,  shown.m_checkM,  shown.m_checkY,
-                              shown.m_checkLC, shown.m_checkLM, shown.m_checkR1, shown.m_checkR2};
+    const int32_t bySlot[] = {shown.checkK,  shown.checkC,  shown.checkM,  shown.checkY,
+                              shown.checkLC, shown.checkLM, shown.checkR1, shown.checkR2};
     for (int32_t slot = 0; slot < 8; ++slot)
         EXPECT_EQ(bySlot[slot], doc.m_channelVisible[slot]) << "slot " << slot;
     for (int32_t row = 0; row < 6; ++row) {
-        EXPECT_EQ(shown.m_left[row], row + 1);
-        EXPECT_EQ(shown.m_top[row], 100 + row);
+        EXPECT_EQ(shown.left[row], row + 1);
+        EXPECT_EQ(shown.top[row], 100 + row);
     }
     for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot) {
-        EXPECT_EQ(shown.m_offsetX[slot], -(slot + 1));
-        EXPECT_EQ(shown.m_offsetY[slot], 50 + slot);
+        EXPECT_EQ(shown.offsetX[slot], -(slot + 1));
+        EXPECT_EQ(shown.offsetY[slot], 50 + slot);
     }
-    EXPECT_EQ(shown.m_widthBytes, 33);
-    EXPECT_EQ(shown.m_height, 44);
-    EXPECT_EQ(shown.m_xScroll, 7);
-    EXPECT_EQ(shown.m_yScroll, 9);
+    EXPECT_EQ(shown.widthBytes, 33);
+    EXPECT_EQ(shown.height, 44);
+    EXPECT_EQ(shown.xScroll, 7);
+    EXPECT_EQ(shown.yScroll, 9);
 }
 
 struct CheckCase {
@@ -116,14 +116,14 @@ TEST_P(ClearingOneCheck, HidesExactlyItsSlot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Members, ClearingOneCheck,
-                         testing::Values(CheckCase{"K", &ColorViewValues::m_checkK, 0},
-                                         CheckCase{"C", &ColorViewValues::m_checkC, 1},
-                                         CheckCase{"M", &ColorViewValues::m_checkM, 2},
-                                         CheckCase{"Y", &ColorViewValues::m_checkY, 3},
-                                         CheckCase{"LC", &ColorViewValues::m_checkLC, 4},
-                                         CheckCase{"LM", &ColorViewValues::m_checkLM, 5},
-                                         CheckCase{"R1", &ColorViewValues::m_checkR1, 6},
-                                         CheckCase{"R2", &ColorViewValues::m_checkR2, 7}),
+                         testing::Values(CheckCase{"K", &ColorViewValues::checkK, 0},
+                                         CheckCase{"C", &ColorViewValues::checkC, 1},
+                                         CheckCase{"M", &ColorViewValues::checkM, 2},
+                                         CheckCase{"Y", &ColorViewValues::checkY, 3},
+                                         CheckCase{"LC", &ColorViewValues::checkLC, 4},
+                                         CheckCase{"LM", &ColorViewValues::checkLM, 5},
+                                         CheckCase{"R1", &ColorViewValues::checkR1, 6},
+                                         CheckCase{"R2", &ColorViewValues::checkR2, 7}),
                          test::ByName());
 
 TEST(ChannelLayout, OkStoresWhatWasTypedAndLeavesTheRest) {
@@ -133,17 +133,17 @@ TEST(ChannelLayout, OkStoresWhatWasTypedAndLeavesTheRest) {
     const LayoutState before = StateOf(doc);
     ui.layoutAnswer = [](ColorViewValues& values) {
         for (int32_t row = 0; row < 6; ++row) {
-            values.m_left[row] = 10 * row - 20;
-            values.m_top[row] = 1000 + row;
+            values.left[row] = 10 * row - 20;
+            values.top[row] = 1000 + row;
         }
         for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot) {
-            values.m_offsetX[slot] = 200 + slot;
-            values.m_offsetY[slot] = -200 - slot;
+            values.offsetX[slot] = 200 + slot;
+            values.offsetY[slot] = -200 - slot;
         }
-        values.m_widthBytes = 5;
-        values.m_height = 6;
-        values.m_xScroll = -3;
-        values.m_yScroll = 0;
+        values.widthBytes = 5;
+        values.height = 6;
+        values.xScroll = -3;
+        values.yScroll = 0;
         return true;
     };
     doc.OnChannelLayout();
@@ -183,8 +183,8 @@ TEST(ChannelLayout, CancelAfterEditingEverythingChangesNothing) {
     const LayoutState before = StateOf(doc);
     ui.layoutAnswer = [](ColorViewValues& values) {
         values = ColorViewValues{};
-        values.m_left[0] = 99;
-        values.m_offsetX[11] = 99;
+        values.left[0] = 99;
+        values.offsetX[11] = 99;
         return false;
     };
     doc.OnChannelLayout();
@@ -206,7 +206,7 @@ TEST_P(LeftShown, IsTheDocumentsValueOverEight) {
     doc.m_regionLeft[2] = GetParam().inDocument;
     ColorViewValues values;
     CopyDocumentToColorView(doc, values);
-    EXPECT_EQ(values.m_left[2], GetParam().shown);
+    EXPECT_EQ(values.left[2], GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, LeftShown,
@@ -226,11 +226,11 @@ TEST_P(LeftStored, IsEightTimesTheTypedValue) {
     CVELMORADoc doc(ui);
     ColorViewValues values;
     CopyDocumentToColorView(doc, values);
-    values.m_left[5] = GetParam().shown;
+    values.left[5] = GetParam().shown;
     CopyColorViewToDocument(values, doc);
     EXPECT_EQ(doc.m_regionLeft[5], GetParam().inDocument);
     CopyDocumentToColorView(doc, values);
-    EXPECT_EQ(values.m_left[5], GetParam().shown);
+    EXPECT_EQ(values.left[5], GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, LeftStored,
@@ -275,7 +275,7 @@ class ChannelLayoutWithFile : public testing::Test {
 };
 
 TEST_F(ChannelLayoutWithFile, ANegativeLeftMakesTheNextOpenFail) {
-    RunLayout([](ColorViewValues& values) { values.m_left[0] = -1; });
+    RunLayout([](ColorViewValues& values) { values.left[0] = -1; });
     EXPECT_EQ(m_doc.m_regionLeft[0], -8);
     EXPECT_FALSE(m_doc.OpenRipFile(m_path));
     ASSERT_FALSE(m_ui.messages.empty());
@@ -295,11 +295,11 @@ int32_t CountColour(const PixelCanvas& canvas, COLORREF colour) {
 TEST_F(ChannelLayoutWithFile, ClearingKStopsDrawingSlotZeroUntilItIsCheckedAgain) {
     ASSERT_TRUE(m_doc.OpenRipFile(m_path));
     ASSERT_GT(CountColour(Compose(1.0f), kChannelColors[0]), 0);
-    RunLayout([](ColorViewValues& values) { values.m_checkK = 0; });
+    RunLayout([](ColorViewValues& values) { values.checkK = 0; });
     const PixelCanvas hidden = Compose(1.0f);
     EXPECT_EQ(CountColour(hidden, kChannelColors[0]), 0);
     EXPECT_GT(CountColour(hidden, kChannelColors[1]), 0);
-    RunLayout([](ColorViewValues& values) { values.m_checkK = 1; });
+    RunLayout([](ColorViewValues& values) { values.checkK = 1; });
     EXPECT_GT(CountColour(Compose(1.0f), kChannelColors[0]), 0);
 }
 
@@ -309,7 +309,7 @@ TEST_P(OffsetOfC, MovesCFourScreenPixelsRightWhateverTheZoom) {
     ASSERT_TRUE(m_doc.OpenRipFile(m_path));
     const float zoom = GetParam();
     const PixelCanvas unshifted = Compose(zoom);
-    RunLayout([](ColorViewValues& values) { values.m_offsetX[1] = 4; });
+    RunLayout([](ColorViewValues& values) { values.offsetX[1] = 4; });
     const PixelCanvas shifted = Compose(zoom);
     const COLORREF c = kChannelColors[1];
     ASSERT_GT(CountColour(unshifted, c), 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -144,6 +145,31 @@ INSTANTIATE_TEST_SUITE_P(
         NavigationCase{
             "NegativeOriginComesBackByRight", {-50, 0, 1}, {Right}, 10, kStepY, {0, 0, 1}, true}),
     test::ByName());
+
+struct ZoomCase {
+    const char* name;
+    float zoom;
+    bool reachable;
+};
+
+class ReachableZoomTest : public ::testing::TestWithParam<ZoomCase> {};
+
+TEST_P(ReachableZoomTest, OnlyPowersOfTwoWithinTheLimits) {
+    EXPECT_EQ(IsReachableZoom(GetParam().zoom), GetParam().reachable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zooms, ReachableZoomTest,
+    ::testing::Values(ZoomCase{"One", 1.0f, true}, ZoomCase{"Two", 2.0f, true},
+                      ZoomCase{"Max", 64.0f, true}, ZoomCase{"Min", 1.0f / 64, true},
+                      ZoomCase{"Half", 0.5f, true}, ZoomCase{"Three", 3.0f, false},
+                      ZoomCase{"ThreeQuarters", 0.75f, false},
+                      ZoomCase{"JustBelowTwo", std::nextafter(2.0f, 0.0f), false},
+                      ZoomCase{"PastMax", 128.0f, false}, ZoomCase{"BelowMin", 1.0f / 128, false},
+                      ZoomCase{"Zero", 0.0f, false}, ZoomCase{"MinusOne", -1.0f, false},
+                      ZoomCase{"Infinity", std::numeric_limits<float>::infinity(), false},
+                      ZoomCase{"NaN", std::numeric_limits<float>::quiet_NaN(), false}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace velmora
