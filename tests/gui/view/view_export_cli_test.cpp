@@ -173,8 +173,8 @@ TEST_P(ViewExportUsageTest, ExplainsAndExitsTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ViewExportUsageTest,
     ::testing::Values(UsageCase{"UnknownOption", {"--bogus", "FILE"}, "bogus"},
-                      UsageCase{"MissingFile", {}, "RIP file"},
-                      UsageCase{"TwoFiles", {"FILE", "FILE"}, "only one"},
+                      UsageCase{"MissingFile", {}, "give exactly one RIPFILE."},
+                      UsageCase{"TwoFiles", {"FILE", "FILE"}, "give exactly one RIPFILE, not 2:"},
                       UsageCase{"SizeMalformed", {"--size", "12x", "FILE"}, "--size"},
                       UsageCase{"SizeZero", {"--size", "0x5", "FILE"}, "--size"},
                       UsageCase{"ZoomNotPowerOfTwo", {"--zoom", "3", "FILE"}, "--zoom"},
