@@ -13,13 +13,13 @@ int RunBitColumnsExportCli(const QStringList& arguments) {
     ModeCommandLine commandLine(
         QStringLiteral("--export-bitcolumns"),
         QStringLiteral(
-            "Writes the picture the bit-column viewer shows for FILE as a PNG image: one column "
-            "per row of bytes, one pixel per bit, the most significant bit at the top. "
-            "On purpose unlike the other numbers of the command line, --row-bytes and "
-            "--offset-bytes are read as the viewer's options dialog reads its fields and are "
-            "never refused as text: decimal as C's atoi reads it (blanks before, a sign, the "
-            "digits up to the first other character, 0 without digits, held at the 32-bit "
-            "limits), or after 0x hexadecimal whose characters are not checked."));
+            "Writes the picture the bit-column viewer shows for FILE as a PNG image: one column\n"
+            "per row of bytes, one pixel per bit, the most significant bit at the top.\n"
+            "On purpose unlike the other numbers of the command line, --row-bytes and\n"
+            "--offset-bytes are read as the viewer's options dialog reads its fields, and never\n"
+            "refused as text: decimal as C's atoi reads it (blanks before, a sign, the digits up\n"
+            "to the first other character, 0 without digits, held at the 32-bit limits), or\n"
+            "after 0x hexadecimal whose characters are not checked."));
     QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption exportOption(QStringLiteral("export-bitcolumns"),
                                           QStringLiteral("The PNG file to write."),

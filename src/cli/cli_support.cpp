@@ -31,6 +31,11 @@ constexpr ModeEntry kModes[] = {
      "the bit-column picture as a PNG image", &RunBitColumnsExportCli},
 };
 
+const QString kExitCodesHelp = QStringLiteral(
+    "  0 done\n"
+    "  1 the file or a value was refused\n"
+    "  2 bad usage, nothing done");
+
 bool HasOption(const QStringList& arguments, const QString& option) {
     return std::any_of(arguments.begin(), arguments.end(), [&](const QString& argument) {
         return argument == option || argument.startsWith(option + QLatin1Char('='));
@@ -57,16 +62,19 @@ QString CliModesHelp() {
                     .arg(QLatin1String(mode.synopsis), -int(width))
                     .arg(QLatin1String(mode.summary));
     }
-    text += QStringLiteral(
-        "Numbers are decimal whole numbers, read as the dialogs read them: blanks around them "
-        "and a leading + are allowed.\n"
-        "Exit codes, of the window and of every mode: 0 done; 1 the file or a value was "
-        "refused; 2 bad usage, nothing done.");
+    text +=
+        QStringLiteral(
+            "Whole numbers are decimal, read as the dialogs read them: blanks around them and a\n"
+            "leading + are allowed, hexadecimal is not (--row-bytes and --offset-bytes, which\n"
+            "follow the bit-column options dialog, excepted).\n"
+            "Exit codes, of the window and of every mode:\n") +
+        kExitCodesHelp;
     return text;
 }
 
 int UsageError(const QString& mode, const QString& message) {
-    const QString help = mode.isEmpty() ? QStringLiteral("--help") : mode + QStringLiteral(" --help");
+    const QString help =
+        mode.isEmpty() ? QStringLiteral("--help") : mode + QStringLiteral(" --help");
     std::fprintf(stderr, "velmora: %s\nTry 'velmora %s'.\n", qPrintable(message), qPrintable(help));
     return kExitUsage;
 }
@@ -79,7 +87,8 @@ ModeCommandLine::ModeCommandLine(QString mode, const QString& description)
     : m_mode(std::move(mode)),
       m_helpOption(m_parser.addHelpOption()),
       m_versionOption(m_parser.addVersionOption()) {
-    m_parser.setApplicationDescription(description);
+    m_parser.setApplicationDescription(description + QStringLiteral("\nExit codes:\n") +
+                                       kExitCodesHelp);
 }
 
 std::optional<int> ModeCommandLine::Parse(const QStringList& arguments,

@@ -26,10 +26,10 @@ int RunHeaderCli(const QStringList& arguments) {
         QStringLiteral(
             "  velmora --header RIPFILE\n"
             "  velmora --set-header [--signature N] [--xdpi N] [--ydpi N] RIPFILE\n"
-            "Shows the header of a RIP file, or rewrites its Signature, XDPI and YDPI words; every "
-            "other byte of the file stays as it is. Each N is a decimal number read as the header "
-            "inspector reads its fields: blanks around it and a leading + are allowed, "
-            "hexadecimal is not."));
+            "Shows the header of a RIP file, or rewrites its Signature, XDPI and YDPI words;\n"
+            "every other byte of the file stays as it is. Each N is a decimal number read as\n"
+            "the header inspector reads its fields: blanks around it and a leading + are\n"
+            "allowed, hexadecimal is not."));
     QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption showOption(
         QStringLiteral("header"),

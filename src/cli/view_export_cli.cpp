@@ -170,9 +170,9 @@ std::optional<ExportRequest> ParseRequest(const ModeCommandLine& commandLine) {
 int RunViewExportCli(const QStringList& arguments) {
     ModeCommandLine commandLine(
         QStringLiteral("--export"),
-        QStringLiteral("Writes, as PNG, what the channel view shows of RIPFILE in a client area "
-                       "of the given size, at the given zoom and origin. Whole numbers are "
-                       "decimal, read as the channel layout dialog reads its fields: blanks "
+        QStringLiteral("Writes, as PNG, what the channel view shows of RIPFILE in a client area\n"
+                       "of the given size, at the given zoom and origin. Whole numbers are\n"
+                       "decimal, read as the channel layout dialog reads its fields: blanks\n"
                        "around them and a leading + are allowed, hexadecimal is not."));
     QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption exportOption(QStringLiteral("export"),
