@@ -106,7 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
             {120, 80},
             {0, 0, 1},
             {},
-            {{0, {5, -3}}, {1, {-7, 9}}, {4, {2, 2}}}}),
+            {{0, {5, -3}}, {1, {-7, 9}}, {4, {2, 2}}}},
+        // Whole numbers are read as the dialogs read them.
+        ExportCase{"BlanksAndPlusSigns",
+                   {"--size", " 120 x+80", "--origin", "+1000, 500 ", "--hide", " +2", "--offset",
+                    "K= +5,\t-3", "--offset", "+1=-7,9"},
+                   {120, 80},
+                   {1000, 500, 1},
+                   {2},
+                   {{0, {5, -3}}, {1, {-7, 9}}}}),
     [](const auto& info) { return info.param.name; });
 
 struct RefusedCase {
