@@ -53,6 +53,17 @@ void ParseFieldNumberSeeds(const std::string& root) {
     }
 }
 
+void NumberTextSeeds(const std::string& root) {
+    SeedFolder folder(root, "number_text");
+    for (const char* text :
+         {"0", "720", " \t+42\t ", "-0", "2147483647", "2147483648", "-2147483648", "-2147483649",
+          "4294967295", "4294967296", "", "  ", "+", "- 1", "72O", "0x10", "1e3", "\xef\xbc\x91",
+          "00000000000000000000001"}) {
+        const std::string s(text);
+        folder.Add(std::vector<uint8_t>(s.begin(), s.end()));
+    }
+}
+
 void HeaderRewriteSeeds(const std::string& root) {
     SeedFolder folder(root, "header_rewrite");
     const std::vector<uint8_t> rip = SmallRipFile(4, 8, 3, 1);
@@ -157,6 +168,7 @@ int main(int argc, char** argv) {
     }
     const std::string root = argv[1];
     ParseFieldNumberSeeds(root);
+    NumberTextSeeds(root);
     HeaderRewriteSeeds(root);
     BitColumnSeeds(root);
     RipDrawSeeds(root);

@@ -15,16 +15,8 @@ QStringList ArgumentList(int argc, char** argv) {
     return arguments;
 }
 
-bool HasOption(const QStringList& arguments, const QString& option) {
-    for (const QString& argument : arguments) {
-        if (argument == option || argument.startsWith(option + QLatin1Char('=')))
-            return true;
-    }
-    return false;
-}
-
 // Command-line work needs no display.
-int RunCommandLineMode(int argc, char** argv, int (*mode)(const QStringList&)) {
+int RunCommandLineMode(int argc, char** argv, velmora::CliMode mode) {
     QCoreApplication application(argc, argv);
     return mode(QCoreApplication::arguments());
 }
@@ -39,16 +31,8 @@ int CheckWindowCommandLine(const QStringList& arguments) {
 int main(int argc, char** argv) {
     using namespace velmora;
     const QStringList arguments = ArgumentList(argc, argv);
-    if (HasOption(arguments, QStringLiteral("--export-bitcolumns"))) {
-        return RunCommandLineMode(argc, argv, &RunBitColumnsExportCli);
-    }
-    if (HasOption(arguments, QStringLiteral("--export"))) {
-        return RunCommandLineMode(argc, argv, &RunViewExportCli);
-    }
-    if (HasOption(arguments, QStringLiteral("--header")) ||
-        HasOption(arguments, QStringLiteral("--set-header"))) {
-        return RunCommandLineMode(argc, argv, &RunHeaderCli);
-    }
+    if (const CliMode mode = FindCliMode(arguments))
+        return RunCommandLineMode(argc, argv, mode);
 
     // Help and version need no display either. Everything else waits for the QApplication,
     // which takes Qt's own options (-platform, -style...) off the list first.

@@ -6,13 +6,13 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
-#include <cstdio>
 
 #include "app/about_dlg.h"
 #include "app/framework_document.h"
 #include "app/main_frame.h"
 #include "app/qt_user_interaction.h"
 #include "app/recent_file_list.h"
+#include "cli/cli.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "res/toolbar_images.h"
@@ -35,22 +35,24 @@ std::optional<QString> CVELMORAApp::ParseCommandLine(const QStringList& argument
     QCoreApplication::setApplicationName(res::FindString(AFX_IDS_APP_TITLE));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION_STRING));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Viewer for inkjet RIP raster files.\n"
-        "Other modes, each with its own --help:\n"
-        "  velmora --export OUT.png RIPFILE         the channel view as a PNG image\n"
-        "  velmora --header RIPFILE                 shows the header of a RIP file\n"
-        "  velmora --set-header [...] RIPFILE       rewrites Signature, XDPI and YDPI\n"
-        "  velmora --export-bitcolumns OUT.png FILE the bit-column picture as a PNG image"));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    parser.setApplicationDescription(QStringLiteral("Viewer for inkjet RIP raster files.\n") +
+                                     CliModesHelp());
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A RIP file to open at start."),
                                  QStringLiteral("[FILE]"));
-    parser.process(arguments);
+    if (!parser.parse(arguments)) {
+        UsageError(QString(), parser.errorText());
+        return std::nullopt;
+    }
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all")))
+        parser.showHelp(kExitOk);
+    if (parser.isSet(versionOption))
+        parser.showVersion();
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
-        std::fprintf(stderr, "velmora: one FILE at most\n%s", qPrintable(parser.helpText()));
+        UsageError(QString(), QStringLiteral("one FILE at most."));
         return std::nullopt;
     }
     return files.isEmpty() ? QString() : files.front();

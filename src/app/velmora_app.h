@@ -29,9 +29,9 @@ class CVELMORAApp {
     CVELMORAApp& operator=(const CVELMORAApp&) = delete;
 
     // The window's command line (program name first); names the application first. --help
-    // and --version print and end the process, and so does a malformed option. The FILE to
-    // open, empty for none; nothing, after a message on stderr, for more than one. Needs only
-    // a QCoreApplication.
+    // and --version print and end the process with exit code 0. The FILE to open, empty for
+    // none; nothing, after a usage message on stderr, for a malformed option or more than one
+    // FILE. Needs only a QCoreApplication.
     static std::optional<QString> ParseCommandLine(const QStringList& arguments);
     // Start-up with the full argument list: a FILE argument is opened as the RIP open command
     // opens a chosen file. False when the command line is refused. The window opens even when

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/number_text.h"
+
 namespace velmora {
 namespace {
 
 bool IsCSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 int32_t ParseDecimal(const std::string& text) {
@@ -24,11 +23,9 @@ int32_t ParseDecimal(const std::string& text) {
         negative = text[i] == '-';
         ++i;
     }
-    int64_t magnitude = 0;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-        // Held at the limit once reached, so long digit runs cannot overflow.
-        magnitude = std::min(magnitude * 10 + (text[i] - '0'), kMagnitudeLimit);
-    }
+    // atoi stops at the first character that is not a digit, whatever follows.
+    const auto magnitude =
+        static_cast<int64_t>(ReadDigitRun(text, i, uint64_t{kMagnitudeLimit}).value);
     if (negative)
         return static_cast<int32_t>(-magnitude);
     return static_cast<int32_t>(std::min(magnitude, kMax));

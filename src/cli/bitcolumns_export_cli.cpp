@@ -1,29 +1,26 @@
 #include <QCommandLineParser>
 #include <QFile>
-#include <cstdio>
 
 #include "base/file_layer.h"
 #include "bitcolumns/bit_column_data.h"
 #include "bitcolumns/bit_column_wnd.h"
 #include "bitcolumns/parse_field_number.h"
-#include "cli/cli.h"
+#include "cli/cli_support.h"
 
 namespace velmora {
-namespace {
-
-void PrintUsageError(const QString& message) {
-    std::fprintf(stderr, "velmora: %s\nTry 'velmora --export-bitcolumns --help'.\n",
-                 qPrintable(message));
-}
-
-}  // namespace
 
 int RunBitColumnsExportCli(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Writes the picture the bit-column viewer shows for FILE as a PNG image: one column per "
-        "row of bytes, one pixel per bit, the most significant bit at the top."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
+    ModeCommandLine commandLine(
+        QStringLiteral("--export-bitcolumns"),
+        QStringLiteral(
+            "Writes the picture the bit-column viewer shows for FILE as a PNG image: one column\n"
+            "per row of bytes, one pixel per bit, the most significant bit at the top.\n"
+            "On purpose unlike the other numbers of the command line, --row-bytes and\n"
+            "--offset-bytes are read as the viewer's options dialog reads its fields, and never\n"
+            "refused as text: decimal as C's atoi reads it (blanks before, a sign, the digits up\n"
+            "to the first other character, 0 without digits, held at the 32-bit limits), or\n"
+            "after 0x hexadecimal whose characters are not checked."));
+    QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption exportOption(QStringLiteral("export-bitcolumns"),
                                           QStringLiteral("The PNG file to write."),
                                           QStringLiteral("OUT.png"));
@@ -45,43 +42,30 @@ int RunBitColumnsExportCli(const QStringList& arguments) {
     parser.addOptions({exportOption, rowBytesOption, offsetBytesOption, sizeOption});
     parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Any file."));
 
-    if (!parser.parse(arguments)) {
-        PrintUsageError(parser.errorText());
-        return kExitUsage;
-    }
+    if (const std::optional<int> answered = commandLine.Parse(arguments, &exportOption))
+        return *answered;
     const QString out = parser.value(exportOption);
-    // "--export-bitcolumns --help" asks for help, not for a file named "--help".
-    if (parser.isSet(helpOption) || out == QLatin1String("--help") || out == QLatin1String("-h")) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return kExitOk;
-    }
-    if (out.isEmpty() || out.startsWith(QLatin1Char('-'))) {
-        PrintUsageError(QStringLiteral("--export-bitcolumns needs the PNG file to write."));
+    const std::optional<QString> file = commandLine.OnePositional(QStringLiteral("FILE"));
+    if (!file)
         return kExitUsage;
-    }
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 1) {
-        PrintUsageError(QStringLiteral("give exactly one FILE."));
-        return kExitUsage;
-    }
     QSize client(kBitColumnWindowWidth, kBitColumnWindowHeight);
     if (parser.isSet(sizeOption)) {
         const std::optional<QSize> size = ParseClientSize(parser.value(sizeOption));
         if (!size) {
-            PrintUsageError(QStringLiteral("--size needs WxH, each side from 1 to 32767."));
-            return kExitUsage;
+            return commandLine.UsageError(
+                QStringLiteral("--size needs WxH, each side from 1 to 32767."));
         }
         client = *size;
     }
 
     BitColumnData data;
     const BitColumnRefusal refusal =
-        LoadBitColumnData(DefaultFileSystem(), QFile::encodeName(files.front()).toStdString(),
+        LoadBitColumnData(DefaultFileSystem(), QFile::encodeName(*file).toStdString(),
                           ParseFieldNumber(parser.value(rowBytesOption).toStdString()),
                           ParseFieldNumber(parser.value(offsetBytesOption).toStdString()), data);
     if (refusal != BitColumnRefusal::kNone) {
-        std::fprintf(stderr, "velmora: %s: %s\n", qPrintable(files.front()),
-                     DescribeBitColumnRefusal(refusal, data).c_str());
+        PrintError(QStringLiteral("%1: %2").arg(
+            *file, QString::fromStdString(DescribeBitColumnRefusal(refusal, data))));
         return kExitRefused;
     }
     PixelCanvas canvas(client.width(), client.height());

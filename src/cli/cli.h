@@ -1,28 +1,31 @@
 #pragma once
 
-#include <QSize>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 namespace velmora {
 
-class PixelCanvas;
-
-// Exit codes of the command-line modes.
+// Exit codes of every command-line mode and of the window's command line.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitRefused = 1;  // the file or a value was refused
 inline constexpr int kExitUsage = 2;    // bad usage
 
-// Each mode parses its own options from the full argument list (program name first) and
-// prints its messages on stderr; each calls the core functions of its feature.
+// Each mode parses its own options from the full argument list (program name first), prints
+// its messages on stderr and returns its exit code; each calls the core functions of its
+// feature.
+using CliMode = int (*)(const QStringList& arguments);
 int RunViewExportCli(const QStringList& arguments);        // --export
 int RunHeaderCli(const QStringList& arguments);            // --header, --set-header
 int RunBitColumnsExportCli(const QStringList& arguments);  // --export-bitcolumns
 
-// "WxH" with both sides from 1 to 32767; empty when malformed.
-std::optional<QSize> ParseClientSize(const QString& text);
-// Writes the canvas as PNG; false (after a message on stderr) when it cannot.
-bool SaveCanvasPng(const PixelCanvas& canvas, const QString& path);
+// The mode whose option the arguments give, as "--name" or "--name=VALUE" ("--export" is not
+// taken for "--export-bitcolumns"); null when they ask for the window.
+CliMode FindCliMode(const QStringList& arguments);
+// For the window's --help: one line per mode and the exit codes.
+QString CliModesHelp();
+
+// Prints "velmora: MESSAGE" and "Try 'velmora MODE --help'." on stderr and returns
+// kExitUsage; MODE is the option that selects the mode, empty for the window.
+int UsageError(const QString& mode, const QString& message);
 
 }  // namespace velmora

@@ -1,39 +1,16 @@
 #include <QCommandLineParser>
 #include <QFile>
-#include <QRegularExpression>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
-#include "cli/cli.h"
+#include "cli/cli_support.h"
 #include "dialogs/header_rewrite.h"
 #include "res/messages.h"
+#include "widgets/number_text_qt.h"
 
 namespace velmora {
 namespace {
-
-void PrintUsageError(const QString& message) {
-    std::fprintf(stderr, "velmora: %s\nTry 'velmora --header --help'.\n", qPrintable(message));
-}
-
-// Decimal digits only (a minus sign for the signed words), nothing around them, and within the
-// word's range: a value the inspector would refuse is refused here too.
-std::optional<uint32_t> ParseUnsigned(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
-    bool ok = false;
-    const uint32_t value = text.toUInt(&ok, 10);
-    if (!ok || !digits.match(text).hasMatch())
-        return std::nullopt;
-    return value;
-}
-
-std::optional<int32_t> ParseSigned(const QString& text) {
-    static const QRegularExpression digits(QStringLiteral("^-?[0-9]+$"));
-    bool ok = false;
-    const int32_t value = text.toInt(&ok, 10);
-    if (!ok || !digits.match(text).hasMatch())
-        return std::nullopt;
-    return value;
-}
 
 void PrintFields(const HeaderFields& fields) {
     std::printf("Signature: %u\nSize: %s\nBytesPerLine: %d\nColors: %d\nXDPI: %d\nYDPI: %d\n",
@@ -44,16 +21,18 @@ void PrintFields(const HeaderFields& fields) {
 }  // namespace
 
 int RunHeaderCli(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "  velmora --header RIPFILE\n"
-        "  velmora --set-header [--signature N] [--xdpi N] [--ydpi N] RIPFILE\n"
-        "Shows the header of a RIP file, or rewrites its Signature, XDPI and YDPI words in "
-        "place: only bytes 0 to 11 are written, forced to the device and read back, and the file "
-        "keeps its inode, owner, group, permissions, ACL, extended attributes, hard links and "
-        "holes. On failure the file is as it was, and the second line of the message tells "
-        "why."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
+    ModeCommandLine commandLine(
+        QStringLiteral("--header"),
+        QStringLiteral(
+            "  velmora --header RIPFILE\n"
+            "  velmora --set-header [--signature N] [--xdpi N] [--ydpi N] RIPFILE\n"
+            "Shows the header of a RIP file, or rewrites its Signature, XDPI and YDPI words in\n"
+            "place: only bytes 0 to 11 are written, forced to the device and read back, and the\n"
+            "file keeps its inode, owner, group, permissions, ACL, extended attributes, hard\n"
+            "links and holes. On failure the file is as it was, and the second line of the\n"
+            "message tells why. Each N is a decimal number read as the header inspector reads\n"
+            "its fields: blanks around it and a leading + are allowed, hexadecimal is not."));
+    QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption showOption(
         QStringLiteral("header"),
         QStringLiteral("Print Signature, Size, BytesPerLine, Colors, XDPI and YDPI of RIPFILE."));
@@ -72,40 +51,30 @@ int RunHeaderCli(const QStringList& arguments) {
     parser.addOptions({showOption, setOption, signatureOption, xdpiOption, ydpiOption});
     parser.addPositionalArgument(QStringLiteral("RIPFILE"), QStringLiteral("The RIP file."));
 
-    if (!parser.parse(arguments)) {
-        PrintUsageError(parser.errorText());
-        return kExitUsage;
-    }
-    if (parser.isSet(helpOption)) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return kExitOk;
-    }
+    if (const std::optional<int> answered = commandLine.Parse(arguments))
+        return *answered;
     const bool show = parser.isSet(showOption);
     const bool set = parser.isSet(setOption);
-    if (show == set) {
-        PrintUsageError(QStringLiteral("give one of --header and --set-header."));
-        return kExitUsage;
-    }
+    if (show == set)
+        return commandLine.UsageError(QStringLiteral("give one of --header and --set-header."));
     const bool anyValue =
         parser.isSet(signatureOption) || parser.isSet(xdpiOption) || parser.isSet(ydpiOption);
     if (show && anyValue) {
-        PrintUsageError(QStringLiteral("--signature, --xdpi and --ydpi go with --set-header."));
-        return kExitUsage;
+        return commandLine.UsageError(
+            QStringLiteral("--signature, --xdpi and --ydpi go with --set-header."));
     }
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 1) {
-        PrintUsageError(QStringLiteral("give exactly one RIPFILE."));
+    const std::optional<QString> file = commandLine.OnePositional(QStringLiteral("RIPFILE"));
+    if (!file)
         return kExitUsage;
-    }
 
     std::optional<uint32_t> signature;
     std::optional<int32_t> xdpi;
     std::optional<int32_t> ydpi;
     if (parser.isSet(signatureOption)) {
-        signature = ParseUnsigned(parser.value(signatureOption));
+        signature = ParseUInt32Text(parser.value(signatureOption));
         if (!signature) {
-            PrintUsageError(QStringLiteral("--signature needs an unsigned 32-bit decimal number."));
-            return kExitUsage;
+            return commandLine.UsageError(
+                QStringLiteral("--signature needs an unsigned 32-bit decimal number."));
         }
     }
     const std::pair<const QCommandLineOption*, std::optional<int32_t>*> signedValues[] = {
@@ -113,21 +82,21 @@ int RunHeaderCli(const QStringList& arguments) {
     for (const auto& [option, value] : signedValues) {
         if (!parser.isSet(*option))
             continue;
-        *value = ParseSigned(parser.value(*option));
+        *value = ParseInt32Text(parser.value(*option));
         if (!*value) {
-            PrintUsageError(QStringLiteral("--%1 needs a signed 32-bit decimal number.")
-                                .arg(option->names().front()));
-            return kExitUsage;
+            return commandLine.UsageError(
+                QStringLiteral("--%1 needs a signed 32-bit decimal number.")
+                    .arg(option->names().front()));
         }
     }
 
-    const std::string path = QFile::encodeName(files.front()).toStdString();
+    const std::string path = QFile::encodeName(*file).toStdString();
     FileSystem& fileSystem = DefaultFileSystem();
     if (show) {
         HeaderFields fields;
         ReadHeaderFields(fileSystem, path, fields);
         if (fields.path.empty()) {
-            std::fprintf(stderr, "velmora: cannot open %s\n", qPrintable(files.front()));
+            PrintError(QStringLiteral("cannot open %1").arg(*file));
             return kExitRefused;
         }
         PrintFields(fields);
@@ -136,8 +105,8 @@ int RunHeaderCli(const QStringList& arguments) {
     // The words not given are kept as the patch reads them, from the same open file.
     const HeaderPatchResult result = RewriteHeaderWords(fileSystem, path, {signature, xdpi, ydpi});
     if (result != HeaderPatchResult::Ok) {
-        std::fprintf(stderr, "%s\nvelmora: %s\n", kMsgFailedOnUpdate,
-                     HeaderPatchResultText(result));
+        std::fprintf(stderr, "%s\n", kMsgFailedOnUpdate);
+        PrintError(QString::fromUtf8(HeaderPatchResultText(result)));
         return kExitRefused;
     }
     return kExitOk;

@@ -1,17 +1,15 @@
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <cmath>
-#include <cstdio>
-#include <limits>
 #include <optional>
 
 #include "base/pixel_canvas.h"
-#include "cli/cli.h"
+#include "cli/cli_support.h"
 #include "rip/user_interaction.h"
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
+#include "widgets/number_text_qt.h"
 
 namespace velmora {
 
@@ -36,33 +34,12 @@ class StderrUserInteraction : public IUserInteraction {
 
   private:
     void Report(const std::string& text) {
-        std::fprintf(stderr, "velmora: %s\n", text.c_str());
+        PrintError(QString::fromStdString(text));
         m_reported = true;
     }
 
     bool m_reported = false;
 };
-
-int UsageError(const QString& message) {
-    std::fprintf(stderr,
-                 "velmora: %s\nUsage: velmora --export OUT.png [--size WxH] [--zoom Z] "
-                 "[--origin X,Y] [--hide LIST] [--offset CH=DX,DY]... RIPFILE\n",
-                 qPrintable(message));
-    return kExitUsage;
-}
-
-std::optional<int32_t> ParseInt32(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^-?[0-9]{1,10}$"));
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok || value < std::numeric_limits<int32_t>::min() ||
-        value > std::numeric_limits<int32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<int32_t>(value);
-}
 
 // "1", "2", "0.5", "0.25" or "1/16": a power of two from kMinZoom to kMaxZoom.
 std::optional<float> ParseZoom(const QString& text) {
@@ -94,13 +71,10 @@ std::optional<int> ParseChannel(const QString& text) {
         if (text.compare(QLatin1String(kNames[slot]), Qt::CaseInsensitive) == 0)
             return slot;
     }
-    static const QRegularExpression number(QStringLiteral("^[0-9]{1,2}$"));
-    if (!number.match(text).hasMatch())
+    const std::optional<int32_t> slot = ParseInt32Text(text);
+    if (!slot || *slot < 0 || *slot >= MAX_CHANNELS)
         return std::nullopt;
-    const int slot = text.toInt();
-    if (slot >= MAX_CHANNELS)
-        return std::nullopt;
-    return slot;
+    return *slot;
 }
 
 struct ExportRequest {
@@ -113,31 +87,21 @@ struct ExportRequest {
 };
 
 // Empty with a message on stderr when the usage is bad.
-std::optional<ExportRequest> ParseRequest(QCommandLineParser& parser) {
+std::optional<ExportRequest> ParseRequest(const ModeCommandLine& commandLine) {
+    const QCommandLineParser& parser = commandLine.Parser();
     ExportRequest request;
     request.outputPath = parser.value(QStringLiteral("export"));
-    if (request.outputPath.isEmpty()) {
-        UsageError(QStringLiteral("--export needs the name of the PNG file to write"));
+    const std::optional<QString> file = commandLine.OnePositional(QStringLiteral("RIPFILE"));
+    if (!file)
         return std::nullopt;
-    }
-    const QStringList files = parser.positionalArguments();
-    if (files.isEmpty()) {
-        UsageError(QStringLiteral("missing the RIP file name"));
-        return std::nullopt;
-    }
-    if (files.size() > 1) {
-        UsageError(QStringLiteral("only one RIP file can be exported, got: %1")
-                       .arg(files.join(QLatin1Char(' '))));
-        return std::nullopt;
-    }
-    request.ripPath = files.front();
+    request.ripPath = *file;
 
     if (parser.isSet(QStringLiteral("size"))) {
         const QString text = parser.value(QStringLiteral("size"));
         const auto size = ParseClientSize(text);
         if (!size) {
-            UsageError(
-                QStringLiteral("--size '%1' is not WxH with sides from 1 to 32767").arg(text));
+            commandLine.UsageError(
+                QStringLiteral("--size '%1' is not WxH with sides from 1 to 32767.").arg(text));
             return std::nullopt;
         }
         request.clientSize = *size;
@@ -146,9 +110,10 @@ std::optional<ExportRequest> ParseRequest(QCommandLineParser& parser) {
         const QString text = parser.value(QStringLiteral("zoom"));
         const auto zoom = ParseZoom(text);
         if (!zoom) {
-            UsageError(QStringLiteral("--zoom '%1' is not a power of two from 1/64 to 64 "
-                                      "(write it as 1, 2, 0.5, 0.25 or 1/16)")
-                           .arg(text));
+            commandLine.UsageError(
+                QStringLiteral("--zoom '%1' is not a power of two from 1/64 to 64 "
+                               "(write it as 1, 2, 0.5, 0.25 or 1/16).")
+                    .arg(text));
             return std::nullopt;
         }
         request.view.m_zoom = *zoom;
@@ -156,11 +121,12 @@ std::optional<ExportRequest> ParseRequest(QCommandLineParser& parser) {
     if (parser.isSet(QStringLiteral("origin"))) {
         const QString text = parser.value(QStringLiteral("origin"));
         const QStringList parts = text.split(QLatin1Char(','));
-        const auto x = parts.size() == 2 ? ParseInt32(parts[0]) : std::nullopt;
-        const auto y = parts.size() == 2 ? ParseInt32(parts[1]) : std::nullopt;
+        const auto x = parts.size() == 2 ? ParseInt32Text(parts[0]) : std::nullopt;
+        const auto y = parts.size() == 2 ? ParseInt32Text(parts[1]) : std::nullopt;
         if (!x || !y || *x < 0 || *y < 0) {
-            UsageError(QStringLiteral("--origin '%1' is not X,Y with X and Y from 0 to 2147483647")
-                           .arg(text));
+            commandLine.UsageError(
+                QStringLiteral("--origin '%1' is not X,Y with X and Y from 0 to 2147483647.")
+                    .arg(text));
             return std::nullopt;
         }
         request.view.m_originX = *x;
@@ -172,9 +138,10 @@ std::optional<ExportRequest> ParseRequest(QCommandLineParser& parser) {
         for (const QString& name : list.split(QLatin1Char(','))) {
             const auto slot = ParseChannel(name);
             if (!slot) {
-                UsageError(QStringLiteral("--hide: '%1' is not a channel (K, C, M, Y, LC, LM, "
-                                          "R1, R2 or a slot from 0 to 11)")
-                               .arg(name));
+                commandLine.UsageError(
+                    QStringLiteral("--hide: '%1' is not a channel (K, C, M, Y, LC, LM, "
+                                   "R1, R2 or a slot from 0 to 11).")
+                        .arg(name));
                 return std::nullopt;
             }
             request.hidden[*slot] = true;
@@ -184,12 +151,13 @@ std::optional<ExportRequest> ParseRequest(QCommandLineParser& parser) {
     for (const QString& text : parser.values(QStringLiteral("offset"))) {
         const auto match = offsetPattern.match(text);
         const auto slot = match.hasMatch() ? ParseChannel(match.captured(1)) : std::nullopt;
-        const auto dx = match.hasMatch() ? ParseInt32(match.captured(2)) : std::nullopt;
-        const auto dy = match.hasMatch() ? ParseInt32(match.captured(3)) : std::nullopt;
+        const auto dx = match.hasMatch() ? ParseInt32Text(match.captured(2)) : std::nullopt;
+        const auto dy = match.hasMatch() ? ParseInt32Text(match.captured(3)) : std::nullopt;
         if (!slot || !dx || !dy) {
-            UsageError(QStringLiteral("--offset '%1' is not CH=DX,DY (CH a channel name or slot, "
-                                      "DX and DY whole numbers of pixels)")
-                           .arg(text));
+            commandLine.UsageError(
+                QStringLiteral("--offset '%1' is not CH=DX,DY (CH a channel name or slot, "
+                               "DX and DY whole numbers of pixels).")
+                    .arg(text));
             return std::nullopt;
         }
         request.offsets[*slot] = std::make_pair(*dx, *dy);
@@ -200,15 +168,18 @@ std::optional<ExportRequest> ParseRequest(QCommandLineParser& parser) {
 }  // namespace
 
 int RunViewExportCli(const QStringList& arguments) {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Writes, as PNG, what the channel view shows of RIPFILE in a client area "
-                       "of the given size, at the given zoom and origin."));
-    const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption versionOption = parser.addVersionOption();
+    ModeCommandLine commandLine(
+        QStringLiteral("--export"),
+        QStringLiteral("Writes, as PNG, what the channel view shows of RIPFILE in a client area\n"
+                       "of the given size, at the given zoom and origin. Whole numbers are\n"
+                       "decimal, read as the channel layout dialog reads its fields: blanks\n"
+                       "around them and a leading + are allowed, hexadecimal is not."));
+    QCommandLineParser& parser = commandLine.Parser();
+    const QCommandLineOption exportOption(QStringLiteral("export"),
+                                          QStringLiteral("Write the picture to <OUT.png>."),
+                                          QStringLiteral("OUT.png"));
     parser.addOptions({
-        {QStringLiteral("export"), QStringLiteral("Write the picture to <OUT.png>."),
-         QStringLiteral("OUT.png")},
+        exportOption,
         {QStringLiteral("size"), QStringLiteral("Client area of <WxH> pixels (default 1024x768)."),
          QStringLiteral("WxH")},
         {QStringLiteral("zoom"),
@@ -228,17 +199,9 @@ int RunViewExportCli(const QStringList& arguments) {
     });
     parser.addPositionalArgument(QStringLiteral("RIPFILE"), QStringLiteral("The RIP file."));
 
-    if (!parser.parse(arguments))
-        return UsageError(parser.errorText());
-    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
-        return kExitOk;
-    }
-    if (parser.isSet(versionOption)) {
-        std::printf("velmora %s\n", VELMORA_VERSION_STRING);
-        return kExitOk;
-    }
-    const auto request = ParseRequest(parser);
+    if (const std::optional<int> answered = commandLine.Parse(arguments, &exportOption))
+        return *answered;
+    const auto request = ParseRequest(commandLine);
     if (!request)
         return kExitUsage;
 

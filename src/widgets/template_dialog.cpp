@@ -12,9 +12,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <algorithm>
-#include <limits>
 #include <optional>
+
+#include "widgets/number_text_qt.h"
 
 namespace velmora {
 namespace {
@@ -37,60 +37,6 @@ QFont TemplateFont(const res::DialogTemplate& dialogTemplate) {
     QFont font = QFontDatabase::families().contains(family) ? QFont(family) : QApplication::font();
     font.setPointSize(dialogTemplate.fontPointSize);
     return font;
-}
-
-bool IsBlank(QChar c) {
-    return c == u' ' || c == u'\t';
-}
-
-// Blanks, an optional sign, digits, blanks; the magnitude and the sign as typed.
-struct ParsedNumber {
-    bool negative = false;
-    uint64_t magnitude = 0;
-};
-
-std::optional<ParsedNumber> ParseDecimal(const QString& text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && IsBlank(text[i]))
-        ++i;
-    ParsedNumber parsed;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        parsed.negative = text[i] == u'-';
-        ++i;
-    }
-    const qsizetype firstDigit = i;
-    // Anything beyond 2^32 is out of every field's range; stop growing there.
-    constexpr uint64_t kCap = uint64_t{1} << 33;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-        parsed.magnitude = std::min(kCap, parsed.magnitude * 10 + (text[i].unicode() - u'0'));
-        ++i;
-    }
-    if (i == firstDigit)
-        return std::nullopt;
-    while (i < n && IsBlank(text[i]))
-        ++i;
-    if (i != n)
-        return std::nullopt;
-    return parsed;
-}
-
-std::optional<int32_t> ParseSigned(const QString& text) {
-    const auto parsed = ParseDecimal(text);
-    if (!parsed)
-        return std::nullopt;
-    const uint64_t limit = parsed->negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
-    if (parsed->magnitude > limit)
-        return std::nullopt;
-    const int64_t value = static_cast<int64_t>(parsed->magnitude);
-    return static_cast<int32_t>(parsed->negative ? -value : value);
-}
-
-std::optional<uint32_t> ParseUnsigned(const QString& text) {
-    const auto parsed = ParseDecimal(text);
-    if (!parsed || parsed->negative || parsed->magnitude > std::numeric_limits<uint32_t>::max())
-        return std::nullopt;
-    return static_cast<uint32_t>(parsed->magnitude);
 }
 
 QString ControlText(QWidget* control) {
@@ -242,11 +188,14 @@ void DataExchange::Fail(int32_t id, const QString& message) {
 }
 
 void DDX_Text(DataExchange& dx, int32_t id, int32_t& value) {
-    ExchangeNumber(dx, id, value, ParseSigned, kMsgNotAnInteger);
+    ExchangeNumber(
+        dx, id, value, [](const QString& text) { return ParseInt32Text(text); }, kMsgNotAnInteger);
 }
 
 void DDX_Text(DataExchange& dx, int32_t id, uint32_t& value) {
-    ExchangeNumber(dx, id, value, ParseUnsigned, kMsgNotAnUnsigned);
+    ExchangeNumber(
+        dx, id, value, [](const QString& text) { return ParseUInt32Text(text); },
+        kMsgNotAnUnsigned);
 }
 
 void DDX_Text(DataExchange& dx, int32_t id, QString& value) {

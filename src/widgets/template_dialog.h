@@ -35,10 +35,10 @@ class DataExchange {
 // Each helper does nothing once the exchange has failed. For an id the template lacks, or
 // whose control is of another kind than the helper exchanges, it does nothing but a qWarning
 // naming the id and the template: a mistyped id is an error, not a silently dead field.
-// Numbers are decimal text: blanks (spaces, tabs) around it, an optional sign, then
-// digits. A value outside 32 bits, an empty field or any other character is refused with the
-// message noted: "请输入一个整数。" for int32_t, "请输入一个无符号整数。" for uint32_t, which
-// refuses a minus sign too ("-0" included).
+// Numbers are read by ParseInt32Text and ParseUInt32Text (base/number_text.h), the rules the
+// command line uses too: blanks (spaces, tabs) around, an optional sign, decimal digits. A
+// text they refuse is refused with the message noted: "请输入一个整数。" for int32_t,
+// "请输入一个无符号整数。" for uint32_t, which refuses a minus sign too ("-0" included).
 void DDX_Text(DataExchange& dx, int32_t id, int32_t& value);
 void DDX_Text(DataExchange& dx, int32_t id, uint32_t& value);
 void DDX_Text(DataExchange& dx, int32_t id, QString& value);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -56,6 +57,9 @@ TEST_F(CommandLineTest, HelpNamesEveryModeAndVersionPrintsTheRelease) {
         EXPECT_TRUE(help.output.contains(QLatin1String(mode))) << mode << "\n"
                                                                << help.output.toStdString();
     }
+    for (const char* exitCode : {"0 done", "1 the file or a value was refused", "2 bad usage"}) {
+        EXPECT_TRUE(help.output.contains(QLatin1String(exitCode))) << exitCode;
+    }
     const RunResult version = RunVelmora({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output.trimmed(), QStringLiteral("VELMORA " VELMORA_VERSION_STRING));
@@ -84,6 +88,48 @@ TEST_F(CommandLineTest, EachModeReachesItsOwnCommand) {
     EXPECT_EQ(header.exitCode, 0) << header.output.toStdString();
     EXPECT_TRUE(header.output.contains(QStringLiteral("Colors"))) << header.output.toStdString();
 }
+
+struct BadOptionCase {
+    const char* name;
+    QStringList arguments;   // "RIP" and "PNG" stand for a RIP file and a PNG file to write
+    const char* hint;        // the mode whose --help the message points to
+    bool offscreen = false;  // the window's own options wait for its QApplication
+};
+
+void PrintTo(const BadOptionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class BadOptionTest : public CommandLineTest, public testing::WithParamInterface<BadOptionCase> {};
+
+// Every mode and the window refuse an unknown option alike: exit 2, one line that says what
+// is wrong and one that tells where the help is.
+TEST_P(BadOptionTest, ExitsTwoWithTheMessageAndTheHint) {
+    const BadOptionCase& c = GetParam();
+    QStringList arguments = c.arguments;
+    arguments.replaceInStrings(QStringLiteral("RIP"), WriteRip());
+    arguments.replaceInStrings(QStringLiteral("PNG"), File("out.png"));
+    const RunResult run = RunVelmora(arguments, c.offscreen);
+    EXPECT_EQ(run.exitCode, 2);
+    // The window's platform may note its own setup first.
+    const QString expected = QStringLiteral("velmora: Unknown option 'bogus'.\nTry 'velmora %1'.\n")
+                                 .arg(QLatin1String(c.hint));
+    EXPECT_TRUE(run.output.endsWith(expected)) << run.output.toStdString();
+    EXPECT_EQ(run.output.count(QStringLiteral("velmora:")), 1) << run.output.toStdString();
+    EXPECT_FALSE(QFile::exists(File("out.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BadOptionTest,
+    testing::Values(
+        BadOptionCase{"Window", {"--bogus"}, "--help", true},
+        BadOptionCase{"Export", {"--export", "PNG", "--bogus", "RIP"}, "--export --help"},
+        BadOptionCase{"Header", {"--header", "--bogus", "RIP"}, "--header --help"},
+        BadOptionCase{"SetHeader", {"--set-header", "--bogus", "RIP"}, "--header --help"},
+        BadOptionCase{"ExportBitColumns",
+                      {"--export-bitcolumns", "PNG", "--bogus", "RIP"},
+                      "--export-bitcolumns --help"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora::test

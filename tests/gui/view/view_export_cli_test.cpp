@@ -108,7 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
             {120, 80},
             {0, 0, 1},
             {},
-            {{0, {5, -3}}, {1, {-7, 9}}, {4, {2, 2}}}}),
+            {{0, {5, -3}}, {1, {-7, 9}}, {4, {2, 2}}}},
+        // Whole numbers are read as the dialogs read them.
+        ExportCase{"BlanksAndPlusSigns",
+                   {"--size", " 120 x+80", "--origin", "+1000, 500 ", "--hide", " +2", "--offset",
+                    "K= +5,\t-3", "--offset", "+1=-7,9"},
+                   {120, 80},
+                   {1000, 500, 1},
+                   {2},
+                   {{0, {5, -3}}, {1, {-7, 9}}}}),
     test::ByName());
 
 struct RefusedCase {
@@ -175,8 +183,8 @@ TEST_P(ViewExportUsageTest, ExplainsAndExitsTwo) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ViewExportUsageTest,
     ::testing::Values(UsageCase{"UnknownOption", {"--bogus", "FILE"}, "bogus"},
-                      UsageCase{"MissingFile", {}, "RIP file"},
-                      UsageCase{"TwoFiles", {"FILE", "FILE"}, "only one"},
+                      UsageCase{"MissingFile", {}, "give exactly one RIPFILE."},
+                      UsageCase{"TwoFiles", {"FILE", "FILE"}, "give exactly one RIPFILE, not 2:"},
                       UsageCase{"SizeMalformed", {"--size", "12x", "FILE"}, "--size"},
                       UsageCase{"SizeZero", {"--size", "0x5", "FILE"}, "--size"},
                       UsageCase{"ZoomNotPowerOfTwo", {"--zoom", "3", "FILE"}, "--zoom"},

@@ -107,7 +107,8 @@ TEST_P(ViewPrintPictureTest, PrintsOnePageWithTheScreenPicture) {
     EXPECT_EQ(PageCount(pdf), 1);
     const auto image = PdfImage(pdf);
     ASSERT_TRUE(image) << "no lossless RGB image in the PDF";
-    const PixelCanvas expected = ComposedPicture(m_doc, m_view.State(), QSize(kClientWidth, kClientHeight));
+    const PixelCanvas expected =
+        ComposedPicture(m_doc, m_view.State(), QSize(kClientWidth, kClientHeight));
     EXPECT_TRUE(SamePicture(CanvasOf(*image), expected, "printed"));
 }
 

@@ -204,7 +204,8 @@ TEST(ViewHighDpiTest, OneDotIsOneDevicePixel) {
     ASSERT_EQ(client, (QSizeF(70, 50) * ratio).toSize());
     const QImage painted = view.grab().toImage();
     ASSERT_EQ(painted.size(), client);
-    EXPECT_TRUE(SamePicture(CanvasOf(painted), ComposedPicture(doc, view.State(), client), "painted"));
+    EXPECT_TRUE(
+        SamePicture(CanvasOf(painted), ComposedPicture(doc, view.State(), client), "painted"));
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "cli/cli.h"
+
+namespace velmora {
+
+class PixelCanvas;
+
+// Prints "velmora: MESSAGE" on stderr: how every mode tells that a file or a value was refused.
+void PrintError(const QString& message);
+
+// The part of a mode's command line that every mode shares: Qt's parser with --help and
+// --version, usage errors that name the mode, and the positional argument count. The mode
+// adds its own options to Parser() before Parse.
+class ModeCommandLine {
+  public:
+    // mode: the option that selects the mode ("--header"), named by the usage hint.
+    ModeCommandLine(QString mode, const QString& description);
+    ModeCommandLine(const ModeCommandLine&) = delete;
+    ModeCommandLine& operator=(const ModeCommandLine&) = delete;
+
+    QCommandLineParser& Parser() { return m_parser; }
+    const QCommandLineParser& Parser() const { return m_parser; }
+
+    // An exit code when the command line is answered already: kExitOk after printing the help
+    // or the version, kExitUsage after a usage error; nothing when the mode goes on.
+    // outputOption, when given, is the mode's option that names the PNG file to write:
+    // "MODE --help" asks for help, not for a file named "--help", and any other value that
+    // begins with "-" is an option taken for the file name, refused as bad usage.
+    std::optional<int> Parse(const QStringList& arguments,
+                             const QCommandLineOption* outputOption = nullptr);
+    // The one positional argument, called `name` in the help; empty after a usage error when
+    // there is none or more than one.
+    std::optional<QString> OnePositional(const QString& name) const;
+    int UsageError(const QString& message) const { return velmora::UsageError(m_mode, message); }
+
+  private:
+    QString m_mode;
+    QCommandLineParser m_parser;
+    QCommandLineOption m_helpOption;
+    QCommandLineOption m_versionOption;
+};
+
+// "WxH" (or "WXH") with each side an integer from 1 to 32767; empty when malformed.
+std::optional<QSize> ParseClientSize(const QString& text);
+// Writes the canvas as PNG; false (after a message on stderr) when it cannot.
+bool SaveCanvasPng(const PixelCanvas& canvas, const QString& path);
+
+}  // namespace velmora
