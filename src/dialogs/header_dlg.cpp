@@ -24,8 +24,11 @@ void CHeaderDlg::OnHeaderUpdate() {
     if (!UpdateData(true))
         return;
     if (!RewriteHeaderWords(m_fileSystem, m_fields.path, m_fields.signature, m_fields.xdpi,
-                            m_fields.ydpi))
+                            m_fields.ydpi)) {
         ShowMessage(QString::fromUtf8(kMsgFailedOnUpdate));
+        return;
+    }
+    Q_EMIT HeaderRewritten();
 }
 
 void CHeaderDlg::DoDataExchange(DataExchange& dx) {

@@ -25,6 +25,11 @@ CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent) : QWidget(parent),
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
+    m_doc.AddListener(*this);
+}
+
+CVELMORAView::~CVELMORAView() {
+    m_doc.RemoveListener(*this);
 }
 
 QSize CVELMORAView::ClientSize() const {
@@ -53,6 +58,17 @@ void CVELMORAView::OnDraw(QPainter& painter) {
 
 void CVELMORAView::Redraw() {
     update();
+}
+
+void CVELMORAView::OnDocumentChanged(DocumentChange change) {
+    switch (change) {
+        case DocumentChange::FileOpened:
+        case DocumentChange::LayoutChanged:
+            Redraw();
+            return;
+        case DocumentChange::HeaderRewritten:
+            return;
+    }
 }
 
 void CVELMORAView::paintEvent(QPaintEvent*) {
