@@ -26,8 +26,7 @@ class QtUserInteraction : public QObject, public IUserInteraction {
     void ShowMessage(const std::string& text) override;
     void ShowMessageAfterPaint(const std::string& text) override;
     bool RunChannelLayoutDialog(ColorViewValues& values) override;
-    void RunHeaderDialog(const std::string& path,
-                         const std::function<void()>& rewritten) override;
+    void RunHeaderDialog(const std::string& path, const std::function<void()>& rewritten) override;
     void SetCaption(const std::string& caption) override;
     void AddToRecentFiles(const std::string& path) override;
 

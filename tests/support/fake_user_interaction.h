@@ -2,8 +2,8 @@
 
 #include <deque>
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,8 +50,7 @@ class FakeUserInteraction : public IUserInteraction {
         messagesAfterPaint.push_back(text);
     }
     bool RunChannelLayoutDialog(ColorViewValues& values) override;
-    void RunHeaderDialog(const std::string& path,
-                         const std::function<void()>& rewritten) override;
+    void RunHeaderDialog(const std::string& path, const std::function<void()>& rewritten) override;
     void SetCaption(const std::string& caption) override { captions.push_back(caption); }
     void AddToRecentFiles(const std::string& path) override { recentFiles.push_back(path); }
 };

@@ -71,9 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                        f.doc.OnFileOpenRip();
                    },
                    {DocumentChange::FileOpened}},
-        NoticeCase{"OpenRefused",
-                   [](Fixture& f) { f.doc.OpenRipFile(f.dir.File("missing.rip")); },
-                   {}},
+        NoticeCase{
+            "OpenRefused", [](Fixture& f) { f.doc.OpenRipFile(f.dir.File("missing.rip")); }, {}},
         NoticeCase{"OpenEndingWithError1",
                    [](Fixture& f) {
                        f.doc.m_regionLeft[2] = -8;
