@@ -66,7 +66,8 @@ class CMainFrame : public QMainWindow {
     void CreateMenu();
     // Every bar of the table, named and titled by its row, then as the settings left it.
     void CreateBars();
-    // The contents of the bar of command `id`, in their place in the frame.
+    // The contents of the bar of command `id`, in their place in the frame: the one step of a
+    // bar that its row in res::kMainFrameBars cannot give, so a new dock adds its case here.
     QWidget* CreateBar(int32_t id);
     void CreateToolBar();
     void CreateStatusBar();
