@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "res/bars.h"
 #include "res/resource.h"
 
 namespace velmora::res {
@@ -30,10 +31,13 @@ constexpr std::array kEditMenu = {
     MenuItem{"粘贴(&P)\tCtrl+V", ID_EDIT_PASTE},
 };
 
-constexpr std::array kViewMenu = {
-    MenuItem{"工具栏(&T)", ID_VIEW_TOOLBAR},
-    MenuItem{"状态栏(&S)", ID_VIEW_STATUS_BAR},
-};
+// One item per bar of the frame.
+constexpr auto kViewMenu = [] {
+    std::array<MenuItem, kMainFrameBars.size()> items{};
+    for (size_t index = 0; index < items.size(); ++index)
+        items[index] = MenuItem{kMainFrameBars[index].menuText, kMainFrameBars[index].commandId};
+    return items;
+}();
 
 constexpr std::array kHelpMenu = {
     MenuItem{"关于 VELMORA(&A)...", ID_APP_ABOUT},

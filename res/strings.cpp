@@ -64,6 +64,11 @@ constexpr std::array kStringTable = {
     One(61203, "激活任务表"),                        // AFX_IDS_SCTASKLIST
     One(AFX_IDS_UNTITLED, "无标题"),                 // from the framework's own Chinese resources
     One(61445, "关闭打印预览模式\n取消预阅"),        // AFX_IDS_PREVIEW_CLOSE
+    One(AFX_IDP_FAILED_TO_SAVE_DOC, "无法保存文件 %1。"),
+    One(AFX_IDP_FAILED_TO_START_PRINT, "无法启动打印作业。"),
+    One(AFX_IDP_PARSE_INT, "请输入一个整数。"),
+    One(AFX_IDP_PARSE_INT_RANGE, "请输入一个介于 %1 和 %2 之间的整数。"),
+    One(AFX_IDP_PARSE_UINT, "请输入一个无符号整数。"),
 };
 
 }  // namespace

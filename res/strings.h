@@ -4,12 +4,19 @@
 #include <cstdint>
 
 // The program's string table: status-bar prompts and tooltips of the framework commands,
-// the lock indicators and the application title. Commands of the program itself have no
-// entry, so their buttons show neither a prompt nor a tooltip.
+// the lock indicators, the application title and the messages the windows show. Commands of
+// the program itself have no entry, so their buttons show neither a prompt nor a tooltip.
+// The messages of the document's own commands are in res/messages.h, apart from Qt.
 namespace velmora::res {
 
 // The framework's name for a document that has never been saved, shown in the caption.
 inline constexpr int32_t AFX_IDS_UNTITLED = 61443;
+// The framework's messages; "%1" and "%2" stand for what the message names.
+inline constexpr int32_t AFX_IDP_FAILED_TO_SAVE_DOC = 61698;  // %1: the file
+inline constexpr int32_t AFX_IDP_FAILED_TO_START_PRINT = 61702;
+inline constexpr int32_t AFX_IDP_PARSE_INT = 61712;
+inline constexpr int32_t AFX_IDP_PARSE_INT_RANGE = 61714;  // %1, %2: the limits
+inline constexpr int32_t AFX_IDP_PARSE_UINT = 61719;
 
 // The text of string `id`; empty when the table has no such string.
 QString FindString(int32_t id);

@@ -43,7 +43,8 @@ void FrameworkDocument::OnFileSaveAs() {
 bool FrameworkDocument::WriteEmptyFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.flush()) {
-        m_ui.ShowMessage(QStringLiteral("无法保存文件 %1。").arg(QDir::toNativeSeparators(path)));
+        m_ui.ShowMessage(
+            res::FindString(res::AFX_IDP_FAILED_TO_SAVE_DOC).arg(QDir::toNativeSeparators(path)));
         return false;
     }
     file.close();

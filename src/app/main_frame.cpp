@@ -14,8 +14,10 @@
 #include <QUrl>
 
 #include "app/command_router.h"
+#include "app/program_settings.h"
 #include "app/recent_file_list.h"
 #include "res/accelerators.h"
+#include "res/bars.h"
 #include "res/menus.h"
 #include "res/resource.h"
 #include "res/strings.h"
@@ -27,6 +29,21 @@ namespace velmora {
 namespace {
 
 constexpr int32_t kIndicators[] = {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+
+// The places of every toolbar and dock, as Qt keeps them, by the bars' names.
+const QString kBarPlacesKey = QStringLiteral("Bars/Places");
+
+QString BarVisibleKey(const res::BarEntry& bar) {
+    return QStringLiteral("Bars/") + QString::fromUtf8(bar.name) + QStringLiteral("/Visible");
+}
+
+bool IsBarCommand(int32_t id) {
+    for (const res::BarEntry& bar : res::kMainFrameBars) {
+        if (bar.commandId == id)
+            return true;
+    }
+    return false;
+}
 
 QString FirstDroppedFile(const QMimeData* mimeData) {
     if (mimeData == nullptr)
@@ -53,10 +70,15 @@ CMainFrame::CMainFrame(const CommandRouter& router, const RecentFileList& recent
     setAcceptDrops(true);
     CreateActions();
     CreateMenu();
-    CreateToolBar();
-    CreateStatusBar();
+    CreateBars();
     resize(QSize(960, 720).boundedTo(screen()->availableSize()));
     UpdateCommandUI();
+}
+
+CMainFrame::~CMainFrame() {
+    // The bars are destroyed after this frame's part of the object: they must not reach it.
+    for (const auto& [id, bar] : m_bars)
+        bar->removeEventFilter(this);
 }
 
 void CMainFrame::SetView(CVELMORAView* view) {
@@ -71,6 +93,11 @@ QAction* CMainFrame::Action(int32_t id) const {
 QLabel* CMainFrame::Indicator(int32_t id) const {
     const auto found = m_indicators.find(id);
     return found == m_indicators.end() ? nullptr : found->second;
+}
+
+QWidget* CMainFrame::Bar(int32_t id) const {
+    const auto found = m_bars.find(id);
+    return found == m_bars.end() ? nullptr : found->second;
 }
 
 QString CMainFrame::MessageText() const {
@@ -120,7 +147,7 @@ QAction* CMainFrame::CreateAction(int32_t id, const QString& menuText) {
         action->setIcon(QIcon(QPixmap::fromImage(image)));
         action->setIconVisibleInMenu(false);  // the pictures belong to the toolbar only
     }
-    if (id == ID_VIEW_TOOLBAR || id == ID_VIEW_STATUS_BAR)
+    if (IsBarCommand(id))
         action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id]() {
         m_router.Route(id);
@@ -149,9 +176,34 @@ void CMainFrame::CreateMenu() {
     }
 }
 
+void CMainFrame::CreateBars() {
+    for (const res::BarEntry& entry : res::kMainFrameBars) {
+        QWidget* bar = CreateBar(entry.commandId);
+        bar->setObjectName(QString::fromUtf8(entry.name));
+        bar->setWindowTitle(QString::fromUtf8(entry.title));
+        // Shown or hidden by any means (the View menu, the bars' context menu, a dock's close
+        // button), the check mark and the saved visibility follow.
+        bar->installEventFilter(this);
+        m_bars.emplace(entry.commandId, bar);
+    }
+    RestoreBars();
+}
+
+QWidget* CMainFrame::CreateBar(int32_t id) {
+    switch (id) {
+        case ID_VIEW_TOOLBAR:
+            CreateToolBar();
+            return m_toolBar;
+        case ID_VIEW_STATUS_BAR:
+            CreateStatusBar();
+            return statusBar();
+        default:
+            qFatal("the bar table names command %d, which makes no bar", id);
+    }
+}
+
 void CMainFrame::CreateToolBar() {
-    m_toolBar = new QToolBar(QStringLiteral("工具栏"), this);
-    m_toolBar->setObjectName(QStringLiteral("MainToolBar"));
+    m_toolBar = new QToolBar(this);
     m_toolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolBar->setMovable(true);
@@ -165,7 +217,6 @@ void CMainFrame::CreateToolBar() {
         }
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
-    connect(m_toolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandUI);
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -181,25 +232,48 @@ void CMainFrame::CreateStatusBar() {
     }
 }
 
-QWidget* CMainFrame::BarOf(int32_t id) const {
-    if (id == ID_VIEW_TOOLBAR)
-        return m_toolBar;
-    if (id == ID_VIEW_STATUS_BAR)
-        return statusBar();
-    return nullptr;
+// A bar never saved keeps the place and visibility it was made with.
+void CMainFrame::RestoreBars() {
+    const QSettings settings = OpenProgramSettings();
+    restoreState(settings.value(kBarPlacesKey).toByteArray());
+    for (const res::BarEntry& entry : res::kMainFrameBars) {
+        const QVariant visible = settings.value(BarVisibleKey(entry));
+        QWidget* bar = m_bars.at(entry.commandId);
+        if (visible.isValid() && bar->isHidden() == visible.toBool())
+            bar->setVisible(visible.toBool());
+    }
+}
+
+void CMainFrame::SaveBarVisibility(const res::BarEntry& entry) const {
+    OpenProgramSettings().setValue(BarVisibleKey(entry), !m_bars.at(entry.commandId)->isHidden());
+}
+
+void CMainFrame::SaveBarPlaces() const {
+    OpenProgramSettings().setValue(kBarPlacesKey, saveState());
 }
 
 void CMainFrame::OnBarCheck(int32_t id) {
-    if (QWidget* bar = BarOf(id))
+    if (QWidget* bar = Bar(id))
         bar->setVisible(bar->isHidden());
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        for (const res::BarEntry& entry : res::kMainFrameBars) {
+            if (Bar(entry.commandId) == watched) {
+                SaveBarVisibility(entry);
+                UpdateCommandUI();
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::UpdateCommandUI() {
     for (const auto& [id, action] : m_actions)
         action->setEnabled(m_router.HasHandler(id));
-    for (int32_t id : {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
-        m_actions.at(id)->setChecked(!BarOf(id)->isHidden());
-    }
+    for (const auto& [id, bar] : m_bars)
+        m_actions.at(id)->setChecked(!bar->isHidden());
     const QStringList entries = m_recentFiles.Entries();
     for (int index = 0; index < m_recentFiles.Size(); ++index) {
         QAction* action = m_actions.at(ID_FILE_MRU_FILE1 + index);
@@ -237,6 +311,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    SaveBarPlaces();
     QMainWindow::closeEvent(event);
     Q_EMIT Closed();
 }

@@ -10,17 +10,24 @@ class QToolBar;
 
 namespace velmora {
 
+namespace res {
+struct BarEntry;
+}
+
 class CommandRouter;
 class CVELMORAView;
 class RecentFileList;
 
 // The main window: menu, toolbar, status bar and accelerators, with one action per command
-// shared by all of them. Triggering an action hands its id to the router.
+// shared by all of them. Triggering an action hands its id to the router. The bars of
+// res::kMainFrameBars start as the user last left them: each bar's visibility is saved
+// whenever it is shown or hidden, the places of the toolbar and docks when the frame closes.
 class CMainFrame : public QMainWindow {
     Q_OBJECT
   public:
     CMainFrame(const CommandRouter& router, const RecentFileList& recentFiles,
                QWidget* parent = nullptr);
+    ~CMainFrame() override;
 
     void SetView(CVELMORAView* view);
     // Null when the frame has no action for `id`.
@@ -31,12 +38,15 @@ class CMainFrame : public QMainWindow {
     QString MessageText() const;
     // Null for any id but the three lock indicators.
     QLabel* Indicator(int32_t id) const;
+    // The bar that command `id` shows and hides; null when it is not a bar's command.
+    QWidget* Bar(int32_t id) const;
 
     // Enabled and checked state of every action and the recent-file entries, in one place.
     void UpdateCommandUI();
     // The framework's caption for a document: "title - VELMORA".
     void OnUpdateFrameTitle(const QString& documentTitle);
-    // Shows or hides the toolbar (ID_VIEW_TOOLBAR) or the status bar (ID_VIEW_STATUS_BAR).
+    // Shows the bar of command `id` (ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, a dock's) when it is
+    // hidden, and hides it otherwise.
     void OnBarCheck(int32_t id);
 
   Q_SIGNALS:
@@ -48,14 +58,22 @@ class CMainFrame : public QMainWindow {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void CreateActions();
     QAction* CreateAction(int32_t id, const QString& menuText);
     void CreateMenu();
+    // Every bar of the table, named and titled by its row, then as the settings left it.
+    void CreateBars();
+    // The contents of the bar of command `id`, in their place in the frame: the one step of a
+    // bar that its row in res::kMainFrameBars cannot give, so a new dock adds its case here.
+    QWidget* CreateBar(int32_t id);
     void CreateToolBar();
     void CreateStatusBar();
-    QWidget* BarOf(int32_t id) const;
+    void RestoreBars();
+    void SaveBarVisibility(const res::BarEntry& bar) const;
+    void SaveBarPlaces() const;
 
     const CommandRouter& m_router;
     const RecentFileList& m_recentFiles;
@@ -64,6 +82,7 @@ class CMainFrame : public QMainWindow {
     QToolBar* m_toolBar = nullptr;
     QLabel* m_idleMessage = nullptr;
     std::map<int32_t, QLabel*> m_indicators;
+    std::map<int32_t, QWidget*> m_bars;  // by the command that shows and hides each
 };
 
 }  // namespace velmora

@@ -10,7 +10,6 @@
 #include "dialogs/header_dlg.h"
 #include "res/resource.h"
 #include "res/strings.h"
-#include "view/velmora_view.h"
 #include "widgets/window_caption.h"
 
 namespace velmora {
@@ -18,9 +17,8 @@ namespace velmora {
 QtUserInteraction::QtUserInteraction(RecentFileList& recentFiles, QObject* parent)
     : QObject(parent), m_recentFiles(recentFiles) {}
 
-void QtUserInteraction::Attach(QWidget* mainWindow, CVELMORAView* view) {
+void QtUserInteraction::Attach(QWidget* mainWindow) {
     m_mainWindow = mainWindow;
-    m_view = view;
 }
 
 std::optional<std::string> QtUserInteraction::AskOpenFileName() {
@@ -64,8 +62,10 @@ bool QtUserInteraction::RunChannelLayoutDialog(ColorViewValues& values) {
     return true;
 }
 
-void QtUserInteraction::RunHeaderDialog(const std::string& path) {
+void QtUserInteraction::RunHeaderDialog(const std::string& path,
+                                        const std::function<void()>& rewritten) {
     CHeaderDlg dialog(m_mainWindow);
+    connect(&dialog, &CHeaderDlg::HeaderRewritten, this, rewritten);
     dialog.ReadHeader(path);
     dialog.DoModal();
 }
@@ -73,11 +73,6 @@ void QtUserInteraction::RunHeaderDialog(const std::string& path) {
 void QtUserInteraction::SetCaption(const std::string& caption) {
     if (m_mainWindow)
         SetShownCaption(m_mainWindow, FromFileSystemPath(caption));
-}
-
-void QtUserInteraction::UpdateAllViews() {
-    if (m_view)
-        m_view->Redraw();
 }
 
 void QtUserInteraction::AddToRecentFiles(const std::string& path) {

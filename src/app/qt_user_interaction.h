@@ -10,27 +10,24 @@ class QWidget;
 
 namespace velmora {
 
-class CVELMORAView;
 class RecentFileList;
 
 // The user interaction of the running program: Qt's file dialogs and message boxes, the two
-// document dialogs, the main window's caption, the view and the recent-file list. Until
-// Attach is called there is no window: dialogs have no parent and caption and view updates
-// do nothing.
+// document dialogs, the main window's caption and the recent-file list. Until Attach is
+// called there is no window: dialogs have no parent and caption updates do nothing.
 class QtUserInteraction : public QObject, public IUserInteraction {
     Q_OBJECT
   public:
     explicit QtUserInteraction(RecentFileList& recentFiles, QObject* parent = nullptr);
 
-    void Attach(QWidget* mainWindow, CVELMORAView* view);
+    void Attach(QWidget* mainWindow);
 
     std::optional<std::string> AskOpenFileName() override;
     void ShowMessage(const std::string& text) override;
     void ShowMessageAfterPaint(const std::string& text) override;
     bool RunChannelLayoutDialog(ColorViewValues& values) override;
-    void RunHeaderDialog(const std::string& path) override;
+    void RunHeaderDialog(const std::string& path, const std::function<void()>& rewritten) override;
     void SetCaption(const std::string& caption) override;
-    void UpdateAllViews() override;
     void AddToRecentFiles(const std::string& path) override;
 
     // The Save As dialog, starting at `initialName`; it asks before an existing file is
@@ -45,7 +42,6 @@ class QtUserInteraction : public QObject, public IUserInteraction {
   private:
     RecentFileList& m_recentFiles;
     QPointer<QWidget> m_mainWindow;
-    QPointer<CVELMORAView> m_view;
     bool m_messageAfterPaintPending = false;
 };
 

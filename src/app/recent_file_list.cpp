@@ -4,15 +4,12 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "app/program_settings.h"
+
 namespace velmora {
 namespace {
 
 const QString kSection = QStringLiteral("Recent File List");
-
-QSettings OpenSettings() {
-    return QSettings(QStringLiteral("Local AppWizard-Generated Applications"),
-                     QStringLiteral("VELMORA"));
-}
 
 QString EntryKey(int index) {
     return kSection + QStringLiteral("/File") + QString::number(index + 1);
@@ -21,7 +18,7 @@ QString EntryKey(int index) {
 }  // namespace
 
 RecentFileList::RecentFileList(int size, QObject* parent) : QObject(parent), m_size(size) {
-    const QSettings settings = OpenSettings();
+    const QSettings settings = OpenProgramSettings();
     for (int index = 0; index < m_size; ++index) {
         const QString path = settings.value(EntryKey(index)).toString();
         if (!path.isEmpty() && !m_entries.contains(path))
@@ -50,7 +47,7 @@ void RecentFileList::Remove(int index) {
 }
 
 void RecentFileList::Write() const {
-    QSettings settings = OpenSettings();
+    QSettings settings = OpenProgramSettings();
     for (int index = 0; index < m_size; ++index) {
         if (index < m_entries.size()) {
             settings.setValue(EntryKey(index), m_entries[index]);

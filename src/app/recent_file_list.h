@@ -6,8 +6,7 @@
 
 namespace velmora {
 
-// The recent-file list, most recent first, kept in the user's settings under the
-// organisation "Local AppWizard-Generated Applications" and the application "VELMORA" as
+// The recent-file list, most recent first, kept in the program's settings as
 // "Recent File List/File1" .. "FileN". Every change is written at once, so a crash keeps it.
 class RecentFileList : public QObject {
     Q_OBJECT

@@ -95,7 +95,7 @@ void CVELMORAApp::CreateDocumentFrameAndView() {
     m_frame = std::make_unique<CMainFrame>(m_router, *m_recentFiles);
     auto* view = new CVELMORAView(*m_document, m_frame.get());
     m_frame->SetView(view);
-    m_ui->Attach(m_frame.get(), view);
+    m_ui->Attach(m_frame.get());
     m_targets = CommandTargets{view, m_document.get(), m_documentBase.get(), m_frame.get(), this};
 
     QObject::connect(m_recentFiles.get(), &RecentFileList::Changed, m_frame.get(),

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "base/file_layer.h"
+#include "res/messages.h"
 
 namespace velmora {
 
@@ -51,18 +53,28 @@ BitColumnRefusal LoadBitColumnData(FileSystem& fileSystem, const std::string& pa
     return BitColumnRefusal::kNone;
 }
 
+namespace {
+
+// `format` (a message of res/messages.h) with its "%d"s replaced by `numbers` in order.
+template <typename... Numbers>
+std::string FormatMessage(const char* format, Numbers... numbers) {
+    char text[160];
+    std::snprintf(text, sizeof(text), format, numbers...);
+    return text;
+}
+
+}  // namespace
+
 std::string DescribeBitColumnRefusal(BitColumnRefusal refusal, const BitColumnData& data) {
     switch (refusal) {
         case BitColumnRefusal::kNone:
             return {};
         case BitColumnRefusal::kRowBytesBelowOne:
-            return "Row Bytes must be 1 or more; " + std::to_string(data.m_rowBytes) +
-                   " was entered.";
+            return FormatMessage(kMsgRowBytesBelowOne, data.m_rowBytes);
         case BitColumnRefusal::kOffsetOutOfRange:
-            return "Offset Bytes must be from 0 to Row Bytes (" + std::to_string(data.m_rowBytes) +
-                   "); " + std::to_string(data.m_offsetBytes) + " was entered.";
+            return FormatMessage(kMsgOffsetBytesOutOfRange, data.m_rowBytes, data.m_offsetBytes);
         case BitColumnRefusal::kCannotOpen:
-            return "The file cannot be opened.";
+            return kMsgFileCannotBeOpened;
     }
     return {};
 }

@@ -27,9 +27,8 @@ class StderrUserInteraction : public IUserInteraction {
     void ShowMessage(const std::string& text) override { Report(text); }
     void ShowMessageAfterPaint(const std::string& text) override { Report(text); }
     bool RunChannelLayoutDialog(ColorViewValues&) override { return false; }
-    void RunHeaderDialog(const std::string&) override {}
+    void RunHeaderDialog(const std::string&, const std::function<void()>&) override {}
     void SetCaption(const std::string&) override {}
-    void UpdateAllViews() override {}
     void AddToRecentFiles(const std::string&) override {}
 
   private:

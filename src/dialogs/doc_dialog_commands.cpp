@@ -10,12 +10,12 @@ void CVELMORADoc::OnChannelLayout() {
     if (!m_ui.RunChannelLayoutDialog(values))
         return;
     CopyColorViewToDocument(values, *this);
-    m_ui.UpdateAllViews();
+    UpdateAllViews(DocumentChange::LayoutChanged);
 }
 
 // The inspector reads the file itself, so a path whose open failed is shown too.
 void CVELMORADoc::OnRipHeader() {
-    m_ui.RunHeaderDialog(m_ripPath);
+    m_ui.RunHeaderDialog(m_ripPath, [this]() { UpdateAllViews(DocumentChange::HeaderRewritten); });
 }
 
 }  // namespace velmora

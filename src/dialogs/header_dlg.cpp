@@ -25,8 +25,11 @@ void CHeaderDlg::OnHeaderUpdate() {
         return;
     if (RewriteHeaderWords(m_fileSystem, m_fields.path,
                            {m_fields.signature, m_fields.xdpi, m_fields.ydpi}) !=
-        HeaderPatchResult::Ok)
+        HeaderPatchResult::Ok) {
         ShowMessage(QString::fromUtf8(kMsgFailedOnUpdate));
+        return;
+    }
+    Q_EMIT HeaderRewritten();
 }
 
 void CHeaderDlg::DoDataExchange(DataExchange& dx) {

@@ -22,10 +22,14 @@ class CHeaderDlg : public TemplateDialog {
     // `header`'s BitsPerPixel word must hold the derived value.
     void SetFromHeader(const RipHeader& header);
     // Validates the fields (a refused one is reported and nothing is written), then rewrites
-    // the header words; a failed rewrite shows "Failed on Update".
+    // the header words; a failed rewrite shows "Failed on Update", a successful one emits
+    // HeaderRewritten.
     void OnHeaderUpdate();
 
     const HeaderFields& Fields() const { return m_fields; }
+
+  Q_SIGNALS:
+    void HeaderRewritten();
 
   protected:
     void DoDataExchange(DataExchange& dx) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,11 +25,11 @@ class IUserInteraction {
     // Runs the channel layout dialog on `values`; true when the user left it with OK, in
     // which case `values` holds what the dialog accepted. Untouched otherwise.
     virtual bool RunChannelLayoutDialog(ColorViewValues& values) = 0;
-    // Runs the header inspector on the file at `path` (possibly empty).
-    virtual void RunHeaderDialog(const std::string& path) = 0;
+    // Runs the header inspector on the file at `path` (possibly empty). `rewritten` is called
+    // after each Update that rewrote the file, while the inspector is still open.
+    virtual void RunHeaderDialog(const std::string& path,
+                                 const std::function<void()>& rewritten) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
-    // Every view repaints, reloading its region.
-    virtual void UpdateAllViews() = 0;
     // A file that opened successfully goes to the top of the recent-file list.
     virtual void AddToRecentFiles(const std::string& path) = 0;
 };

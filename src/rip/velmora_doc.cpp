@@ -70,8 +70,27 @@ bool CVELMORADoc::OpenRipFile(const std::string& path) {
     m_loadedHeight = m_regionHeight;
     m_ui.SetCaption(m_ripPath);
     m_ui.AddToRecentFiles(m_ripPath);
-    m_ui.UpdateAllViews();
+    UpdateAllViews(DocumentChange::FileOpened);
     return true;
+}
+
+void CVELMORADoc::AddListener(IDocumentListener& listener) {
+    if (std::find(m_listeners.begin(), m_listeners.end(), &listener) == m_listeners.end())
+        m_listeners.push_back(&listener);
+}
+
+void CVELMORADoc::RemoveListener(IDocumentListener& listener) {
+    std::erase(m_listeners, &listener);
+}
+
+void CVELMORADoc::UpdateAllViews(DocumentChange change) {
+    // The listeners of the moment are told from a copy, so that a listener may add or remove
+    // listeners, itself included, while it is told; a removed one is skipped unread.
+    const std::vector<IDocumentListener*> listeners = m_listeners;
+    for (IDocumentListener* listener : listeners) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+            listener->OnDocumentChanged(change);
+    }
 }
 
 void CVELMORADoc::LoadRegion(int32_t x, int32_t y, ClientRect client, float zoom) {

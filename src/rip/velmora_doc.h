@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/file_layer.h"
+#include "rip/document_listener.h"
 #include "rip/rip_header.h"
 #include "rip/user_interaction.h"
 
@@ -24,7 +26,8 @@ struct ClientRect {
 // The one document: the current RIP file's path, a copy of its header, one buffer per channel
 // with the part of the image that the last draw needed, and the per-channel settings of the
 // channel layout dialog. The view, the navigation commands and the dialogs use the members
-// directly.
+// directly; the view, and whatever else follows the document, hears of each change as a
+// listener.
 class CVELMORADoc {
   public:
     explicit CVELMORADoc(IUserInteraction& ui, FileSystem& fileSystem = DefaultFileSystem());
@@ -44,8 +47,19 @@ class CVELMORADoc {
     // dialogs/doc_dialog_commands.cpp, so that this layer knows no dialog's fields.
     // The channel layout dialog.
     void OnChannelLayout();
-    // The header inspector on the file at m_ripPath.
+    // The header inspector on the file at m_ripPath; each rewrite it makes is announced as
+    // HeaderRewritten while it is still open.
     void OnRipHeader();
+
+    // Every listener hears of every change, in the order the listeners were added. A listener
+    // must be removed before it is destroyed. Adding one that is already listening, or
+    // removing one that is not, does nothing. One removed while a change is being told hears
+    // no more of it; one added meanwhile hears from the next change on.
+    void AddListener(IDocumentListener& listener);
+    void RemoveListener(IDocumentListener& listener);
+    // Tells every listener of `change`: the framework's UpdateAllViews, with the change as
+    // its hint.
+    void UpdateAllViews(DocumentChange change);
 
     // Reloads the window-sized region of every channel from the file for a draw at origin
     // (x dots, y lines), client rectangle `client` and `zoom` (a power of two; other zooms are
@@ -78,6 +92,9 @@ class CVELMORADoc {
 
     IUserInteraction& m_ui;
     FileSystem& m_fileSystem;
+
+  private:
+    std::vector<IDocumentListener*> m_listeners;
 };
 
 }  // namespace velmora

@@ -8,16 +8,11 @@
 
 #include "base/pixel_canvas.h"
 #include "bitcolumns/bit_column_wnd.h"
+#include "res/resource.h"
+#include "res/strings.h"
 #include "view/print_support.h"
 
 namespace velmora {
-
-namespace {
-
-// The framework's message when a print job cannot start.
-constexpr const char* kMsgPrintFailed = "无法启动打印作业。";
-
-}  // namespace
 
 CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
     // Every paint covers the whole client area with the picture, so nothing is erased first.
@@ -25,6 +20,11 @@ CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent) : QWidget(parent),
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
+    m_doc.AddListener(*this);
+}
+
+CVELMORAView::~CVELMORAView() {
+    m_doc.RemoveListener(*this);
 }
 
 QSize CVELMORAView::ClientSize() const {
@@ -61,6 +61,17 @@ bool CVELMORAView::SetState(const ViewState& state) {
 
 void CVELMORAView::Redraw() {
     update();
+}
+
+void CVELMORAView::OnDocumentChanged(DocumentChange change) {
+    switch (change) {
+        case DocumentChange::FileOpened:
+        case DocumentChange::LayoutChanged:
+            Redraw();
+            return;
+        case DocumentChange::HeaderRewritten:
+            return;
+    }
 }
 
 void CVELMORAView::paintEvent(QPaintEvent*) {
@@ -110,7 +121,7 @@ void CVELMORAView::OnFilePrintPreview() {
 bool CVELMORAView::PrintTo(QPrinter& printer) {
     const QString name =
         QFileInfo(QFile::decodeName(QByteArray::fromStdString(m_doc.m_ripPath))).fileName();
-    printer.setDocName(name.isEmpty() ? QStringLiteral("VELMORA") : name);
+    printer.setDocName(name.isEmpty() ? res::FindString(AFX_IDS_APP_TITLE) : name);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -120,7 +131,7 @@ bool CVELMORAView::PrintTo(QPrinter& printer) {
 
 void CVELMORAView::PrintOrReport(QPrinter& printer) {
     if (!PrintTo(printer))
-        m_doc.m_ui.ShowMessage(kMsgPrintFailed);
+        m_doc.m_ui.ShowMessage(res::FindString(res::AFX_IDP_FAILED_TO_START_PRINT).toStdString());
 }
 
 }  // namespace velmora

@@ -12,11 +12,13 @@ class QPrinter;
 namespace velmora {
 
 // The one view inside the main frame. Keeps no picture between draws: every paint has the
-// document reload the window's region and shows the composed picture in one transfer.
-class CVELMORAView : public QWidget {
+// document reload the window's region and shows the composed picture in one transfer. It
+// listens to its document from construction to destruction, so the document must outlive it.
+class CVELMORAView : public QWidget, public IDocumentListener {
     Q_OBJECT
   public:
     explicit CVELMORAView(CVELMORADoc& doc, QWidget* parent = nullptr);
+    ~CVELMORAView() override;
 
     CVELMORADoc& GetDocument() const { return m_doc; }
 
@@ -34,6 +36,8 @@ class CVELMORAView : public QWidget {
     void OnDraw(QPainter& painter);
     // Invalidates the whole view; the next paint reloads and draws.
     void Redraw();
+    // A new file or layout redraws; a header rewrite on disk leaves the picture as it is.
+    void OnDocumentChanged(DocumentChange change) override;
 
     // The navigation commands redraw only when they changed the origin or the zoom.
     void OnViewLeft();

@@ -14,13 +14,11 @@
 #include <QShowEvent>
 #include <optional>
 
+#include "res/strings.h"
 #include "widgets/number_text_qt.h"
 
 namespace velmora {
 namespace {
-
-const QString kMsgNotAnInteger = QStringLiteral("请输入一个整数。");
-const QString kMsgNotAnUnsigned = QStringLiteral("请输入一个无符号整数。");
 
 // The icon control shows the application's icon at the size Windows gives icon statics.
 constexpr int kIconSize = 32;
@@ -79,9 +77,9 @@ Control* ExchangedControl(const DataExchange& dx, int32_t id) {
     return control;
 }
 
+// `messageId` names the string shown when the text is not a number.
 template <typename Number, typename Parse>
-void ExchangeNumber(DataExchange& dx, int32_t id, Number& value, Parse parse,
-                    const QString& message) {
+void ExchangeNumber(DataExchange& dx, int32_t id, Number& value, Parse parse, int32_t messageId) {
     if (dx.Failed())
         return;
     QWidget* control = ExchangedControl(dx, id);
@@ -94,7 +92,7 @@ void ExchangeNumber(DataExchange& dx, int32_t id, Number& value, Parse parse,
     if (const auto parsed = parse(ControlText(control)))
         value = *parsed;
     else
-        dx.Fail(id, message);
+        dx.Fail(id, res::FindString(messageId));
 }
 
 QWidget* CreateControl(const res::DialogControl& control, QWidget* parent) {
@@ -189,13 +187,14 @@ void DataExchange::Fail(int32_t id, const QString& message) {
 
 void DDX_Text(DataExchange& dx, int32_t id, int32_t& value) {
     ExchangeNumber(
-        dx, id, value, [](const QString& text) { return ParseInt32Text(text); }, kMsgNotAnInteger);
+        dx, id, value, [](const QString& text) { return ParseInt32Text(text); },
+        res::AFX_IDP_PARSE_INT);
 }
 
 void DDX_Text(DataExchange& dx, int32_t id, uint32_t& value) {
     ExchangeNumber(
         dx, id, value, [](const QString& text) { return ParseUInt32Text(text); },
-        kMsgNotAnUnsigned);
+        res::AFX_IDP_PARSE_UINT);
 }
 
 void DDX_Text(DataExchange& dx, int32_t id, QString& value) {
@@ -250,7 +249,7 @@ void DDX_Control(DataExchange& dx, int32_t id, QScrollBar*& control) {
 void DDV_MinMaxInt(DataExchange& dx, int32_t id, int32_t value, int32_t min, int32_t max) {
     if (dx.Failed() || !dx.SaveAndValidate() || (value >= min && value <= max))
         return;
-    dx.Fail(id, QStringLiteral("请输入一个介于 %1 和 %2 之间的整数。").arg(min).arg(max));
+    dx.Fail(id, res::FindString(res::AFX_IDP_PARSE_INT_RANGE).arg(min).arg(max));
 }
 
 TemplateDialog::TemplateDialog(const res::DialogTemplate& dialogTemplate, QWidget* parent)

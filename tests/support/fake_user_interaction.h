@@ -3,13 +3,29 @@
 #include <deque>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "dialogs/color_view_values.h"
+#include "rip/document_listener.h"
 #include "rip/user_interaction.h"
 
+namespace velmora {
+
+void PrintTo(DocumentChange change, std::ostream* out);
+
+}  // namespace velmora
+
 namespace velmora::test {
+
+// Every change a document told, in order.
+class DocumentChangeRecorder : public IDocumentListener {
+  public:
+    std::vector<DocumentChange> changes;
+
+    void OnDocumentChanged(DocumentChange change) override { changes.push_back(change); }
+};
 
 // Scripted answers for the dialogs, and a record of everything shown.
 class FakeUserInteraction : public IUserInteraction {
@@ -18,6 +34,8 @@ class FakeUserInteraction : public IUserInteraction {
     std::deque<std::optional<std::string>> fileAnswers;
     // Answers the channel layout dialog: edit the values and return true for OK. Unset = Cancel.
     std::function<bool(ColorViewValues&)> layoutAnswer;
+    // How many Updates of each header inspector rewrite the file.
+    int headerRewrites = 0;
 
     std::vector<std::string> messages;
     std::vector<std::string> messagesAfterPaint;
@@ -25,7 +43,6 @@ class FakeUserInteraction : public IUserInteraction {
     std::vector<std::string> headerDialogPaths;
     std::vector<std::string> captions;
     std::vector<std::string> recentFiles;
-    int updateCount = 0;
 
     std::optional<std::string> AskOpenFileName() override;
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
@@ -33,9 +50,8 @@ class FakeUserInteraction : public IUserInteraction {
         messagesAfterPaint.push_back(text);
     }
     bool RunChannelLayoutDialog(ColorViewValues& values) override;
-    void RunHeaderDialog(const std::string& path) override { headerDialogPaths.push_back(path); }
+    void RunHeaderDialog(const std::string& path, const std::function<void()>& rewritten) override;
     void SetCaption(const std::string& caption) override { captions.push_back(caption); }
-    void UpdateAllViews() override { ++updateCount; }
     void AddToRecentFiles(const std::string& path) override { recentFiles.push_back(path); }
 };
 

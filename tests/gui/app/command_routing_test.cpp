@@ -7,6 +7,8 @@
 
 #include "app/main_frame.h"
 #include "app_test_support.h"
+#include "dialogs/header_dlg.h"
+#include "fake_user_interaction.h"
 #include "gui/gui_test_helpers.h"
 #include "res/resource.h"
 #include "view/velmora_view.h"
@@ -44,6 +46,25 @@ TEST_F(CommandRoutingTest, NavigationButtonsMoveAndZoomTheView) {
     EXPECT_EQ(view.State().m_zoom, 0.5f);
     Click(ID_ZOOM_RESET);
     EXPECT_EQ(view.State().m_zoom, 1.0f);
+}
+
+// The inspector works on the file alone; its rewrite reaches the document's listeners, at
+// once, while the inspector is still open.
+TEST_F(CommandRoutingTest, InspectorUpdateIsToldToTheDocumentsListeners) {
+    DocumentChangeRecorder listener;
+    m_app.Document().AddListener(listener);
+    std::vector<DocumentChange> toldWhileOpen;
+    AnswerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<CHeaderDlg*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->GetDlgItem(IDC_HEADER_UPDATE), Qt::LeftButton);
+        toldWhileOpen = listener.changes;
+        QTest::mouseClick(dialog->GetDlgItem(res::IDCANCEL), Qt::LeftButton);
+    });
+    m_app.MainFrame()->Action(ID_RIP_HEADER)->trigger();
+    m_app.Document().RemoveListener(listener);
+    EXPECT_EQ(toldWhileOpen, std::vector{DocumentChange::HeaderRewritten});
+    EXPECT_EQ(listener.changes, std::vector{DocumentChange::HeaderRewritten});
 }
 
 struct DialogCase {

@@ -12,9 +12,12 @@
 #include <set>
 #include <vector>
 
+#include "app/command_router.h"
 #include "app/main_frame.h"
+#include "app/recent_file_list.h"
 #include "app_test_support.h"
 #include "case_name.h"
+#include "res/bars.h"
 #include "res/resource.h"
 
 namespace velmora::test {
@@ -276,25 +279,72 @@ TEST_F(MainFrameTest, StatusBarHasTheIdleMessageAndTheLockIndicators) {
 }
 
 TEST_F(MainFrameTest, ViewMenuShowsAndHidesTheBarsAndTracksThem) {
-    struct Bar {
-        int32_t id;
-        QWidget* widget;
-    };
-    for (const Bar& bar :
-         {Bar{ID_VIEW_TOOLBAR, Frame().ToolBar()}, Bar{ID_VIEW_STATUS_BAR, Frame().statusBar()}}) {
-        SCOPED_TRACE(bar.id);
-        QAction* toggle = Frame().Action(bar.id);
+    ASSERT_EQ(Frame().Bar(ID_VIEW_TOOLBAR), Frame().ToolBar());
+    ASSERT_EQ(Frame().Bar(ID_VIEW_STATUS_BAR), Frame().statusBar());
+    for (const res::BarEntry& entry : res::kMainFrameBars) {
+        SCOPED_TRACE(entry.name);
+        QWidget* bar = Frame().Bar(entry.commandId);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->objectName(), QString::fromUtf8(entry.name));
+        EXPECT_EQ(bar->windowTitle(), QString::fromUtf8(entry.title));
+        QAction* toggle = Frame().Action(entry.commandId);
         EXPECT_TRUE(toggle->isChecked());
         toggle->trigger();
-        EXPECT_TRUE(bar.widget->isHidden());
+        EXPECT_TRUE(bar->isHidden());
         EXPECT_FALSE(toggle->isChecked());
         toggle->trigger();
-        EXPECT_FALSE(bar.widget->isHidden());
+        EXPECT_FALSE(bar->isHidden());
         EXPECT_TRUE(toggle->isChecked());
     }
     // Hidden some other way (the bars' own context menu), the check follows.
     Frame().ToolBar()->toggleViewAction()->trigger();
     EXPECT_FALSE(Frame().Action(ID_VIEW_TOOLBAR)->isChecked());
+}
+
+// A frame made after this one, as the next run makes it.
+class NextFrame {
+  public:
+    explicit NextFrame(const RecentFileList& recentFiles)
+        : m_router(CommandRoutes(), m_targets), m_frame(m_router, recentFiles) {}
+    CMainFrame& operator*() { return m_frame; }
+    CMainFrame* operator->() { return &m_frame; }
+
+  private:
+    CommandTargets m_targets;
+    CommandRouter m_router;
+    CMainFrame m_frame;
+};
+
+TEST_F(MainFrameTest, TheNextFrameShowsTheBarsTheUserLeftShown) {
+    for (const res::BarEntry& hidden : res::kMainFrameBars) {
+        SCOPED_TRACE(hidden.name);
+        Frame().Action(hidden.commandId)->trigger();
+        NextFrame next(m_app.RecentFiles());
+        for (const res::BarEntry& entry : res::kMainFrameBars) {
+            const bool shown = entry.commandId != hidden.commandId;
+            EXPECT_EQ(!next->Bar(entry.commandId)->isHidden(), shown) << entry.name;
+            EXPECT_EQ(next->Action(entry.commandId)->isChecked(), shown) << entry.name;
+        }
+        Frame().Action(hidden.commandId)->trigger();
+    }
+    // Hidden from the bars' own context menu, and with every bar hidden.
+    Frame().ToolBar()->toggleViewAction()->trigger();
+    Frame().Action(ID_VIEW_STATUS_BAR)->trigger();
+    NextFrame next(m_app.RecentFiles());
+    for (const res::BarEntry& entry : res::kMainFrameBars) {
+        EXPECT_TRUE(next->Bar(entry.commandId)->isHidden()) << entry.name;
+        EXPECT_FALSE(next->Action(entry.commandId)->isChecked()) << entry.name;
+    }
+}
+
+TEST_F(MainFrameTest, TheNextFrameFindsTheToolbarWhereTheLastOneClosed) {
+    NextFrame fresh(m_app.RecentFiles());
+    EXPECT_EQ(fresh->toolBarArea(fresh->ToolBar()), Qt::TopToolBarArea);
+    Frame().addToolBar(Qt::LeftToolBarArea, Frame().ToolBar());
+    Frame().close();
+    NextFrame next(m_app.RecentFiles());
+    EXPECT_EQ(next->toolBarArea(next->ToolBar()), Qt::LeftToolBarArea);
+    EXPECT_FALSE(next->ToolBar()->isHidden());
 }
 
 TEST_F(MainFrameTest, InitialCaptionNamesTheUntitledDocument) {

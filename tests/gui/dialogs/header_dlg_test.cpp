@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <vector>
 
@@ -72,6 +73,8 @@ class HeaderDlgWithFile : public testing::Test {
 };
 
 TEST_F(HeaderDlgWithFile, UpdateRewritesOnlyTheThreeWordsAndStaysOpen) {
+    QSignalSpy rewritten(&m_dialog, &CHeaderDlg::HeaderRewritten);
+    int rewrittenWhileOpen = 0;
     QString signatureShown;
     QStringList afterUpdate;
     bool stillOpen = false;
@@ -82,6 +85,7 @@ TEST_F(HeaderDlgWithFile, UpdateRewritesOnlyTheThreeWordsAndStaysOpen) {
         // Enter in a field presses Update, the default button.
         QTest::keyClick(Edit(m_dialog, IDC_HEADER_YDPI), Qt::Key_Return);
         stillOpen = m_dialog.isVisible();
+        rewrittenWhileOpen = static_cast<int>(rewritten.count());
         for (int32_t id : {IDC_HEADER_SIGNATURE, IDC_HEADER_XDPI, IDC_HEADER_YDPI})
             afterUpdate << Edit(m_dialog, id)->text();
         QTest::keyClick(Edit(m_dialog, IDC_HEADER_YDPI), Qt::Key_Escape);
@@ -89,6 +93,8 @@ TEST_F(HeaderDlgWithFile, UpdateRewritesOnlyTheThreeWordsAndStaysOpen) {
     EXPECT_EQ(m_dialog.DoModal(), res::IDCANCEL);
     EXPECT_EQ(signatureShown, QStringLiteral("4275878552"));
     EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(rewrittenWhileOpen, 1);
+    EXPECT_EQ(rewritten.count(), 1);
     EXPECT_EQ(afterUpdate, (QStringList{"4275878552", "1440", "-2"}));
     std::vector<uint8_t> expected = m_original;
     const uint8_t words[12] = {0x98, 0xBA, 0xDC, 0xFE, 0xA0, 0x05, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF};
@@ -98,6 +104,7 @@ TEST_F(HeaderDlgWithFile, UpdateRewritesOnlyTheThreeWordsAndStaysOpen) {
 }
 
 TEST_F(HeaderDlgWithFile, AMinusSignInSignatureIsRefusedAndNothingIsWritten) {
+    QSignalSpy rewritten(&m_dialog, &CHeaderDlg::HeaderRewritten);
     QString message;
     QWidget* focus = nullptr;
     AnswerNextModal([&](QWidget*) {
@@ -115,6 +122,7 @@ TEST_F(HeaderDlgWithFile, AMinusSignInSignatureIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(message, QStringLiteral("请输入一个无符号整数。"));
     EXPECT_EQ(focus, m_dialog.GetDlgItem(IDC_HEADER_SIGNATURE));
     EXPECT_EQ(test::ReadWholeFile(m_path), m_original);
+    EXPECT_EQ(rewritten.count(), 0);
 }
 
 TEST_F(HeaderDlgWithFile, TabSkipsTheDisabledFields) {
@@ -146,6 +154,7 @@ TEST(HeaderDlg, WithNoFileChosenShowsZerosAndUpdateFailsCreatingNothing) {
     ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.Path())));
     CHeaderDlg dialog;
     dialog.ReadHeader("");
+    QSignalSpy rewritten(&dialog, &CHeaderDlg::HeaderRewritten);
     QStringList shown;
     QString message;
     AnswerNextModal([&](QWidget*) {
@@ -163,6 +172,7 @@ TEST(HeaderDlg, WithNoFileChosenShowsZerosAndUpdateFailsCreatingNothing) {
     QDir::setCurrent(previous);
     EXPECT_EQ(shown, (QStringList{"0", "", "0", "0", "0", "0"}));
     EXPECT_EQ(message, QStringLiteral("Failed on Update"));
+    EXPECT_EQ(rewritten.count(), 0);
     EXPECT_EQ(dialog.Fields().path, "");
     EXPECT_TRUE(dir.Entries().empty());
 }

@@ -80,6 +80,24 @@ TEST_F(ViewWidgetTest, PaintsTheComposedPicture) {
     EXPECT_TRUE(PaintsComposedPicture());
 }
 
+// The view is one of the document's listeners: a new file or layout repaints it, a header
+// rewritten on disk does not.
+TEST_F(ViewWidgetTest, RepaintsForEveryChangeButAHeaderRewrite) {
+    for (const DocumentChange change :
+         {DocumentChange::HeaderRewritten, DocumentChange::LayoutChanged,
+          DocumentChange::HeaderRewritten, DocumentChange::FileOpened}) {
+        SettlePaints();
+        const int paintsBefore = m_paints.paints;
+        m_app.Document().UpdateAllViews(change);
+        if (change == DocumentChange::HeaderRewritten) {
+            SettlePaints();
+            EXPECT_EQ(m_paints.paints, paintsBefore);
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return m_paints.paints > paintsBefore; }));
+        }
+    }
+}
+
 TEST_F(ViewWidgetTest, FileChangedOnDiskShowsAtTheNextDraw) {
     const QImage before = m_view->grab().toImage();
     WriteNavigationFixture(m_file, 99);

@@ -268,15 +268,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BitColumnFile, RefusalMessagesNameTheEnteredValues) {
     BitColumnData data;
-    data.m_rowBytes = 0;
-    EXPECT_NE(DescribeBitColumnRefusal(BitColumnRefusal::kRowBytesBelowOne, data).find("0 was"),
-              std::string::npos);
+    data.m_rowBytes = INT32_MIN;
+    EXPECT_EQ(DescribeBitColumnRefusal(BitColumnRefusal::kRowBytesBelowOne, data),
+              "Row Bytes must be 1 or more; -2147483648 was entered.");
     data.m_rowBytes = 16;
     data.m_offsetBytes = 17;
-    const std::string offsetText =
-        DescribeBitColumnRefusal(BitColumnRefusal::kOffsetOutOfRange, data);
-    EXPECT_NE(offsetText.find("(16)"), std::string::npos) << offsetText;
-    EXPECT_NE(offsetText.find("17 was"), std::string::npos) << offsetText;
+    EXPECT_EQ(DescribeBitColumnRefusal(BitColumnRefusal::kOffsetOutOfRange, data),
+              "Offset Bytes must be from 0 to Row Bytes (16); 17 was entered.");
+    data.m_rowBytes = INT32_MAX;
+    data.m_offsetBytes = INT32_MIN;
+    EXPECT_EQ(DescribeBitColumnRefusal(BitColumnRefusal::kOffsetOutOfRange, data),
+              "Offset Bytes must be from 0 to Row Bytes (2147483647); -2147483648 was entered.");
+    EXPECT_EQ(DescribeBitColumnRefusal(BitColumnRefusal::kCannotOpen, data),
+              "The file cannot be opened.");
     EXPECT_TRUE(DescribeBitColumnRefusal(BitColumnRefusal::kNone, data).empty());
 }
 

@@ -129,6 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Members, ClearingOneCheck,
 TEST(ChannelLayout, OkStoresWhatWasTypedAndLeavesTheRest) {
     FakeUserInteraction ui;
     CVELMORADoc doc(ui);
+    test::DocumentChangeRecorder listener;
+    doc.AddListener(listener);
     FillDistinctly(doc);
     const LayoutState before = StateOf(doc);
     ui.layoutAnswer = [](ColorViewValues& values) {
@@ -162,23 +164,27 @@ TEST(ChannelLayout, OkStoresWhatWasTypedAndLeavesTheRest) {
     // Width(BYTE) and Height are shown only; Left/Top of slots 6 to 11 and the visibility of
     // slots 8 to 11 have no control.
     EXPECT_EQ(StateOf(doc), expected);
-    EXPECT_EQ(ui.updateCount, 1);
+    EXPECT_EQ(listener.changes, std::vector{DocumentChange::LayoutChanged});
 }
 
 TEST(ChannelLayout, OkWithoutChangesKeepsEverythingAndStillUpdatesTheViews) {
     FakeUserInteraction ui;
     CVELMORADoc doc(ui);
+    test::DocumentChangeRecorder listener;
+    doc.AddListener(listener);
     FillDistinctly(doc);
     const LayoutState before = StateOf(doc);
     ui.layoutAnswer = [](ColorViewValues&) { return true; };
     doc.OnChannelLayout();
     EXPECT_EQ(StateOf(doc), before);
-    EXPECT_EQ(ui.updateCount, 1);
+    EXPECT_EQ(listener.changes, std::vector{DocumentChange::LayoutChanged});
 }
 
 TEST(ChannelLayout, CancelAfterEditingEverythingChangesNothing) {
     FakeUserInteraction ui;
     CVELMORADoc doc(ui);
+    test::DocumentChangeRecorder listener;
+    doc.AddListener(listener);
     FillDistinctly(doc);
     const LayoutState before = StateOf(doc);
     ui.layoutAnswer = [](ColorViewValues& values) {
@@ -189,7 +195,7 @@ TEST(ChannelLayout, CancelAfterEditingEverythingChangesNothing) {
     };
     doc.OnChannelLayout();
     EXPECT_EQ(StateOf(doc), before);
-    EXPECT_EQ(ui.updateCount, 0);
+    EXPECT_TRUE(listener.changes.empty());
 }
 
 struct LeftCase {
@@ -337,13 +343,15 @@ TEST(RipHeaderCommand, RunsTheInspectorOnTheRecordedPathAndChangesNothing) {
     test::TempDir dir;
     FakeUserInteraction ui;
     CVELMORADoc doc(ui);
+    test::DocumentChangeRecorder listener;
+    doc.AddListener(listener);
     doc.OnRipHeader();
     doc.m_ripPath = dir.File("a.rip");
     const LayoutState before = StateOf(doc);
     doc.OnRipHeader();
     EXPECT_EQ(ui.headerDialogPaths, (std::vector<std::string>{"", dir.File("a.rip")}));
     EXPECT_EQ(StateOf(doc), before);
-    EXPECT_EQ(ui.updateCount, 0);
+    EXPECT_TRUE(listener.changes.empty());
 }
 
 }  // namespace

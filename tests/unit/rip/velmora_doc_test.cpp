@@ -16,6 +16,7 @@
 namespace velmora {
 namespace {
 
+using test::DocumentChangeRecorder;
 using test::FakeUserInteraction;
 using test::RipFileBuilder;
 using test::TempDir;
@@ -30,6 +31,8 @@ bool SameHeader(const RipHeader& a, const RipHeader& b) {
 
 class OpenCommandTest : public ::testing::Test {
   protected:
+    OpenCommandTest() { doc.AddListener(listener); }
+
     std::string WriteFile(const std::string& name, RipFileBuilder builder, int64_t length = -1) {
         const std::string path = dir.File(name);
         builder.WriteTo(path, length);
@@ -39,8 +42,15 @@ class OpenCommandTest : public ::testing::Test {
         return WriteFile(name, RipFileBuilder(colors, 10, 20));
     }
 
+    // Forgets what the set-up of a test showed and told.
+    void ForgetSetUp() {
+        ui = FakeUserInteraction{};
+        listener.changes.clear();
+    }
+
     TempDir dir;
     FakeUserInteraction ui;
+    DocumentChangeRecorder listener;
     CVELMORADoc doc{ui};
 };
 
@@ -123,14 +133,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OpenCommandTest, CancelChangesNothing) {
     ASSERT_TRUE(doc.OpenRipFile(GoodFile("a.rip")));
     const ChannelBuffer* before = doc.m_channelData[0].get();
-    ui = FakeUserInteraction{};
+    ForgetSetUp();
     ui.fileAnswers.push_back(std::nullopt);
     doc.OnFileOpenRip();
     EXPECT_EQ(doc.m_ripPath, dir.File("a.rip"));
     EXPECT_EQ(doc.m_channelData[0].get(), before);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(ui.captions.empty());
-    EXPECT_EQ(ui.updateCount, 0);
+    EXPECT_TRUE(listener.changes.empty());
 }
 
 TEST_F(OpenCommandTest, SuccessfulOpenSetsCaptionRecentFilesAndUpdatesViews) {
@@ -141,7 +151,7 @@ TEST_F(OpenCommandTest, SuccessfulOpenSetsCaptionRecentFilesAndUpdatesViews) {
     EXPECT_EQ(doc.m_ripPath, path);
     EXPECT_EQ(ui.captions, std::vector<std::string>{path});
     EXPECT_EQ(ui.recentFiles, std::vector<std::string>{path});
-    EXPECT_EQ(ui.updateCount, 1);
+    EXPECT_EQ(listener.changes, std::vector{DocumentChange::FileOpened});
     // The open's buffers have the size of the last loaded region: 220 x 800 before any load.
     EXPECT_EQ(doc.m_loadedWidthBytes, 220);
     EXPECT_EQ(doc.m_loadedHeight, 800);
@@ -174,7 +184,7 @@ TEST_P(OpenFailureTest, RefusedFileLeavesTheDocumentAsItWas) {
     std::array<const ChannelBuffer*, MAX_CHANNELS> buffers{};
     for (int c = 0; c < MAX_CHANNELS; ++c)
         buffers[c] = doc.m_channelData[c].get();
-    ui = FakeUserInteraction{};
+    ForgetSetUp();
 
     const std::string path = dir.File("refused.rip");
     GetParam().make(path);
@@ -190,7 +200,7 @@ TEST_P(OpenFailureTest, RefusedFileLeavesTheDocumentAsItWas) {
     EXPECT_EQ(doc.m_loadedHeight, 10);
     EXPECT_TRUE(ui.captions.empty());
     EXPECT_TRUE(ui.recentFiles.empty());
-    EXPECT_EQ(ui.updateCount, 0);
+    EXPECT_TRUE(listener.changes.empty());
 }
 
 RipFileBuilder WithColors(int32_t colors) {
@@ -234,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OpenCommandTest, NegativeLeftEndsWithError1HoldingTheNewFile) {
     ASSERT_TRUE(doc.OpenRipFile(GoodFile("previous.rip", 8)));
     doc.LoadRegion(0, 0, ClientRect{0, 0, 40, 10}, 1.0f);
-    ui = FakeUserInteraction{};
+    ForgetSetUp();
     doc.m_regionLeft[5] = -8;
 
     RipFileBuilder builder(3, 10, 20);
@@ -259,7 +269,7 @@ TEST_F(OpenCommandTest, NegativeLeftEndsWithError1HoldingTheNewFile) {
     EXPECT_EQ(doc.m_loadedWidthBytes, 5);
     EXPECT_EQ(doc.m_loadedHeight, 10);
     EXPECT_TRUE(ui.captions.empty());
-    EXPECT_EQ(ui.updateCount, 0);
+    EXPECT_TRUE(listener.changes.empty());
 
     // A refused header still gets its own message, not ERROR#1.
     ui.messages.clear();
@@ -295,7 +305,8 @@ TEST_F(OpenCommandTest, ReopeningTheSameFileAllocatesAnew) {
     EXPECT_EQ(doc.m_loadedWidthBytes, 2);
     EXPECT_EQ(doc.m_loadedHeight, 4);
     EXPECT_EQ(ui.captions, (std::vector<std::string>{path, path}));
-    EXPECT_EQ(ui.updateCount, 2);
+    EXPECT_EQ(listener.changes,
+              (std::vector{DocumentChange::FileOpened, DocumentChange::FileOpened}));
 }
 
 TEST_F(OpenCommandTest, FreeChannelDataNullsEverySlot) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "res/resource.h"
+
+// The bars that the main frame shows and hides from its View menu: the toolbar, the status
+// bar and the docks. One row gives everything of a bar but its contents: the View menu lists
+// the rows in this order, and the frame checks each item while its bar shows and keeps each
+// bar's visibility and place in the user's settings under the bar's name.
+namespace velmora::res {
+
+struct BarEntry {
+    int32_t commandId;     // the View-menu item that shows and hides the bar
+    const char* menuText;  // that item's text, "&" before the mnemonic
+    const char* title;     // the bar's own caption, shown while it floats
+    const char* name;      // unique; names the bar's settings
+};
+
+inline constexpr std::array kMainFrameBars = {
+    BarEntry{ID_VIEW_TOOLBAR, "工具栏(&T)", "工具栏", "MainToolBar"},
+    BarEntry{ID_VIEW_STATUS_BAR, "状态栏(&S)", "状态栏", "StatusBar"},
+};
+
+}  // namespace velmora::res

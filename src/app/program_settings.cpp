@@ -1,0 +1,10 @@
+#include "app/program_settings.h"
+
+namespace velmora {
+
+QSettings OpenProgramSettings() {
+    return QSettings(QStringLiteral("Local AppWizard-Generated Applications"),
+                     QStringLiteral("VELMORA"));
+}
+
+}  // namespace velmora
