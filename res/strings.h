@@ -10,6 +10,9 @@ namespace velmora::res {
 
 // The framework's name for a document that has never been saved, shown in the caption.
 inline constexpr int32_t AFX_IDS_UNTITLED = 61443;
+// Save refused over the RIP file being shown, which an empty document would wipe out;
+// %1 is the file.
+inline constexpr int32_t IDS_SAVE_OVER_RIP_FILE = 200;
 
 // The text of string `id`; empty when the table has no such string.
 QString FindString(int32_t id);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 
 namespace velmora {
 namespace {
@@ -214,6 +215,19 @@ bool PosixFileSystem::CopyRange(ReadableFile& from, int64_t offset, int64_t coun
         done += got;
     }
     return true;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty())
+        return path;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        absolute = path;
+    std::string folded = absolute.lexically_normal().string();
+    if (folded.size() > 1 && folded.back() == '/')
+        folded.pop_back();
+    return folded;
 }
 
 FileSystem& DefaultFileSystem() {

@@ -15,7 +15,7 @@ void CVELMORADoc::OnChannelLayout() {
 
 // The inspector reads the file itself, so a path whose open failed is shown too.
 void CVELMORADoc::OnRipHeader() {
-    m_ui.RunHeaderDialog(m_ripPath);
+    m_ui.RunHeaderDialog(m_chosenPath);
 }
 
 }  // namespace velmora
