@@ -4,6 +4,9 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <memory>
+
+#include "app/lock_state.h"
 
 class QLabel;
 class QToolBar;
@@ -31,6 +34,10 @@ class CMainFrame : public QMainWindow {
     QString MessageText() const;
     // Null for any id but the three lock indicators.
     QLabel* Indicator(int32_t id) const;
+    // Where `lockState` tells a lock's state, its pane shows its text only while the lock is
+    // on, refreshed at every key and whenever the window becomes active; null (the platform
+    // tells nothing) shows every text always. Starts with PlatformLockState().
+    void SetLockState(std::unique_ptr<LockState> lockState);
 
     // Enabled and checked state of every action and the recent-file entries, in one place.
     void UpdateCommandUI();
@@ -48,6 +55,8 @@ class CMainFrame : public QMainWindow {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void CreateActions();
@@ -56,6 +65,7 @@ class CMainFrame : public QMainWindow {
     void CreateToolBar();
     void CreateStatusBar();
     QWidget* BarOf(int32_t id) const;
+    void UpdateIndicators();
 
     const CommandRouter& m_router;
     const RecentFileList& m_recentFiles;
@@ -64,6 +74,7 @@ class CMainFrame : public QMainWindow {
     QToolBar* m_toolBar = nullptr;
     QLabel* m_idleMessage = nullptr;
     std::map<int32_t, QLabel*> m_indicators;
+    std::unique_ptr<LockState> m_lockState;
 };
 
 }  // namespace velmora
