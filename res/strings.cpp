@@ -17,6 +17,7 @@ constexpr StringEntry One(int32_t id, const char* text) {
 }
 
 constexpr std::array kStringTable = {
+    One(IDS_SAVE_OVER_RIP_FILE, "无法保存文件 %1：它是正在查看的 RIP 文件，保存会清空它。"),
     One(57344, "VELMORA"),  // AFX_IDS_APP_TITLE
     One(57345, "就绪"),     // AFX_IDS_IDLEMESSAGE
     One(57600, "建立新文档\n新建"),

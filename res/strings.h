@@ -17,6 +17,9 @@ inline constexpr int32_t AFX_IDP_FAILED_TO_START_PRINT = 61702;
 inline constexpr int32_t AFX_IDP_PARSE_INT = 61712;
 inline constexpr int32_t AFX_IDP_PARSE_INT_RANGE = 61714;  // %1, %2: the limits
 inline constexpr int32_t AFX_IDP_PARSE_UINT = 61719;
+// Save refused over the RIP file being shown, which an empty document would wipe out;
+// %1 is the file.
+inline constexpr int32_t IDS_SAVE_OVER_RIP_FILE = 200;
 
 // The text of string `id`; empty when the table has no such string.
 QString FindString(int32_t id);

@@ -4,8 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n
-    fonts-wqy-microhei zlib1g-dev libtbb-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev)
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libx11-dev
+    fonts-wqy-microhei zlib1g-dev libtbb-dev libgtest-dev libgmock-dev libbenchmark-dev clang
+    libclang-rt-14-dev)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||

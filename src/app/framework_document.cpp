@@ -5,12 +5,15 @@
 #include <QFileInfo>
 
 #include "app/qt_user_interaction.h"
+#include "base/file_layer.h"
 #include "res/strings.h"
+#include "rip/velmora_doc.h"
 
 namespace velmora {
 
-FrameworkDocument::FrameworkDocument(QtUserInteraction& ui, QObject* parent)
-    : QObject(parent), m_ui(ui) {}
+FrameworkDocument::FrameworkDocument(QtUserInteraction& ui, const CVELMORADoc& document,
+                                     QObject* parent)
+    : QObject(parent), m_ui(ui), m_document(document) {}
 
 QString FrameworkDocument::Title() const {
     if (m_pathName.isEmpty())
@@ -40,7 +43,21 @@ void FrameworkDocument::OnFileSaveAs() {
     Q_EMIT TitleChanged();
 }
 
+bool FrameworkDocument::IsTheOpenRipFile(const QString& path) const {
+    if (m_document.m_ripPath.empty())
+        return false;
+    FileSystem& fileSystem = DefaultFileSystem();
+    const auto target = fileSystem.Stat(QtUserInteraction::ToFileSystemPath(path));
+    const auto rip = fileSystem.Stat(m_document.m_ripPath);
+    return target && rip && target->device == rip->device && target->inode == rip->inode;
+}
+
 bool FrameworkDocument::WriteEmptyFile(const QString& path) {
+    if (IsTheOpenRipFile(path)) {
+        m_ui.ShowMessage(
+            res::FindString(res::IDS_SAVE_OVER_RIP_FILE).arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || !file.flush()) {
         m_ui.ShowMessage(

@@ -5,15 +5,19 @@
 
 namespace velmora {
 
+class CVELMORADoc;
 class QtUserInteraction;
 
 // What the framework's document base does for the program: the document's title and the
 // file it was last saved as, New, Save and Save As. The document's data never go into a
-// file: Save writes an empty one. None of this touches the RIP state of CVELMORADoc.
+// file: Save writes an empty one, and so refuses, with a message, to write over the RIP file
+// that `document` holds (by any path or link to it). None of this touches the RIP state of
+// CVELMORADoc.
 class FrameworkDocument : public QObject {
     Q_OBJECT
   public:
-    explicit FrameworkDocument(QtUserInteraction& ui, QObject* parent = nullptr);
+    FrameworkDocument(QtUserInteraction& ui, const CVELMORADoc& document,
+                      QObject* parent = nullptr);
 
     // "无标题" until the document has been saved, then the saved file's name.
     QString Title() const;
@@ -28,10 +32,12 @@ class FrameworkDocument : public QObject {
     void TitleChanged();
 
   private:
-    // False, after a message, when the file cannot be written.
+    // False, after a message, when the file cannot be written or is the open RIP file.
     bool WriteEmptyFile(const QString& path);
+    bool IsTheOpenRipFile(const QString& path) const;
 
     QtUserInteraction& m_ui;
+    const CVELMORADoc& m_document;
     QString m_pathName;
 };
 

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
+#include <string>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "app/velmora_app.h"
@@ -22,8 +25,10 @@ int RunCommandLineMode(int argc, char** argv, velmora::CliMode mode) {
 }
 
 int CheckWindowCommandLine(const QStringList& arguments) {
-    return velmora::CVELMORAApp::ParseCommandLine(arguments) ? velmora::kExitOk
-                                                             : velmora::kExitUsage;
+    std::vector<std::string> bytes;
+    for (const QString& argument : arguments)
+        bytes.push_back(QFile::encodeName(argument).toStdString());
+    return velmora::CVELMORAApp::ParseCommandLine(bytes) ? velmora::kExitOk : velmora::kExitUsage;
 }
 
 }  // namespace
@@ -41,9 +46,11 @@ int main(int argc, char** argv) {
             return RunCommandLineMode(argc, argv, &CheckWindowCommandLine);
     }
 
+    // The QApplication takes Qt's own options out of argv; the rest keep the file system's
+    // bytes, which a name that is no valid text would lose on its way through a QString.
     QApplication application(argc, argv);
     CVELMORAApp app;
-    if (!app.InitInstance(QApplication::arguments()))
+    if (!app.InitInstance(std::vector<std::string>(argv, argv + argc)))
         return kExitUsage;
     // Closing the main window ends the program, even with bit-column windows still open.
     QObject::connect(app.MainFrame(), &CMainFrame::Closed, &application, &QCoreApplication::quit);

@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -73,6 +74,9 @@ CMainFrame::CMainFrame(const CommandRouter& router, const RecentFileList& recent
     CreateBars();
     resize(QSize(960, 720).boundedTo(screen()->availableSize()));
     UpdateCommandUI();
+    // Keys go to whichever widget has the focus, so they are watched application-wide.
+    qApp->installEventFilter(this);
+    SetLockState(PlatformLockState());
 }
 
 CMainFrame::~CMainFrame() {
@@ -98,6 +102,24 @@ QLabel* CMainFrame::Indicator(int32_t id) const {
 QWidget* CMainFrame::Bar(int32_t id) const {
     const auto found = m_bars.find(id);
     return found == m_bars.end() ? nullptr : found->second;
+}
+
+void CMainFrame::SetLockState(std::unique_ptr<LockState> lockState) {
+    m_lockState = std::move(lockState);
+    UpdateIndicators();
+}
+
+void CMainFrame::UpdateIndicators() {
+    for (const auto& [id, indicator] : m_indicators) {
+        const std::optional<bool> on = m_lockState ? m_lockState->IsOn(id) : std::nullopt;
+        indicator->setText(on.value_or(true) ? res::FindString(id) : QString());
+    }
+}
+
+bool CMainFrame::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        UpdateIndicators();
+    return QMainWindow::event(event);
 }
 
 QString CMainFrame::MessageText() const {
@@ -227,6 +249,8 @@ void CMainFrame::CreateStatusBar() {
         indicator->setFrameShape(QFrame::Panel);
         indicator->setFrameShadow(QFrame::Sunken);
         indicator->setAlignment(Qt::AlignCenter);
+        // A pane keeps its width while its text is hidden.
+        indicator->setMinimumSize(indicator->sizeHint());
         statusBar()->addPermanentWidget(indicator);
         m_indicators.emplace(id, indicator);
     }
@@ -258,6 +282,8 @@ void CMainFrame::OnBarCheck(int32_t id) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (m_lockState && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        UpdateIndicators();
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
         for (const res::BarEntry& entry : res::kMainFrameBars) {
             if (Bar(entry.commandId) == watched) {

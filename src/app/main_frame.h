@@ -4,6 +4,9 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <memory>
+
+#include "app/lock_state.h"
 
 class QLabel;
 class QToolBar;
@@ -40,6 +43,10 @@ class CMainFrame : public QMainWindow {
     QLabel* Indicator(int32_t id) const;
     // The bar that command `id` shows and hides; null when it is not a bar's command.
     QWidget* Bar(int32_t id) const;
+    // Where `lockState` tells a lock's state, its pane shows its text only while the lock is
+    // on, refreshed at every key and whenever the window becomes active; null (the platform
+    // tells nothing) shows every text always. Starts with PlatformLockState().
+    void SetLockState(std::unique_ptr<LockState> lockState);
 
     // Enabled and checked state of every action and the recent-file entries, in one place.
     void UpdateCommandUI();
@@ -58,6 +65,7 @@ class CMainFrame : public QMainWindow {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -74,6 +82,7 @@ class CMainFrame : public QMainWindow {
     void RestoreBars();
     void SaveBarVisibility(const res::BarEntry& bar) const;
     void SaveBarPlaces() const;
+    void UpdateIndicators();
 
     const CommandRouter& m_router;
     const RecentFileList& m_recentFiles;
@@ -83,6 +92,7 @@ class CMainFrame : public QMainWindow {
     QLabel* m_idleMessage = nullptr;
     std::map<int32_t, QLabel*> m_indicators;
     std::map<int32_t, QWidget*> m_bars;  // by the command that shows and hides each
+    std::unique_ptr<LockState> m_lockState;
 };
 
 }  // namespace velmora

@@ -21,11 +21,15 @@ void QtUserInteraction::Attach(QWidget* mainWindow) {
     m_mainWindow = mainWindow;
 }
 
+// Any typed name is returned, as the framework's dialog does: a file that does not exist is
+// the open command's to refuse, with its own message, not the dialog's.
 std::optional<std::string> QtUserInteraction::AskOpenFileName() {
-    const QString path = QFileDialog::getOpenFileName(m_mainWindow);
-    if (path.isEmpty())
+    QFileDialog dialog(m_mainWindow);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return ToFileSystemPath(path);
+    return ToFileSystemPath(dialog.selectedFiles().front());
 }
 
 QString QtUserInteraction::AskSaveFileName(const QString& initialName) {
@@ -76,7 +80,7 @@ void QtUserInteraction::SetCaption(const std::string& caption) {
 }
 
 void QtUserInteraction::AddToRecentFiles(const std::string& path) {
-    m_recentFiles.Add(FromFileSystemPath(path));
+    m_recentFiles.Add(path);
 }
 
 std::string QtUserInteraction::ToFileSystemPath(const QString& path) {

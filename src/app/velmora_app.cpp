@@ -2,16 +2,17 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <algorithm>
+#include <cstdio>
 
 #include "app/about_dlg.h"
 #include "app/framework_document.h"
 #include "app/main_frame.h"
 #include "app/qt_user_interaction.h"
 #include "app/recent_file_list.h"
+#include "base/file_layer.h"
 #include "cli/cli.h"
 #include "res/resource.h"
 #include "res/strings.h"
@@ -31,7 +32,8 @@ CVELMORAApp::CVELMORAApp() = default;
 
 CVELMORAApp::~CVELMORAApp() = default;
 
-std::optional<QString> CVELMORAApp::ParseCommandLine(const QStringList& arguments) {
+std::optional<std::string> CVELMORAApp::ParseCommandLine(
+    const std::vector<std::string>& arguments) {
     QCoreApplication::setApplicationName(res::FindString(AFX_IDS_APP_TITLE));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION_STRING));
     QCommandLineParser parser;
@@ -42,7 +44,10 @@ std::optional<QString> CVELMORAApp::ParseCommandLine(const QStringList& argument
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A RIP file to open at start."),
                                  QStringLiteral("[FILE]"));
-    if (!parser.parse(arguments)) {
+    QStringList texts;
+    for (const std::string& argument : arguments)
+        texts.append(QtUserInteraction::FromFileSystemPath(argument));
+    if (!parser.parse(texts)) {
         UsageError(QString(), parser.errorText());
         return std::nullopt;
     }
@@ -55,15 +60,24 @@ std::optional<QString> CVELMORAApp::ParseCommandLine(const QStringList& argument
         UsageError(QString(), QStringLiteral("one FILE at most."));
         return std::nullopt;
     }
-    return files.isEmpty() ? QString() : files.front();
+    if (files.isEmpty())
+        return std::string();
+    // The text of a name that is no valid text has lost bytes, so FILE is taken from the
+    // arguments themselves. Every option of the window takes no value, so the one argument
+    // that reads as FILE is FILE.
+    for (size_t index = arguments.size(); index-- > 1;) {
+        if (texts[static_cast<qsizetype>(index)] == files.front())
+            return arguments[index];
+    }
+    return QtUserInteraction::ToFileSystemPath(files.front());
 }
 
 // The framework's start-up, less the steps that only Windows has (control containers and
 // 3D controls).
-bool CVELMORAApp::InitInstance(const QStringList& arguments) {
+bool CVELMORAApp::InitInstance(const std::vector<std::string>& arguments) {
     // Before the translations are in, so that the command line speaks English throughout,
     // as the other modes do.
-    const std::optional<QString> file = ParseCommandLine(arguments);
+    const std::optional<std::string> file = ParseCommandLine(arguments);
     if (!file)
         return false;
     m_recentFiles = std::make_unique<RecentFileList>(kRecentFileCount);
@@ -73,7 +87,7 @@ bool CVELMORAApp::InitInstance(const QStringList& arguments) {
     // The window shows before the file opens, so that a refusal's message has the window
     // behind it.
     m_frame->show();
-    if (!file->isEmpty())
+    if (!file->empty())
         OpenDocumentFile(*file);
     return true;
 }
@@ -91,7 +105,7 @@ void CVELMORAApp::LoadQtTranslations() {
 void CVELMORAApp::CreateDocumentFrameAndView() {
     m_ui = std::make_unique<QtUserInteraction>(*m_recentFiles);
     m_document = std::make_unique<CVELMORADoc>(*m_ui);
-    m_documentBase = std::make_unique<FrameworkDocument>(*m_ui);
+    m_documentBase = std::make_unique<FrameworkDocument>(*m_ui, *m_document);
     m_frame = std::make_unique<CMainFrame>(m_router, *m_recentFiles);
     auto* view = new CVELMORAView(*m_document, m_frame.get());
     m_frame->SetView(view);
@@ -103,15 +117,16 @@ void CVELMORAApp::CreateDocumentFrameAndView() {
     QObject::connect(m_documentBase.get(), &FrameworkDocument::TitleChanged, m_frame.get(),
                      [this]() { m_frame->OnUpdateFrameTitle(m_documentBase->Title()); });
     QObject::connect(m_frame.get(), &CMainFrame::FileDropped, m_frame.get(),
-                     [this](const QString& path) { OpenDocumentFile(path); });
+                     [this](const QString& path) {
+                         OpenDocumentFile(QtUserInteraction::ToFileSystemPath(path));
+                     });
     m_frame->OnUpdateFrameTitle(m_documentBase->Title());
     m_frame->UpdateCommandUI();
     view->setFocus();
 }
 
-bool CVELMORAApp::OpenDocumentFile(const QString& path) {
-    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return m_document->OpenRipFile(QtUserInteraction::ToFileSystemPath(absolute));
+bool CVELMORAApp::OpenDocumentFile(const std::string& path) {
+    return m_document->OpenRipFile(AbsolutePath(path));
 }
 
 // New changes none of the RIP state: the view goes on showing the current file, while the
@@ -136,12 +151,16 @@ void CVELMORAApp::OnAppExit() {
 
 void CVELMORAApp::OnOpenRecentFile(int32_t id) {
     const int index = id - ID_FILE_MRU_FILE1;
-    const QStringList entries = m_recentFiles->Entries();
-    if (index < 0 || index >= entries.size())
+    const std::vector<std::string> paths = m_recentFiles->Paths();
+    if (index < 0 || static_cast<size_t>(index) >= paths.size())
         return;
-    const QString path = entries[index];
-    if (!OpenDocumentFile(path))
-        m_recentFiles->Remove(m_recentFiles->Entries().indexOf(path));
+    const std::string path = paths[static_cast<size_t>(index)];
+    if (OpenDocumentFile(path))
+        return;
+    const std::vector<std::string> now = m_recentFiles->Paths();
+    const auto found = std::find(now.begin(), now.end(), path);
+    if (found != now.end())
+        m_recentFiles->Remove(static_cast<int>(found - now.begin()));
 }
 
 }  // namespace velmora

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/command_router.h"
 
@@ -28,30 +28,31 @@ class CVELMORAApp {
     CVELMORAApp(const CVELMORAApp&) = delete;
     CVELMORAApp& operator=(const CVELMORAApp&) = delete;
 
-    // The window's command line (program name first); names the application first. --help
-    // and --version print and end the process with exit code 0. The FILE to open, empty for
-    // none; nothing, after a usage message on stderr, for a malformed option or more than one
-    // FILE. Needs only a QCoreApplication.
-    static std::optional<QString> ParseCommandLine(const QStringList& arguments);
-    // Start-up with the full argument list: a FILE argument is opened as the RIP open command
-    // opens a chosen file. False when the command line is refused. The window opens even when
-    // FILE is refused, with the refusal's message over it.
-    bool InitInstance(const QStringList& arguments);
+    // The window's command line (program name first), each argument as the file system's
+    // bytes (argv); names the application first. --help and --version print and end the
+    // process, and so does a malformed option. The FILE to open, its bytes kept as given even
+    // where they are no valid text, empty for none; nothing, after a message on stderr, for
+    // more than one. Needs only a QCoreApplication.
+    static std::optional<std::string> ParseCommandLine(const std::vector<std::string>& arguments);
+    // Start-up with the full argument list, as ParseCommandLine takes it: a FILE argument is
+    // opened as the RIP open command opens a chosen file. False when the command line is
+    // refused. The window opens even when FILE is refused, with the refusal's message over it.
+    bool InitInstance(const std::vector<std::string>& arguments);
 
     CMainFrame* MainFrame() const { return m_frame.get(); }
     CVELMORAView* View() const { return m_targets.view; }
     CVELMORADoc& Document() const { return *m_document; }
     RecentFileList& RecentFiles() const { return *m_recentFiles; }
 
-    // Opens the file at `path` (made absolute) as RIP, as the RIP open command does after its
-    // dialog; false after the command's message.
-    bool OpenDocumentFile(const QString& path);
+    // Opens the file at `path` (the file system's bytes, made absolute) as RIP, as the RIP
+    // open command does after its dialog; false when the command refused it, after its message.
+    bool OpenDocumentFile(const std::string& path);
 
     void OnFileNew();
     void OnFilePrintSetup();
     void OnAppAbout();
     void OnAppExit();
-    // ID_FILE_MRU_FILE1 + n opens entry n; an entry that fails to open leaves the list.
+    // ID_FILE_MRU_FILE1 + n opens entry n; an entry the open command refuses leaves the list.
     void OnOpenRecentFile(int32_t id);
 
   private:

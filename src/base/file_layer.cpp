@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
 
 namespace velmora {
 namespace {
@@ -144,6 +147,19 @@ std::optional<FileStatus> PosixFileSystem::Stat(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
     return ToFileStatus(st);
+}
+
+std::string AbsolutePath(const std::string& path) {
+    if (path.empty())
+        return path;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        absolute = path;
+    std::string folded = absolute.lexically_normal().string();
+    if (folded.size() > 1 && folded.back() == '/')
+        folded.pop_back();
+    return folded;
 }
 
 FileSystem& DefaultFileSystem() {

@@ -78,6 +78,10 @@ class PosixFileSystem : public FileSystem {
     std::optional<FileStatus> Stat(const std::string& path) override;
 };
 
+// `path` made absolute against the current folder with "." and ".." folded away, byte for
+// byte otherwise; no link is resolved and the file need not exist. Empty stays empty.
+std::string AbsolutePath(const std::string& path);
+
 // The file system the product uses; tests may swap it for a fault-injecting one.
 FileSystem& DefaultFileSystem();
 void SetDefaultFileSystem(FileSystem* fileSystem);  // null restores the real one

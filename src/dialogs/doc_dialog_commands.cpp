@@ -15,7 +15,8 @@ void CVELMORADoc::OnChannelLayout() {
 
 // The inspector reads the file itself, so a path whose open failed is shown too.
 void CVELMORADoc::OnRipHeader() {
-    m_ui.RunHeaderDialog(m_ripPath, [this]() { UpdateAllViews(DocumentChange::HeaderRewritten); });
+    m_ui.RunHeaderDialog(m_chosenPath,
+                         [this]() { UpdateAllViews(DocumentChange::HeaderRewritten); });
 }
 
 }  // namespace velmora

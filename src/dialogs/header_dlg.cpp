@@ -1,8 +1,10 @@
 #include "dialogs/header_dlg.h"
 
+#include <QFile>
 #include <QPushButton>
 
 #include "res/messages.h"
+#include "widgets/window_caption.h"
 
 namespace velmora {
 
@@ -14,6 +16,11 @@ CHeaderDlg::CHeaderDlg(QWidget* parent, FileSystem& fileSystem)
 
 void CHeaderDlg::ReadHeader(const std::string& path) {
     ReadHeaderFields(m_fileSystem, path, m_fields);
+    QString caption = QString::fromUtf8(res::kHeaderDlgTemplate.caption);
+    if (!m_fields.path.empty())
+        caption +=
+            QStringLiteral(" - ") + QFile::decodeName(QByteArray::fromStdString(m_fields.path));
+    SetShownCaption(this, caption);
 }
 
 void CHeaderDlg::SetFromHeader(const RipHeader& header) {

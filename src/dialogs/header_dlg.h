@@ -16,8 +16,10 @@ class CHeaderDlg : public TemplateDialog {
   public:
     explicit CHeaderDlg(QWidget* parent = nullptr, FileSystem& fileSystem = DefaultFileSystem());
 
-    // Fills the fields from the file's header. A file that cannot be opened (an empty path
-    // among them) leaves the zeros, the empty Size and the empty path, silently.
+    // Fills the fields from the file's header and names the file in the caption ("Dialog -
+    // FILE"), as it is the one Update rewrites. A file that cannot be opened (an empty path
+    // among them) leaves the zeros, the empty Size, the empty path and the bare caption,
+    // silently.
     void ReadHeader(const std::string& path);
     // `header`'s BitsPerPixel word must hold the derived value.
     void SetFromHeader(const RipHeader& header);

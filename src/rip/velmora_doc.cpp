@@ -29,6 +29,7 @@ void CVELMORADoc::OnFileOpenRip() {
 }
 
 bool CVELMORADoc::OpenRipFile(const std::string& path) {
+    m_chosenPath = path;
     // The header is checked in a local copy, so a refused file leaves the document as it was
     // and the loader never sees a header that failed the checks.
     RipHeader header;
@@ -63,8 +64,9 @@ bool CVELMORADoc::OpenRipFile(const std::string& path) {
         m_channelData[c] = ChannelBuffer::Blank(m_regionWidthBytes, m_regionHeight);
     }
     if (*std::min_element(m_regionLeft.begin(), m_regionLeft.end()) < 0) {
+        m_ui.SetCaption(m_ripPath);
         m_ui.ShowMessage(kMsgError1);
-        return false;
+        return true;
     }
     m_loadedWidthBytes = m_regionWidthBytes;
     m_loadedHeight = m_regionHeight;

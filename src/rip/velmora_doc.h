@@ -38,17 +38,18 @@ class CVELMORADoc {
     // The RIP open command: asks for a file, then opens it as OpenRipFile does.
     void OnFileOpenRip();
     // The open command's steps after its file dialog, for a path chosen elsewhere (the
-    // command line, the recent-file list, a dropped file). True when the file became current.
-    // A file that cannot be opened, holds fewer than 48 bytes or has a refused header changes
-    // nothing of the document. After "ERROR#1" (a negative region Left) the path, header and
-    // fresh buffers without ink are the new file's; loaded size, caption and views stay.
+    // command line, the recent-file list, a dropped file). False when the file is refused: one
+    // that cannot be opened, holds fewer than 48 bytes or has a refused header changes nothing
+    // of the document but m_chosenPath. True when the document holds the file, also after
+    // "ERROR#1" (a negative region Left): then the path, header, caption and fresh buffers
+    // without ink are the new file's, while the loaded size stays and no view is updated.
     bool OpenRipFile(const std::string& path);
     // The two dialog commands are defined with the dialogs' copy rules, in
     // dialogs/doc_dialog_commands.cpp, so that this layer knows no dialog's fields.
     // The channel layout dialog.
     void OnChannelLayout();
-    // The header inspector on the file at m_ripPath; each rewrite it makes is announced as
-    // HeaderRewritten while it is still open.
+    // The header inspector on the file at m_chosenPath; each rewrite it makes is announced
+    // as HeaderRewritten while it is still open.
     void OnRipHeader();
 
     // Every listener hears of every change, in the order the listeners were added. A listener
@@ -89,6 +90,9 @@ class CVELMORADoc {
     int32_t m_scrollStepX = 1000;  // dots
     int32_t m_scrollStepY = 500;   // lines
     std::string m_ripPath;
+    // The file the last open chose, also when it was refused: the header inspector shows it,
+    // which tells why a header was refused. Empty until a file has been chosen.
+    std::string m_chosenPath;
 
     IUserInteraction& m_ui;
     FileSystem& m_fileSystem;

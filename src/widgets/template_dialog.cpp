@@ -47,10 +47,13 @@ QString ControlText(QWidget* control) {
     return {};
 }
 
+// An edit shows its text from the first character, as a value too long for the field reads
+// wrong from its end ("-268435456" would show as "8435456").
 void SetControlText(QWidget* control, const QString& text) {
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(control))
+        edit->setCursorPosition(0);
+    } else if (auto* label = qobject_cast<QLabel*>(control))
         label->setText(text);
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
         button->setText(text);

@@ -174,8 +174,8 @@ TEST_F(StartTest, RecentFileEntriesShowAndOpenTheirFiles) {
 
     const QString first = WriteRipFile("first.rip");
     const QString second = WriteRipFile("second.rip", 4);
-    m_app.RecentFiles().Add(first);
-    m_app.RecentFiles().Add(second);
+    m_app.RecentFiles().Add(first.toStdString());
+    m_app.RecentFiles().Add(second.toStdString());
     QAction* older = FindMenuItem(frame, QStringLiteral("文件(&F)"), RecentText(2, first));
     ASSERT_NE(older, nullptr);
     EXPECT_TRUE(older->isEnabled());
@@ -189,8 +189,7 @@ TEST_F(StartTest, RecentFileEntriesShowAndOpenTheirFiles) {
 
 TEST_F(StartTest, RefusedRecentFileGivesItsMessageAndLeavesTheList) {
     Start();
-    const QString gone = ToQString(m_dir.File("gone.rip"));
-    m_app.RecentFiles().Add(gone);
+    m_app.RecentFiles().Add(m_dir.File("gone.rip"));
     SeenModal seen;
     AnswerMessageBox(&seen);
     m_app.MainFrame()->Action(ID_FILE_MRU_FILE1)->trigger();
@@ -316,8 +315,8 @@ TEST(RecentFileListTest, KeepsFourMostRecentFirstAcrossRuns) {
     {
         RecentFileList list(4);
         for (const char* name : {"a", "b", "c", "d", "e"})
-            list.Add(file(name));
-        list.Add(file("c"));
+            list.Add(dir.File(name));
+        list.Add(dir.File("c"));
         EXPECT_EQ(list.Entries(), (QStringList{file("c"), file("e"), file("d"), file("b")}));
         list.Remove(3);
         list.Remove(7);

@@ -1,6 +1,7 @@
 #include "app_test_support.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -63,7 +64,16 @@ QString ToQString(const std::string& path) {
 }
 
 void AppTest::Start(const QStringList& arguments) {
-    ASSERT_TRUE(m_app.InitInstance(QStringList{QStringLiteral("velmora")} + arguments));
+    std::vector<std::string> bytes;
+    for (const QString& argument : arguments)
+        bytes.push_back(QFile::encodeName(argument).toStdString());
+    Start(bytes);
+}
+
+void AppTest::Start(const std::vector<std::string>& arguments) {
+    std::vector<std::string> all{"velmora"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    ASSERT_TRUE(m_app.InitInstance(all));
 }
 
 QString AppTest::WriteRipFile(const std::string& name, int32_t colors) const {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/velmora_app.h"
 #include "rip_file_builder.h"
@@ -49,8 +50,9 @@ class AppTest : public ::testing::Test {
     AppTest() { ClearProgramSettings(); }
     ~AppTest() override { ClearProgramSettings(); }
 
-    // InitInstance with "velmora" followed by `arguments`.
+    // InitInstance with "velmora" followed by `arguments` (as the file system names them).
     void Start(const QStringList& arguments = {});
+    void Start(const std::vector<std::string>& arguments);
     // A RIP file of `colors` channels that the open command accepts.
     QString WriteRipFile(const std::string& name, int32_t colors = 2) const;
 

@@ -9,16 +9,20 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "app/command_router.h"
+#include "app/lock_state.h"
 #include "app/main_frame.h"
 #include "app/recent_file_list.h"
 #include "app_test_support.h"
 #include "case_name.h"
 #include "res/bars.h"
 #include "res/resource.h"
+#include "view/velmora_view.h"
 
 namespace velmora::test {
 namespace {
@@ -276,6 +280,58 @@ TEST_F(MainFrameTest, StatusBarHasTheIdleMessageAndTheLockIndicators) {
         EXPECT_GT(label->geometry().left(), previousRight) << "indicators out of order";
         previousRight = label->geometry().right();
     }
+}
+
+// A keyboard whose locks the test sets; a lock missing from the map cannot be told.
+class FakeLockState : public LockState {
+  public:
+    explicit FakeLockState(std::shared_ptr<std::map<int32_t, bool>> locks)
+        : m_locks(std::move(locks)) {}
+    std::optional<bool> IsOn(int32_t indicatorId) const override {
+        const auto found = m_locks->find(indicatorId);
+        if (found == m_locks->end())
+            return std::nullopt;
+        return found->second;
+    }
+
+  private:
+    std::shared_ptr<std::map<int32_t, bool>> m_locks;
+};
+
+TEST_F(MainFrameTest, LockPanesShowTheirTextOnlyWhileTheLockIsOn) {
+    EXPECT_EQ(PlatformLockState(), nullptr) << "the offscreen platform tells no lock state";
+    const auto texts = [this]() {
+        QStringList shown;
+        for (int32_t id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL})
+            shown << Frame().Indicator(id)->text();
+        return shown;
+    };
+    const auto widths = [this]() {
+        std::vector<int> shown;
+        for (int32_t id : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL})
+            shown.push_back(Frame().Indicator(id)->width());
+        return shown;
+    };
+    const std::vector<int> fullWidths = widths();
+    auto locks = std::make_shared<std::map<int32_t, bool>>(
+        std::map<int32_t, bool>{{ID_INDICATOR_CAPS, true}, {ID_INDICATOR_NUM, false}});
+    Frame().SetLockState(std::make_unique<FakeLockState>(locks));
+    EXPECT_EQ(texts(), (QStringList{"大写", "", "滚动"})) << "Scroll Lock cannot be told";
+
+    (*locks)[ID_INDICATOR_NUM] = true;
+    (*locks)[ID_INDICATOR_SCRL] = false;
+    QTest::keyClick(m_app.View(), Qt::Key_NumLock);
+    EXPECT_EQ(texts(), (QStringList{"大写", "数字", ""})) << "after a key";
+
+    (*locks)[ID_INDICATOR_CAPS] = false;
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&Frame(), &activate);
+    EXPECT_EQ(texts(), (QStringList{"", "数字", ""})) << "after the window became active";
+    QApplication::processEvents();
+    EXPECT_EQ(widths(), fullWidths) << "a pane keeps its width without its text";
+
+    Frame().SetLockState(nullptr);
+    EXPECT_EQ(texts(), (QStringList{"大写", "数字", "滚动"}));
 }
 
 TEST_F(MainFrameTest, ViewMenuShowsAndHidesTheBarsAndTracksThem) {

@@ -153,7 +153,7 @@ int RunSoak(const Options& options) {
     builder.WriteTo(path);
 
     CVELMORAApp app;
-    if (!app.InitInstance({"velmora", QString::fromStdString(path)}))
+    if (!app.InitInstance({"velmora", path}))
         return 1;
     CMainFrame* frame = app.MainFrame();
     CVELMORAView* view = app.View();

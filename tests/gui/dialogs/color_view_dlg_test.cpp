@@ -69,6 +69,28 @@ TEST_F(ColorViewDlgTest, AFreshDocumentShowsItsInitialValues) {
     EXPECT_EQ(texts, expected);
 }
 
+// A narrow edit scrolls its text to the cursor, so each one must start with its cursor at
+// the front or a long value reads from its end ("-268435456" as "8435456").
+TEST_F(ColorViewDlgTest, LongValuesShowFromTheirFirstCharacter) {
+    m_doc.m_regionLeft[5] = INT32_MIN;  // shown as -268435456
+    m_doc.m_viewOffsetY[0] = -2000000000;
+    CopyDocumentToColorView(m_doc, m_dialog.Values());
+    std::vector<int> cursors;
+    QString left;
+    QString offset;
+    AnswerNextModal([&](QWidget*) {
+        for (int32_t id : EditIds())
+            cursors.push_back(Edit(m_dialog, id)->cursorPosition());
+        left = Edit(m_dialog, IDC_LEFT6)->text();
+        offset = Edit(m_dialog, IDC_YOFFSET1)->text();
+        QTest::keyClick(&m_dialog, Qt::Key_Escape);
+    });
+    m_dialog.DoModal();
+    EXPECT_EQ(left, QStringLiteral("-268435456"));
+    EXPECT_EQ(offset, QStringLiteral("-2000000000"));
+    EXPECT_EQ(cursors, std::vector<int>(EditIds().size(), 0));
+}
+
 TEST_F(ColorViewDlgTest, OkReadsBackTypedValuesAndChecks) {
     AnswerNextModal([&](QWidget*) {
         Type(m_dialog, IDC_LEFT1, QStringLiteral("3"));

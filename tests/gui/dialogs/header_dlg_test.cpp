@@ -145,7 +145,14 @@ TEST_F(HeaderDlgWithFile, TabSkipsTheDisabledFields) {
     m_dialog.DoModal();
     EXPECT_EQ(walked, expected);
     EXPECT_EQ(enabled, std::vector<bool>(3, false));
-    EXPECT_EQ(m_dialog.windowTitle(), QStringLiteral("Dialog"));
+}
+
+// The caption names the file that Update rewrites.
+TEST_F(HeaderDlgWithFile, CaptionNamesTheFileShown) {
+    EXPECT_EQ(m_dialog.windowTitle(), QStringLiteral("Dialog - ") + QString::fromStdString(m_path));
+    m_dialog.ReadHeader(m_dir.File("gone.rip"));
+    EXPECT_EQ(m_dialog.windowTitle(), QStringLiteral("Dialog - ") + QString::fromStdString(m_path))
+        << "a file that does not open changes neither the fields nor the caption";
 }
 
 TEST(HeaderDlg, WithNoFileChosenShowsZerosAndUpdateFailsCreatingNothing) {
@@ -174,6 +181,7 @@ TEST(HeaderDlg, WithNoFileChosenShowsZerosAndUpdateFailsCreatingNothing) {
     EXPECT_EQ(message, QStringLiteral("Failed on Update"));
     EXPECT_EQ(rewritten.count(), 0);
     EXPECT_EQ(dialog.Fields().path, "");
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Dialog"));
     EXPECT_TRUE(dir.Entries().empty());
 }
 

@@ -208,6 +208,7 @@ TEST(TemplateDialog, EnterInAFieldPressesTheDefaultButton) {
     TestDialog dialog;
     AnswerNextModal([&](QWidget*) {
         dialog.Edit(kSignedId)->setFocus();
+        dialog.Edit(kSignedId)->selectAll();
         QTest::keyClicks(dialog.Edit(kSignedId), QStringLiteral("12"));
         QTest::keyClick(dialog.Edit(kSignedId), Qt::Key_Return);
     });

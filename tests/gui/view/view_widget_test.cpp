@@ -40,8 +40,7 @@ class ViewWidgetTest : public ::testing::Test {
         // settings that other tests running at the same time read and write.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString(m_dir.File("settings")));
-        ASSERT_TRUE(
-            m_app.InitInstance({QStringLiteral("velmora"), QString::fromStdString(m_file)}));
+        ASSERT_TRUE(m_app.InitInstance({"velmora", m_file}));
         m_view = m_app.View();
         ASSERT_EQ(m_app.Document().m_ripPath, m_file);
         m_app.MainFrame()->resize(480, 360);

@@ -280,10 +280,10 @@ class ChannelLayoutWithFile : public testing::Test {
     CVELMORADoc m_doc{m_ui};
 };
 
-TEST_F(ChannelLayoutWithFile, ANegativeLeftMakesTheNextOpenFail) {
+TEST_F(ChannelLayoutWithFile, ANegativeLeftMakesTheNextOpenEndWithError1) {
     RunLayout([](ColorViewValues& values) { values.left[0] = -1; });
     EXPECT_EQ(m_doc.m_regionLeft[0], -8);
-    EXPECT_FALSE(m_doc.OpenRipFile(m_path));
+    EXPECT_TRUE(m_doc.OpenRipFile(m_path));
     ASSERT_FALSE(m_ui.messages.empty());
     EXPECT_EQ(m_ui.messages.back(), kMsgError1);
 }
@@ -339,17 +339,27 @@ TEST_P(OffsetOfC, MovesCFourScreenPixelsRightWhateverTheZoom) {
 INSTANTIATE_TEST_SUITE_P(Zooms, OffsetOfC, testing::Values(0.5f, 1.0f, 2.0f, 4.0f),
                          [](const auto& info) { return test::ZoomCaseName(info.param); });
 
-TEST(RipHeaderCommand, RunsTheInspectorOnTheRecordedPathAndChangesNothing) {
+TEST(RipHeaderCommand, RunsTheInspectorOnTheFileTheLastOpenChoseAndChangesNothing) {
     test::TempDir dir;
     FakeUserInteraction ui;
     CVELMORADoc doc(ui);
     test::DocumentChangeRecorder listener;
     doc.AddListener(listener);
     doc.OnRipHeader();
-    doc.m_ripPath = dir.File("a.rip");
-    const LayoutState before = StateOf(doc);
+    const std::string accepted = dir.File("a.rip");
+    test::RipFileBuilder(2, 10, 3).WriteTo(accepted);
+    ASSERT_TRUE(doc.OpenRipFile(accepted));
     doc.OnRipHeader();
-    EXPECT_EQ(ui.headerDialogPaths, (std::vector<std::string>{"", dir.File("a.rip")}));
+    // A refused header is what the user wants to see, so the inspector takes the refused file
+    // while the document keeps the accepted one.
+    const std::string refused = dir.File("refused.rip");
+    test::RipFileBuilder(2, 10, 3).WriteTo(refused, 47);
+    EXPECT_FALSE(doc.OpenRipFile(refused));
+    const LayoutState before = StateOf(doc);
+    listener.changes.clear();
+    doc.OnRipHeader();
+    EXPECT_EQ(ui.headerDialogPaths, (std::vector<std::string>{"", accepted, refused}));
+    EXPECT_EQ(doc.m_ripPath, accepted);
     EXPECT_EQ(StateOf(doc), before);
     EXPECT_TRUE(listener.changes.empty());
 }

@@ -193,6 +193,7 @@ TEST_P(OpenFailureTest, RefusedFileLeavesTheDocumentAsItWas) {
 
     EXPECT_EQ(ui.messages, std::vector<std::string>{GetParam().message});
     EXPECT_EQ(doc.m_ripPath, dir.File("previous.rip"));
+    EXPECT_EQ(doc.m_chosenPath, path);
     EXPECT_TRUE(SameHeader(doc.m_header, header));
     for (int c = 0; c < MAX_CHANNELS; ++c)
         EXPECT_EQ(doc.m_channelData[c].get(), buffers[c]);
@@ -250,7 +251,7 @@ TEST_F(OpenCommandTest, NegativeLeftEndsWithError1HoldingTheNewFile) {
     RipFileBuilder builder(3, 10, 20);
     builder.Header().Width = 60;
     const std::string path = WriteFile("new.rip", builder);
-    EXPECT_FALSE(doc.OpenRipFile(path));
+    EXPECT_TRUE(doc.OpenRipFile(path)) << "the document holds the file";
 
     EXPECT_EQ(ui.messages, std::vector<std::string>{kMsgError1});
     EXPECT_EQ(doc.m_ripPath, path);
@@ -268,7 +269,8 @@ TEST_F(OpenCommandTest, NegativeLeftEndsWithError1HoldingTheNewFile) {
     }
     EXPECT_EQ(doc.m_loadedWidthBytes, 5);
     EXPECT_EQ(doc.m_loadedHeight, 10);
-    EXPECT_TRUE(ui.captions.empty());
+    EXPECT_EQ(ui.captions, std::vector<std::string>{path});
+    EXPECT_TRUE(ui.recentFiles.empty());
     EXPECT_TRUE(listener.changes.empty());
 
     // A refused header still gets its own message, not ERROR#1.

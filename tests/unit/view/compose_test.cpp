@@ -128,7 +128,8 @@ TEST_F(ComposeTest, BuffersOfAnError1OpenDrawMarkersWhenTheFileIsGone) {
     second.FillRandom(2);
     const std::string secondPath = dir.File("second.rip");
     second.WriteTo(secondPath);
-    ASSERT_FALSE(doc.OpenRipFile(secondPath));
+    ASSERT_TRUE(doc.OpenRipFile(secondPath));
+    ASSERT_EQ(ui.messages.back(), kMsgError1);
     std::filesystem::remove(secondPath);
 
     const PixelCanvas canvas = Draw(ViewState{}, 16, 6);

@@ -1,0 +1,27 @@
+# Installs the build into an empty PREFIX and checks that the desktop file's Exec names a
+# program installed beside it. Run with -DBUILD_DIR=... -DPREFIX=... -P.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed (${result}):\n${output}")
+endif()
+
+set(desktop "${PREFIX}/share/applications/velmora.desktop")
+if(NOT EXISTS "${desktop}")
+    message(FATAL_ERROR "not installed: ${desktop}")
+endif()
+file(STRINGS "${desktop}" exec REGEX "^Exec=")
+string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" program "${exec}")
+if(program STREQUAL "")
+    message(FATAL_ERROR "${desktop} has no Exec line")
+endif()
+set(installed "${PREFIX}/bin/${program}")
+if(NOT EXISTS "${installed}" OR IS_DIRECTORY "${installed}")
+    message(FATAL_ERROR "the desktop file starts '${program}', which is not installed as ${installed}")
+endif()
+execute_process(COMMAND "${installed}" --version RESULT_VARIABLE result OUTPUT_VARIABLE version)
+if(NOT result EQUAL 0 OR NOT version MATCHES "^VELMORA ")
+    message(FATAL_ERROR "${installed} --version gave ${result}: ${version}")
+endif()
+file(REMOVE_RECURSE "${PREFIX}")
