@@ -1,7 +1,6 @@
 #include "view/plot_channel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
 #include "base/dot_mapping.h"
