@@ -114,7 +114,7 @@ class SpreadPainter {
     }
 
     void PaintRow(int64_t row, uint32_t* pixels) {
-        for (int32_t k = 0; k < m_count; ++k)
+        for (int64_t k = 0; k < m_count; ++k)
             m_rows[k] = m_layers[k].data + row * m_widthBytes;
         PaintClipped(pixels, m_visible.first, m_inside.first);
         if (m_step == 1) {
@@ -132,7 +132,7 @@ class SpreadPainter {
 
     // Bytes first to end - 1, dot by dot, each pixel clipped.
     void PaintClipped(uint32_t* pixels, int64_t first, int64_t end) const {
-        for (int32_t k = 0; k < m_count; ++k) {
+        for (int64_t k = 0; k < m_count; ++k) {
             for (int64_t j = first; j < end; ++j) {
                 const uint8_t value = m_rows[k][j];
                 for (int b = 0; value != 0 && b < 8; ++b) {
@@ -153,7 +153,7 @@ class SpreadPainter {
         uint32_t* eight = pixels + m_offsetX + m_mapping.ColumnOfDot(8 * m_inside.first);
         for (int64_t j = m_inside.first; j < m_inside.end; ++j, eight += 8 * m_step) {
             uint8_t any = 0;
-            for (int32_t k = 0; k < m_count; ++k)
+            for (int64_t k = 0; k < m_count; ++k)
                 any |= m_rows[k][j];
             if (any != 0)
                 (this->*paint)(eight, j);
@@ -165,7 +165,7 @@ class SpreadPainter {
     [[gnu::always_inline]] void PaintAdjacent(uint32_t* eight, int64_t j) const {
         Pixels4 low = Load4(eight);
         Pixels4 high = Load4(eight + 4);
-        for (int32_t k = 0; k < m_count; ++k) {
+        for (int64_t k = 0; k < m_count; ++k) {
             const uint32_t* mask = m_masks.msbFirst[m_rows[k][j]];
             const uint32_t stored = m_layers[k].stored;
             const Pixels4 colour = {stored, stored, stored, stored};
@@ -184,7 +184,7 @@ class SpreadPainter {
         uint32_t pixels[8];
         for (int b = 0; b < 8; ++b)
             pixels[b] = eight[b * m_step];
-        for (int32_t k = 0; k < m_count; ++k) {
+        for (int64_t k = 0; k < m_count; ++k) {
             const uint32_t* mask = m_masks.msbFirst[m_rows[k][j]];
             const uint32_t stored = m_layers[k].stored;
             for (int b = 0; b < 8; ++b)
@@ -197,9 +197,10 @@ class SpreadPainter {
     const DotMapping& m_mapping;
     const BitMasks& m_masks = Masks();
     const ByteLayer* m_layers;
-    int32_t m_count;
-    int32_t m_widthBytes;
-    int32_t m_offsetX;
+    // 64-bit, as no pixel store may alias them: they stay in registers across the stores.
+    int64_t m_count;
+    int64_t m_widthBytes;
+    int64_t m_offsetX;
     int64_t m_width;
     int64_t m_step;
     int64_t m_markerX;
