@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
 
 namespace velmora {
@@ -61,47 +60,31 @@ bool DotSet(const uint8_t* bytes, int64_t dot) {
     return (bytes[dot >> 3] >> (7 - (dot & 7))) & 1;
 }
 
-// The exponent of a power-of-two zoom below 1 small enough for the byte and span paths.
-int32_t ShiftOf(float zoom) {
-    int exponent = 0;
-    if (std::frexp(zoom, &exponent) != 0.5f)
-        return -1;
-    const int shift = 1 - exponent;
-    return shift >= 1 && shift <= 24 ? shift : -1;
-}
-
 }  // namespace
 
 ReducedChannel::ReducedChannel(int32_t widthBytes, int32_t height, float zoom)
-    : m_zoom(zoom), m_widthBytes(widthBytes), m_height(height), m_shift(ShiftOf(zoom)) {
-    const int64_t dots = int64_t{8} * widthBytes;
-    if (m_shift >= 0) {
-        m_columns = static_cast<int32_t>(((dots - 1) >> m_shift) + 1);
-    } else {
-        m_columns = static_cast<int32_t>(static_cast<double>(dots - 1) * zoom) + 1;
-        m_runStart.assign(static_cast<size_t>(m_columns) + 1, static_cast<int32_t>(dots));
-        int32_t next = 0;
-        for (int64_t dot = 0; dot < dots && next < m_columns; ++dot) {
-            const auto column = static_cast<int32_t>(static_cast<double>(dot) * zoom);
-            while (next <= column)
-                m_runStart[next++] = static_cast<int32_t>(dot);
+    : m_mapping(zoom),
+      m_widthBytes(widthBytes),
+      m_height(height),
+      m_shift(m_mapping.RunShift()),
+      m_columns(static_cast<int32_t>(m_mapping.LastColumn(widthBytes) + 1)) {
+    if (m_shift < 0) {
+        const int64_t dots = int64_t{8} * widthBytes;
+        m_runStart.resize(static_cast<size_t>(m_columns) + 1);
+        for (int32_t column = 0; column <= m_columns; ++column) {
+            m_runStart[column] =
+                static_cast<int32_t>(std::min(m_mapping.FirstDotFrom(column), dots));
         }
     }
-    m_oneColumn = m_columns == 1;
-    m_groups = Locate(height - 1).first + 1;
+    m_groups = static_cast<int32_t>(m_mapping.GroupOfRow(height - 1) + 1);
     m_wordsPerLine = (static_cast<size_t>(m_columns) + 63) / 64;
     m_bits.assign(static_cast<size_t>(m_groups) * 2 * m_wordsPerLine, 0);
     m_hasRows.assign(static_cast<size_t>(m_groups) * 2, 0);
 }
 
 std::pair<int32_t, ReducedChannel::Part> ReducedChannel::Locate(int32_t row) const {
-    if (m_shift >= 0) {
-        const bool whole = (row & ((1 << m_shift) - 1)) == 0;
-        return {row >> m_shift, whole ? kExactRows : kOtherRows};
-    }
-    const double position = static_cast<double>(row) * m_zoom;
-    const auto group = static_cast<int32_t>(position);
-    return {group, position == group ? kExactRows : kOtherRows};
+    return {static_cast<int32_t>(m_mapping.GroupOfRow(row)),
+            m_mapping.IsExactRow(row) ? kExactRows : kOtherRows};
 }
 
 void ReducedChannel::AddBlankRow(int32_t row) {
@@ -131,7 +114,7 @@ void ReducedChannel::EnterGroup(int32_t group) {
     if (group == m_group)
         return;
     if (m_group >= 0) {
-        const bool everyDot = m_oneColumn || m_group == 0;
+        const bool everyDot = m_mapping.SamplesEveryDot(m_group, m_widthBytes);
         for (const Part part : {kExactRows, kOtherRows}) {
             if (!m_anyGathered[part])
                 continue;

@@ -5,26 +5,27 @@
 #include <optional>
 #include <vector>
 
+#include "base/dot_mapping.h"
+
 namespace velmora {
 
 // A channel's region reduced to what the dot plotter can show of it below zoom 1, so that its
 // size follows the client area and not the region (a 1/64 zoom-out of a large window spans
 // thousands of lines of tens of kilobytes).
 //
-// Below zoom 1 the plotter maps dot c to screen column trunc(c x zoom) and row i to
-// trunc(i x zoom); the dots sharing a screen column form a run. In the rows with
-// trunc(i x zoom) = 0 every dot of a run is tested, so the run's pixel is the OR of its bits;
-// in later rows only the run's first dot is tested; when the whole row lands on column 0 every
-// dot of every row is tested. A group is the rows sharing trunc(i x zoom). The rows whose
-// i x zoom is a whole number land on screen line offsetY + group for every offsetY; the others
-// land there too when that line is not negative, and one line lower when it is (truncation
-// toward zero), so each group keeps one line of bits for each of the two kinds of row.
+// Below zoom 1 the dots sharing a screen column form a run (DotMapping). In the rows of
+// group 0 every dot of a run is tested, so the run's pixel is the OR of its bits; in later
+// rows only the run's first dot is tested; when the whole row lands on column 0 every dot of
+// every row is tested. A group is the rows sharing trunc(i x zoom); its exact rows and its
+// other rows may land on different lines (DotMapping::LineOfGroup), so each group keeps one
+// line of bits for each of the two kinds of row.
 class ReducedChannel {
   public:
     enum Part { kExactRows = 0, kOtherRows = 1 };
 
-    // Rows of `widthBytes` >= 1 bytes, `height` >= 1 rows, 0 < zoom < 1; powers of two take
-    // a fast path, any other zoom is reduced dot by dot.
+    // Rows of `widthBytes` >= 1 bytes, `height` >= 1 rows, zoom below 1 (kept in range as
+    // SanitizeZoom keeps it); powers of two take a fast path, any other zoom is reduced dot by
+    // dot.
     ReducedChannel(int32_t widthBytes, int32_t height, float zoom);
 
     // Adds row `row` of `widthBytes` bytes, most significant bit first. Rows come in order,
@@ -62,14 +63,13 @@ class ReducedChannel {
     void ReduceBySpans(const uint8_t* bytes, bool everyDot, uint64_t* out) const;
     void ReduceDotByDot(const uint8_t* bytes, bool everyDot, uint64_t* out) const;
 
-    float m_zoom;
+    DotMapping m_mapping;
     int32_t m_widthBytes;
     int32_t m_height;
-    int32_t m_shift = -1;  // zoom = 2^-m_shift, or -1 for other zooms
-    int32_t m_columns = 0;
+    int32_t m_shift;  // zoom = 2^-m_shift, or -1 for other zooms
+    int32_t m_columns;
     int32_t m_groups = 0;
     size_t m_wordsPerLine = 0;
-    bool m_oneColumn = false;         // every dot of every row is tested
     std::vector<int32_t> m_runStart;  // other zooms: first dot of each column, then 8 x width
     std::vector<uint64_t> m_bits;
     std::vector<uint8_t> m_hasRows;

@@ -1,18 +1,13 @@
 #include "view/plot_channel.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 
-#include "base/zoom.h"
+#include "base/dot_mapping.h"
 #include "view/compose.h"
 
 namespace velmora {
 namespace {
-
-int64_t LineOf(int32_t offsetY, int64_t row, float zoom) {
-    return static_cast<int64_t>(offsetY + static_cast<double>(row) * zoom);
-}
 
 // The canvas lines a call draws on: first <= line < end, inside the canvas.
 struct Band {
@@ -24,55 +19,21 @@ Band ClipBand(const PixelCanvas& canvas, int32_t firstLine, int32_t endLine) {
     return {std::max(firstLine, 0), std::min(endLine, canvas.Height())};
 }
 
-// Calls draw(row, line) for the rows of 0..height-1 that land on a line of the band, in
-// order. Lines grow with the row, so the rows above the band are skipped by arithmetic and
-// the loop stops at its bottom.
+// Calls draw(row, line) for the rows of 0..height-1 that land on a line of the band, in order.
 template <class Draw>
-void ForEachRowInBand(int32_t offsetY, int32_t height, float zoom, Band band, Draw draw) {
-    int64_t row = 0;
-    const double above = static_cast<double>(band.first) - offsetY - 1.0;
-    if (above > 0) {
-        row = std::clamp<int64_t>(static_cast<int64_t>(above / zoom) - 1, 0, height);
-    }
-    for (; row < height; ++row) {
-        const int64_t line = LineOf(offsetY, row, zoom);
-        if (line >= band.end)
-            break;
-        if (line >= band.first)
-            draw(row, static_cast<int32_t>(line));
-    }
+void ForEachRowInBand(const DotMapping& mapping, int32_t offsetY, int32_t height, Band band,
+                      Draw draw) {
+    const IndexRange rows = mapping.RowsOnLines(offsetY, band.first, band.end);
+    for (int64_t row = rows.first; row < std::min<int64_t>(rows.end, height); ++row)
+        draw(row, static_cast<int32_t>(mapping.LineOfRow(offsetY, row)));
 }
 
-// The screen column of a dot at zoom 1 and above.
-class Columns {
-  public:
-    explicit Columns(float zoom) : m_zoom(zoom), m_step(static_cast<int64_t>(zoom)) {
-        if (m_step != zoom)
-            m_step = 0;
-    }
-    // The zoom when it is a whole number, else 0.
-    int64_t Step() const { return m_step; }
-    int64_t Of(int64_t dot) const {
-        return m_step != 0 ? dot * m_step : static_cast<int64_t>(dot * static_cast<double>(m_zoom));
-    }
-
-  private:
-    float m_zoom;
-    int64_t m_step;
-};
-
-int64_t LastColumnOf(int32_t widthBytes, float zoom) {
-    return widthBytes >= 1
-               ? static_cast<int64_t>((int64_t{8} * widthBytes - 1) * static_cast<double>(zoom))
-               : 0;
-}
-
-void PlotMarkers(int32_t offsetX, int32_t offsetY, int32_t widthBytes, int32_t height, float zoom,
-                 PixelCanvas& canvas, Band band) {
-    const int64_t x = offsetX + LastColumnOf(widthBytes, zoom);
+void PlotMarkers(int32_t offsetX, int32_t offsetY, int32_t widthBytes, int32_t height,
+                 const DotMapping& mapping, PixelCanvas& canvas, Band band) {
+    const int64_t x = offsetX + mapping.LastColumn(widthBytes);
     if (x < 0 || x >= canvas.Width())
         return;
-    ForEachRowInBand(offsetY, height, zoom, band, [&](int64_t, int32_t line) {
+    ForEachRowInBand(mapping, offsetY, height, band, [&](int64_t, int32_t line) {
         canvas.SetPixel(static_cast<int32_t>(x), line, kMarkerGrey);
     });
 }
@@ -124,61 +85,90 @@ struct ByteLayer {
     uint32_t stored;
 };
 
-// Zoom 1 and above: the dots of a row land on distinct columns, so every dot is tested. The
-// layers share their offsets and are drawn as if one after another, a dot taking the colour
-// of the last layer that sets it; every layer's marker stands on the same pixel.
-void PlotSpread(int32_t offsetX, int32_t offsetY, const ByteLayer* layers, int32_t count,
-                int32_t widthBytes, int32_t height, float zoom, PixelCanvas& canvas, Band band) {
-    const BitMasks& masks = Masks();
-    const Columns columns(zoom);
-    const int64_t step = columns.Step();
-    const int64_t markerX = offsetX + columns.Of(int64_t{8} * widthBytes - 1);
-    const uint32_t grey = PixelCanvas::ToStored(kMarkerGrey);
-    const int64_t width = canvas.Width();
-    // Bytes whose dots may land inside the canvas; each pixel is still clipped.
-    const double bytePixels = 8.0 * zoom;
-    const int64_t firstByte = std::clamp<int64_t>(
-        static_cast<int64_t>(std::floor(-static_cast<double>(offsetX) / bytePixels)) - 1, 0,
-        widthBytes);
-    const int64_t endByte = std::clamp<int64_t>(
-        static_cast<int64_t>(std::ceil((width - static_cast<double>(offsetX)) / bytePixels)) + 1,
-        firstByte, widthBytes);
-    // At a whole-number zoom, the bytes from insideFirst to insideEnd - 1 land wholly inside
-    // the canvas and are painted eight dots at a time without clipping.
-    int64_t insideFirst = endByte;
-    int64_t insideEnd = endByte;
-    if (step != 0) {
-        const int64_t bytePitch = 8 * step;
-        insideFirst = std::clamp<int64_t>(
-            (std::max<int64_t>(-int64_t{offsetX}, 0) + bytePitch - 1) / bytePitch, firstByte,
-            endByte);
-        const int64_t room = width - 7 * step - offsetX;  // x of a byte's first dot must be below
-        insideEnd = room <= 0 ? insideFirst
-                              : std::clamp<int64_t>((room + bytePitch - 1) / bytePitch, insideFirst,
-                                                    endByte);
+// Paints rows of layers that share their offsets, at zoom 1 and above: the dots of a row land
+// on distinct columns, so every dot is tested. The layers are drawn as if one after another, a
+// dot taking the colour of the last layer that sets it; every layer's marker stands on the
+// same pixel. Of a row, the bytes whose dots land on the canvas are painted: at a whole-number
+// zoom those wholly inside it eight dots at a time without clipping, the others dot by dot.
+class SpreadPainter {
+  public:
+    SpreadPainter(int32_t offsetX, const ByteLayer* layers, int32_t count, int32_t widthBytes,
+                  const DotMapping& mapping, int64_t width)
+        : m_mapping(mapping),
+          m_layers(layers),
+          m_count(count),
+          m_widthBytes(widthBytes),
+          m_offsetX(offsetX),
+          m_width(width),
+          m_step(mapping.WholeZoom()),
+          m_markerX(offsetX + mapping.LastColumn(widthBytes)) {
+        const IndexRange dots = mapping.DotsOnColumns(-int64_t{offsetX}, width - offsetX);
+        m_visible.first = std::min<int64_t>(dots.first / 8, widthBytes);
+        m_visible.end = std::clamp<int64_t>((dots.end + 7) / 8, m_visible.first, widthBytes);
+        m_inside = {m_visible.end, m_visible.end};
+        if (m_step != 0) {
+            m_inside.first =
+                std::clamp<int64_t>((dots.first + 7) / 8, m_visible.first, m_visible.end);
+            m_inside.end = std::clamp<int64_t>(dots.end / 8, m_inside.first, m_visible.end);
+        }
     }
-    const uint8_t* rows[MAX_CHANNELS];
-    auto paintClipped = [&](uint32_t* pixels, int64_t first, int64_t end) {
-        for (int32_t k = 0; k < count; ++k) {
+
+    void PaintRow(int64_t row, uint32_t* pixels) {
+        for (int64_t k = 0; k < m_count; ++k)
+            m_rows[k] = m_layers[k].data + row * m_widthBytes;
+        PaintClipped(pixels, m_visible.first, m_inside.first);
+        if (m_step == 1) {
+            PaintInside<&SpreadPainter::PaintAdjacent>(pixels);
+        } else {
+            PaintInside<&SpreadPainter::PaintStepped>(pixels);
+        }
+        PaintClipped(pixels, m_inside.end, m_visible.end);
+        if (m_markerX >= 0 && m_markerX < m_width)
+            pixels[m_markerX] = m_grey;
+    }
+
+  private:
+    using EightPainter = void (SpreadPainter::*)(uint32_t* eight, int64_t j) const;
+
+    // Bytes first to end - 1, dot by dot, each pixel clipped.
+    void PaintClipped(uint32_t* pixels, int64_t first, int64_t end) const {
+        for (int64_t k = 0; k < m_count; ++k) {
             for (int64_t j = first; j < end; ++j) {
-                const uint8_t value = rows[k][j];
+                const uint8_t value = m_rows[k][j];
                 for (int b = 0; value != 0 && b < 8; ++b) {
-                    const int64_t x = offsetX + columns.Of(8 * j + b);
-                    if ((value & (0x80 >> b)) && x >= 0 && x < width)
-                        pixels[x] = layers[k].stored;
+                    const int64_t x = m_offsetX + m_mapping.ColumnOfDot(8 * j + b);
+                    if ((value & (0x80 >> b)) && x >= 0 && x < m_width)
+                        pixels[x] = m_layers[k].stored;
                 }
             }
         }
-    };
-    // Neighbouring pixels: eight at a time in vector registers, every layer blended in turn
-    // before they are stored once.
-    auto paintAdjacent = [&](uint32_t* eight, int64_t j) {
+    }
+
+    // The bytes wholly inside the canvas, each with ink painted by `paint` from the pixel of
+    // its first dot.
+    template <EightPainter paint>
+    [[gnu::always_inline]] void PaintInside(uint32_t* pixels) const {
+        if (m_inside.Empty())
+            return;
+        uint32_t* eight = pixels + m_offsetX + m_mapping.ColumnOfDot(8 * m_inside.first);
+        for (int64_t j = m_inside.first; j < m_inside.end; ++j, eight += 8 * m_step) {
+            uint8_t any = 0;
+            for (int64_t k = 0; k < m_count; ++k)
+                any |= m_rows[k][j];
+            if (any != 0)
+                (this->*paint)(eight, j);
+        }
+    }
+
+    // Zoom 1: byte j's eight neighbouring pixels, in vector registers, every layer blended in
+    // turn before they are stored once.
+    [[gnu::always_inline]] void PaintAdjacent(uint32_t* eight, int64_t j) const {
         Pixels4 low = Load4(eight);
         Pixels4 high = Load4(eight + 4);
-        for (int32_t k = 0; k < count; ++k) {
-            const uint32_t* mask = masks.msbFirst[rows[k][j]];
-            const Pixels4 colour = {layers[k].stored, layers[k].stored, layers[k].stored,
-                                    layers[k].stored};
+        for (int64_t k = 0; k < m_count; ++k) {
+            const uint32_t* mask = m_masks.msbFirst[m_rows[k][j]];
+            const uint32_t stored = m_layers[k].stored;
+            const Pixels4 colour = {stored, stored, stored, stored};
             const Pixels4 lowMask = Load4(mask);
             const Pixels4 highMask = Load4(mask + 4);
             low = (low & ~lowMask) | (colour & lowMask);
@@ -186,52 +176,46 @@ void PlotSpread(int32_t offsetX, int32_t offsetY, const ByteLayer* layers, int32
         }
         std::memcpy(eight, &low, sizeof low);
         std::memcpy(eight + 4, &high, sizeof high);
-    };
-    // Pixels `step` apart: the eight are gathered, given every layer's colour where its bit
-    // is set, and stored once.
-    auto paintSpread = [&](uint32_t* eight, int64_t j) {
+    }
+
+    // Whole zooms above 1: byte j's eight pixels `step` apart, gathered, given every layer's
+    // colour where its bit is set, and stored once.
+    [[gnu::always_inline]] void PaintStepped(uint32_t* eight, int64_t j) const {
         uint32_t pixels[8];
         for (int b = 0; b < 8; ++b)
-            pixels[b] = eight[b * step];
-        for (int32_t k = 0; k < count; ++k) {
-            const uint32_t* mask = masks.msbFirst[rows[k][j]];
-            const uint32_t stored = layers[k].stored;
+            pixels[b] = eight[b * m_step];
+        for (int64_t k = 0; k < m_count; ++k) {
+            const uint32_t* mask = m_masks.msbFirst[m_rows[k][j]];
+            const uint32_t stored = m_layers[k].stored;
             for (int b = 0; b < 8; ++b)
                 pixels[b] = (pixels[b] & ~mask[b]) | (stored & mask[b]);
         }
         for (int b = 0; b < 8; ++b)
-            eight[b * step] = pixels[b];
-    };
-    ForEachRowInBand(offsetY, height, zoom, band, [&](int64_t row, int32_t line) {
-        for (int32_t k = 0; k < count; ++k)
-            rows[k] = layers[k].data + row * widthBytes;
-        uint32_t* pixels = canvas.Row(line);
-        paintClipped(pixels, firstByte, insideFirst);
-        if (insideFirst < insideEnd) {
-            // Eight pixels of each byte at a time, from the pixel of the byte's first dot.
-            uint32_t* eight = pixels + offsetX + columns.Of(8 * insideFirst);
-            if (step == 1) {
-                for (int64_t j = insideFirst; j < insideEnd; ++j, eight += 8) {
-                    uint8_t any = 0;
-                    for (int32_t k = 0; k < count; ++k)
-                        any |= rows[k][j];
-                    if (any != 0)
-                        paintAdjacent(eight, j);
-                }
-            } else {
-                for (int64_t j = insideFirst; j < insideEnd; ++j, eight += 8 * step) {
-                    uint8_t any = 0;
-                    for (int32_t k = 0; k < count; ++k)
-                        any |= rows[k][j];
-                    if (any != 0)
-                        paintSpread(eight, j);
-                }
-            }
-        }
-        paintClipped(pixels, insideEnd, endByte);
-        if (markerX >= 0 && markerX < width)
-            pixels[markerX] = grey;
-    });
+            eight[b * m_step] = pixels[b];
+    }
+
+    const DotMapping& m_mapping;
+    const BitMasks& m_masks = Masks();
+    const ByteLayer* m_layers;
+    // 64-bit, as no pixel store may alias them: they stay in registers across the stores.
+    int64_t m_count;
+    int64_t m_widthBytes;
+    int64_t m_offsetX;
+    int64_t m_width;
+    int64_t m_step;
+    int64_t m_markerX;
+    uint32_t m_grey = PixelCanvas::ToStored(kMarkerGrey);
+    IndexRange m_visible{};                    // bytes whose dots may land on the canvas
+    IndexRange m_inside{};                     // whole zooms: bytes whose eight dots all do
+    const uint8_t* m_rows[MAX_CHANNELS] = {};  // each layer's bytes of the row being painted
+};
+
+void PlotSpread(int32_t offsetX, int32_t offsetY, const ByteLayer* layers, int32_t count,
+                int32_t widthBytes, int32_t height, const DotMapping& mapping, PixelCanvas& canvas,
+                Band band) {
+    SpreadPainter painter(offsetX, layers, count, widthBytes, mapping, canvas.Width());
+    ForEachRowInBand(mapping, offsetY, height, band,
+                     [&](int64_t row, int32_t line) { painter.PaintRow(row, canvas.Row(line)); });
 }
 
 void PlotReduced(int32_t offsetX, int32_t offsetY, const ReducedChannel& reduced,
@@ -245,22 +229,22 @@ void PlotReduced(int32_t offsetX, int32_t offsetY, const ReducedChannel& reduced
     const int64_t firstColumn = std::max<int64_t>(0, -int64_t{offsetX});
     const int64_t endColumn = std::min<int64_t>(lastColumn + 1, width - offsetX);
     for (int32_t line = band.first; line < band.end; ++line) {
-        // Group g's whole-number rows land on offsetY + g; its other rows there too, or one
-        // line lower when offsetY + g is negative, so line 0 also takes the other rows of
-        // the group before.
+        // The rows of a group land on one line, or its other rows one line lower: the line's
+        // rows are of its own group and the one before.
         const int64_t group = int64_t{line} - offsetY;
-        const uint64_t* sources[3];
+        const uint64_t* sources[4];
         int count = 0;
-        auto take = [&](int64_t g, ReducedChannel::Part part) {
-            if (g >= 0 && g < reduced.Groups() && reduced.HasRows(static_cast<int32_t>(g), part)) {
-                sources[count++] = reduced.Bits(static_cast<int32_t>(g), part);
+        for (const int64_t g : {group - 1, group}) {
+            if (g < 0 || g >= reduced.Groups())
+                continue;
+            for (const auto part : {ReducedChannel::kExactRows, ReducedChannel::kOtherRows}) {
+                if (DotMapping::LineOfGroup(offsetY, g, part == ReducedChannel::kExactRows) ==
+                        line &&
+                    reduced.HasRows(static_cast<int32_t>(g), part)) {
+                    sources[count++] = reduced.Bits(static_cast<int32_t>(g), part);
+                }
             }
-        };
-        take(group, ReducedChannel::kExactRows);
-        if (group + offsetY >= 0)
-            take(group, ReducedChannel::kOtherRows);
-        if (line == 0 && group - 1 + offsetY < 0)
-            take(group - 1, ReducedChannel::kOtherRows);
+        }
         if (count == 0)
             continue;
         uint32_t* pixels = canvas.Row(line);
@@ -289,15 +273,15 @@ void PlotReduced(int32_t offsetX, int32_t offsetY, const ReducedChannel& reduced
 }
 
 void PlotBytes(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t widthBytes,
-               int32_t height, float zoom, PixelCanvas& canvas, Band band, COLORREF colour) {
-    zoom = SanitizeZoom(zoom);
+               int32_t height, const DotMapping& mapping, PixelCanvas& canvas, Band band,
+               COLORREF colour) {
     if (widthBytes <= 0) {
-        PlotMarkers(offsetX, offsetY, widthBytes, height, zoom, canvas, band);
-    } else if (zoom >= 1.0f) {
+        PlotMarkers(offsetX, offsetY, widthBytes, height, mapping, canvas, band);
+    } else if (mapping.Zoom() >= 1.0f) {
         const ByteLayer layer{data, PixelCanvas::ToStored(colour)};
-        PlotSpread(offsetX, offsetY, &layer, 1, widthBytes, height, zoom, canvas, band);
+        PlotSpread(offsetX, offsetY, &layer, 1, widthBytes, height, mapping, canvas, band);
     } else {
-        ReducedChannel reduced(widthBytes, height, zoom);
+        ReducedChannel reduced(widthBytes, height, mapping.Zoom());
         for (int32_t row = 0; row < height; ++row) {
             reduced.AddRow(row, data + static_cast<int64_t>(row) * widthBytes);
         }
@@ -312,7 +296,7 @@ void PlotChannel(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t 
                  int32_t height, float zoom, PixelCanvas* canvas, COLORREF colour) {
     if (data == nullptr || canvas == nullptr || height <= 0)
         return;
-    PlotBytes(offsetX, offsetY, data, widthBytes, height, zoom, *canvas,
+    PlotBytes(offsetX, offsetY, data, widthBytes, height, DotMapping(zoom), *canvas,
               ClipBand(*canvas, 0, canvas->Height()), colour);
 }
 
@@ -322,13 +306,15 @@ void PlotChannel(int32_t offsetX, int32_t offsetY, const ChannelBuffer* data, in
     if (data == nullptr || canvas == nullptr || height <= 0)
         return;
     const Band band = ClipBand(*canvas, firstLine, endLine);
+    const DotMapping mapping(zoom);
     if (const ReducedChannel* reduced = data->Reduced()) {
         PlotReduced(offsetX, offsetY, *reduced, *canvas, band, colour);
     } else if (data->IsBlank() || widthBytes <= 0) {
-        PlotMarkers(offsetX, offsetY, widthBytes, height, SanitizeZoom(zoom), *canvas, band);
+        PlotMarkers(offsetX, offsetY, widthBytes, height, mapping, *canvas, band);
     } else if (static_cast<int64_t>(widthBytes) * height <=
                static_cast<int64_t>(data->WidthBytes()) * data->Height()) {
-        PlotBytes(offsetX, offsetY, data->Bytes(), widthBytes, height, zoom, *canvas, band, colour);
+        PlotBytes(offsetX, offsetY, data->Bytes(), widthBytes, height, mapping, *canvas, band,
+                  colour);
     }
 }
 
@@ -337,10 +323,10 @@ void PlotChannels(int32_t offsetX, int32_t offsetY, const ChannelLayer* layers, 
                   int32_t firstLine, int32_t endLine) {
     if (canvas == nullptr || height <= 0)
         return;
-    zoom = SanitizeZoom(zoom);
+    const DotMapping mapping(zoom);
     ByteLayer bytes[MAX_CHANNELS];
     int32_t usable = 0;
-    bool allRowsOfBytes = zoom >= 1.0f && widthBytes > 0 && count <= MAX_CHANNELS;
+    bool allRowsOfBytes = mapping.Zoom() >= 1.0f && widthBytes > 0 && count <= MAX_CHANNELS;
     for (int32_t k = 0; k < count && allRowsOfBytes; ++k) {
         const ChannelBuffer* data = layers[k].data;
         if (data == nullptr)
@@ -356,7 +342,7 @@ void PlotChannels(int32_t offsetX, int32_t offsetY, const ChannelLayer* layers, 
                         layers[k].colour, firstLine, endLine);
         }
     } else if (usable > 0) {
-        PlotSpread(offsetX, offsetY, bytes, usable, widthBytes, height, zoom, *canvas,
+        PlotSpread(offsetX, offsetY, bytes, usable, widthBytes, height, mapping, *canvas,
                    ClipBand(*canvas, firstLine, endLine));
     }
 }

@@ -10,8 +10,8 @@ namespace velmora {
 
 // Plots one channel: `height` rows of `widthBytes` bytes, most significant bit leftmost, at
 // screen offset (offsetX, offsetY) pixels, onto `canvas` in `colour`. Dot c of row i lands on
-// column trunc(c x zoom) + offsetX and line trunc(offsetY + i x zoom). Below zoom 1 the dots
-// sharing a screen column are sampled: in the rows with trunc(i x zoom) = 0 every dot is
+// column trunc(c x zoom) + offsetX and line trunc(offsetY + i x zoom) (DotMapping). Below zoom 1
+// the dots sharing a screen column are sampled: in the rows with trunc(i x zoom) = 0 every dot is
 // tested, in later rows only the first dot of each run, and when a whole row lands on one
 // column every dot of every row. After each row a grey marker (kMarkerGrey) is drawn at the
 // column of the row's last dot (offsetX itself when widthBytes <= 0), so the last dot column

@@ -59,6 +59,52 @@ void SetPixel64(PixelCanvas& canvas, int64_t x, int64_t y, COLORREF colour) {
     canvas.SetPixel(static_cast<int32_t>(x), static_cast<int32_t>(y), colour);
 }
 
+// The smallest index in 0..limit whose image under the non-decreasing `map` is at least
+// `target`, or limit when there is none.
+template <class Map>
+int64_t FirstReachingByBisection(const Map& map, int64_t target, int64_t limit) {
+    int64_t low = 0;  // every index below low falls short
+    int64_t high = limit;
+    while (low < high) {
+        const int64_t middle = low + (high - low) / 2;
+        if (map(middle) >= target) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
+}
+
+// The plotter's loop over rows, bytes and bits with its three call-long state variables: calls
+// dot(i, c, column, tested) for dot c of row i, every dot of every row in order, and
+// rowEnd(i, currentColumn) after the bits of each row, where the row-end marker goes.
+template <class Dot, class RowEnd>
+void VisitDots(int32_t widthBytes, int32_t height, float zoom, Dot dot, RowEnd rowEnd) {
+    int64_t previousColumn = -1;
+    int64_t heldRow = -1;
+    int64_t currentColumn = 0;
+    for (int32_t i = 0; i < height; ++i) {
+        for (int32_t j = 0; j < widthBytes; ++j) {
+            for (int b = 0; b < 8; ++b) {
+                const int64_t c = int64_t{8} * j + b;
+                currentColumn = ReferenceColumn(c, zoom);
+                const int64_t rowPosition = ReferenceRowPosition(i, zoom);
+                bool tested = false;
+                if (currentColumn != previousColumn) {
+                    heldRow = rowPosition;
+                    previousColumn = currentColumn;
+                    tested = true;
+                } else if (heldRow == 0) {
+                    tested = true;
+                }
+                dot(i, c, currentColumn, tested);
+            }
+        }
+        rowEnd(i, currentColumn);
+    }
+}
+
 }  // namespace
 
 ReferenceRegion ReferenceLoadRegion(const std::string& ripPath, int32_t x, int32_t y,
@@ -125,37 +171,72 @@ ReferenceRegion ReferenceLoadRegion(const std::string& ripPath, int32_t x, int32
     return region;
 }
 
+int64_t ReferenceColumn(int64_t dot, float zoom) {
+    return static_cast<int64_t>(static_cast<double>(dot) * KeepZoomInRange(zoom));
+}
+
+int64_t ReferenceLine(int32_t offsetY, int64_t row, float zoom) {
+    return static_cast<int64_t>(offsetY + static_cast<double>(row) * KeepZoomInRange(zoom));
+}
+
+int64_t ReferenceRowPosition(int64_t row, float zoom) {
+    return static_cast<int64_t>(static_cast<double>(row) * KeepZoomInRange(zoom));
+}
+
+int64_t ReferenceFirstDotFrom(int64_t column, float zoom) {
+    return FirstReachingByBisection([&](int64_t dot) { return ReferenceColumn(dot, zoom); }, column,
+                                    kDotLimit);
+}
+
+int64_t ReferenceFirstRowFrom(int32_t offsetY, int64_t line, float zoom) {
+    return FirstReachingByBisection([&](int64_t row) { return ReferenceLine(offsetY, row, zoom); },
+                                    line, kRowLimit);
+}
+
+std::vector<std::vector<bool>> ReferenceTestedDots(int32_t widthBytes, int32_t height, float zoom) {
+    std::vector<std::vector<bool>> tested(
+        static_cast<size_t>(std::max(height, 0)),
+        std::vector<bool>(static_cast<size_t>(8 * std::max<int64_t>(widthBytes, 0))));
+    VisitDots(
+        widthBytes, height, zoom,
+        [&](int32_t i, int64_t c, int64_t, bool isTested) { tested[i][c] = isTested; },
+        [](int32_t, int64_t) {});
+    return tested;
+}
+
+ReferencePixel ReferenceDotsUnderPixel(int32_t px, int32_t py, int32_t offsetX, int32_t offsetY,
+                                       int32_t widthBytes, int32_t height, float zoom) {
+    ReferencePixel pixel;
+    for (int64_t c = 0; c < int64_t{8} * widthBytes; ++c) {
+        if (offsetX + ReferenceColumn(c, zoom) == px)
+            pixel.dots.push_back(c);
+    }
+    VisitDots(
+        widthBytes, height, zoom, [](int32_t, int64_t, int64_t, bool) {},
+        [&](int32_t i, int64_t currentColumn) {
+            if (ReferenceLine(offsetY, i, zoom) != py)
+                return;
+            pixel.rows.push_back(i);
+            pixel.marker = pixel.marker || offsetX + currentColumn == px;
+        });
+    return pixel;
+}
+
 void ReferencePlotChannel(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t widthBytes,
                           int32_t height, float zoom, PixelCanvas* canvas, COLORREF colour) {
     if (data == nullptr || canvas == nullptr || height <= 0)
         return;
-    zoom = KeepZoomInRange(zoom);
-    int64_t previousColumn = -1;
-    int64_t heldRow = -1;
-    int64_t currentColumn = 0;
-    for (int32_t i = 0; i < height; ++i) {
-        const auto y = static_cast<int64_t>(offsetY + static_cast<double>(i) * zoom);
-        for (int32_t j = 0; j < widthBytes; ++j) {
-            const uint8_t byte = data[static_cast<int64_t>(i) * widthBytes + j];
-            for (int b = 0; b < 8; ++b) {
-                const int64_t c = int64_t{8} * j + b;
-                currentColumn = static_cast<int64_t>(static_cast<double>(c) * zoom);
-                const auto rowPosition = static_cast<int64_t>(static_cast<double>(i) * zoom);
-                bool tested = false;
-                if (currentColumn != previousColumn) {
-                    heldRow = rowPosition;
-                    previousColumn = currentColumn;
-                    tested = true;
-                } else if (heldRow == 0) {
-                    tested = true;
-                }
-                if (tested && (byte & (0x80 >> b)) != 0) {
-                    SetPixel64(*canvas, offsetX + currentColumn, y, colour);
-                }
-            }
-        }
-        SetPixel64(*canvas, offsetX + currentColumn, y, kMarkerGrey);
-    }
+    VisitDots(
+        widthBytes, height, zoom,
+        [&](int32_t i, int64_t c, int64_t column, bool tested) {
+            const uint8_t byte = data[static_cast<int64_t>(i) * widthBytes + c / 8];
+            if (tested && (byte & (0x80 >> (c % 8))) != 0)
+                SetPixel64(*canvas, offsetX + column, ReferenceLine(offsetY, i, zoom), colour);
+        },
+        [&](int32_t i, int64_t currentColumn) {
+            SetPixel64(*canvas, offsetX + currentColumn, ReferenceLine(offsetY, i, zoom),
+                       kMarkerGrey);
+        });
 }
 
 PixelCanvas ReferenceCompose(const std::string& ripPath, const ReferenceDocSettings& settings,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/dot_mapping.h"
 #include "base/pixel_canvas.h"
 #include "rip/rip_header.h"
 #include "view/compose.h"
@@ -46,6 +47,34 @@ struct ReferenceRegion {
 // y lines) for a client of clientWidth x clientHeight pixels at `zoom`.
 ReferenceRegion ReferenceLoadRegion(const std::string& ripPath, int32_t x, int32_t y,
                                     int32_t clientWidth, int32_t clientHeight, float zoom);
+
+// The plotter's coordinates, each formula as stated, in double precision, truncated toward
+// zero: dot c lands on column trunc(c x zoom), row i on line trunc(offsetY + i x zoom), and the
+// row's position is trunc(i x zoom).
+int64_t ReferenceColumn(int64_t dot, float zoom);
+int64_t ReferenceLine(int32_t offsetY, int64_t row, float zoom);
+int64_t ReferenceRowPosition(int64_t row, float zoom);
+
+// The inverse maps by their definition: the smallest dot in 0..kDotLimit whose column is at
+// least `column` (the smallest row in 0..kRowLimit whose line is at least `line`), or the
+// limit when none is, found by bisection over the formula.
+int64_t ReferenceFirstDotFrom(int64_t column, float zoom);
+int64_t ReferenceFirstRowFrom(int32_t offsetY, int64_t line, float zoom);
+
+// Per row of a channel of `height` rows of `widthBytes` bytes, whether the plotter's three
+// call-long state variables let it test each dot (8 x widthBytes per row).
+std::vector<std::vector<bool>> ReferenceTestedDots(int32_t widthBytes, int32_t height, float zoom);
+
+// What a pixel shows of a channel, found by visiting every dot and row of it: the dots that
+// land on the pixel's column and the rows that land on its line, in order, and whether a
+// row-end marker is drawn there.
+struct ReferencePixel {
+    std::vector<int64_t> dots;
+    std::vector<int64_t> rows;
+    bool marker = false;
+};
+ReferencePixel ReferenceDotsUnderPixel(int32_t px, int32_t py, int32_t offsetX, int32_t offsetY,
+                                       int32_t widthBytes, int32_t height, float zoom);
 
 void ReferencePlotChannel(int32_t offsetX, int32_t offsetY, const uint8_t* data, int32_t widthBytes,
                           int32_t height, float zoom, PixelCanvas* canvas, COLORREF colour);
