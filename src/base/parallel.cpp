@@ -6,6 +6,11 @@
 #include <tbb/partitioner.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace velmora {
 
@@ -26,11 +31,53 @@ int32_t WorkerCount() {
         tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism));
 }
 
+namespace {
+
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer cannot see oneTBB's own synchronisation (the library is not built with it),
+// so under it the same ranges run on plain threads whose start and join it sees; the bodies
+// still run at the same time, which is what the sanitizer is there to check.
+void RunRangesOnThreads(int64_t count, int64_t grain,
+                        const std::function<void(int64_t first, int64_t end)>& body) {
+    const int64_t ranges = (count + grain - 1) / grain;
+    const int64_t threads = std::min<int64_t>(WorkerCount(), ranges);
+    std::atomic<int64_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureMutex;
+    auto work = [&] {
+        for (int64_t range = next++; range < ranges; range = next++) {
+            try {
+                body(range * grain, std::min(count, (range + 1) * grain));
+            } catch (...) {
+                const std::lock_guard lock(failureMutex);
+                if (!failure)
+                    failure = std::current_exception();
+                next = ranges;
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int64_t i = 1; i < threads; ++i)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+#endif
+
+}  // namespace
+
 void ParallelFor(int64_t count, int64_t grain,
                  const std::function<void(int64_t first, int64_t end)>& body) {
     if (count <= 0)
         return;
     grain = std::max<int64_t>(grain, 1);
+#if defined(__SANITIZE_THREAD__)
+    RunRangesOnThreads(count, grain, body);
+    return;
+#endif
     // The simple partitioner keeps every range within the grain, so a band sized for the cache
     // stays that size.
     tbb::parallel_for(
