@@ -17,3 +17,23 @@ inline constexpr const char* kMsgOffsetBytesOutOfRange =
 inline constexpr const char* kMsgFileCannotBeOpened = "The file cannot be opened.";
 
 }  // namespace velmora
+
+// The ink report's file checks; "%lld" and "%d" stand for numbers, "%s" for a channel's name.
+namespace velmora {
+
+inline constexpr const char* kMsgCheckShortFile =
+    "%lld of %d lines are missing or incomplete: the data stops at byte %lld, %lld bytes short.";
+inline constexpr const char* kMsgCheckTrailingBytes =
+    "%lld bytes follow the records of the last line.";
+inline constexpr const char* kMsgCheckPaddingDots =
+    "%lld dots are set in the line padding past dot %d; the Width may be wrong.";
+inline constexpr const char* kMsgCheckStoredBitsPerPixel =
+    "The header stores BitsPerPixel %d; the value derived from BytesPerLine and Width is %d.";
+inline constexpr const char* kMsgCheckNoDpi =
+    "XDPI %d or YDPI %d is not positive: no physical size, ink-load windows of 64 x 64 dots.";
+inline constexpr const char* kMsgCheckDpiRatio =
+    "XDPI %d and YDPI %d differ by a factor that is not a whole number.";
+inline constexpr const char* kMsgCheckEmptyChannel = "Channel %s holds no dot.";
+inline constexpr const char* kMsgCheckReadError = "The file cannot be read at byte %lld.";
+
+}  // namespace velmora

@@ -29,6 +29,8 @@ constexpr ModeEntry kModes[] = {
      &RunHeaderCli},
     {"--export-bitcolumns", "velmora --export-bitcolumns OUT.png FILE",
      "the bit-column picture as a PNG image", &RunBitColumnsExportCli},
+    {"--report", "velmora --report RIPFILE", "dot counts, ink volume, ink load and file checks",
+     &RunReportCli},
 };
 
 const QString kExitCodesHelp = QStringLiteral(

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+// Counting set bits in records (dot x is bit 0x80 >> x % 8 of byte x / 8) with the processor's
+// population count on 64-bit words.
+namespace velmora {
+
+// Every buffer handed to these functions holds this many readable bytes past the last byte
+// of the range (their values do not matter): words are loaded whole.
+inline constexpr int64_t kBitCountSlack = 8;
+
+// Set bits among dots begin..end - 1 of `bytes`; 0 when end <= begin.
+int64_t CountBitsInRange(const uint8_t* bytes, int64_t begin, int64_t end);
+
+// The first set dot in begin..end - 1; end when there is none.
+int64_t FirstSetBit(const uint8_t* bytes, int64_t begin, int64_t end);
+
+// Reads `pixels` pixels of `bits` dots each (2 to 16), the first at dot `first`, the first dot
+// of each the most significant bit of its value, and adds 1 to levels[value - 1] for each
+// value from 1 on.
+void CountPixelLevels(const uint8_t* bytes, int64_t first, int64_t pixels, int32_t bits,
+                      int64_t* levels);
+
+}  // namespace velmora

@@ -1,0 +1,626 @@
+#include "stats/ink_stats.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <numeric>
+#include <tuple>
+
+#include "base/parallel.h"
+#include "res/messages.h"
+#include "stats/bit_count.h"
+
+namespace velmora {
+namespace {
+
+// Each read brings at most this much, so a band's buffer stays small whatever the header
+// claims.
+constexpr int64_t kReadBytes = 4 << 20;
+// The lines of a piece of work: about this many bytes of records each.
+constexpr int64_t kPieceBytes = 2 << 20;
+// Pieces gathered before their window rows are finished and their sums let go.
+constexpr int64_t kBatchPieces = 512;
+constexpr int32_t kMaxLevelBits = 16;
+
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+    const int size = std::snprintf(nullptr, 0, format, args...);
+    std::string text(static_cast<size_t>(std::max(size, 0)), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, args...);
+    return text;
+}
+
+// The lines [first, end) of one window row that one worker counts.
+struct Piece {
+    int64_t windowRow = 0;
+    int64_t first = 0;
+    int64_t end = 0;
+};
+
+// What a piece found: its channels' figures and the dots of each window column of its row.
+struct PieceResult {
+    std::vector<ChannelCount> channels;
+    std::vector<int64_t> windowDots;  // by window column counted from the region's first
+    int64_t firstPaddingOffset = -1;
+    int64_t readErrorOffset = -1;
+};
+
+// The fixed facts of one count, shared read-only by every piece.
+class Counter {
+  public:
+    Counter(ReadableFile& file, const InkCounts& counts, const InkSettings& settings)
+        : m_file(file),
+          m_colors(counts.header.Colors),
+          m_bytesPerLine(counts.header.BytesPerLine),
+          m_lineBytes(int64_t{counts.header.Colors} * counts.header.BytesPerLine),
+          m_dotsPerLine(counts.dotsPerLine),
+          m_bits(counts.bitsPerPixel),
+          m_fileLength(counts.fileLength),
+          m_x0(counts.region.x),
+          m_x1(counts.region.x + counts.region.width),
+          m_windowWidth(counts.tacWindow[0]),
+          m_firstWindowColumn(counts.region.x / counts.tacWindow[0]),
+          m_tacChannels(settings.tacChannels) {
+        const int64_t recordBits = m_bytesPerLine * 8;
+        m_paddingEnd = m_dotsPerLine < recordBits ? recordBits : m_dotsPerLine;
+        m_spanFirstByte = m_x0 / 8;
+        m_spanEndByte = m_paddingEnd > m_dotsPerLine ? m_bytesPerLine : (m_x1 + 7) / 8;
+        m_levelCount = m_bits == 1                              ? 1
+                       : m_bits >= 2 && m_bits <= kMaxLevelBits ? (int64_t{1} << m_bits) - 1
+                                                                : 0;
+        // A pixel never straddles two reads of one record.
+        const int64_t unit = m_bits >= 2 && m_bits <= kMaxLevelBits ? m_bits : 1;
+        m_chunkBytes = std::max<int64_t>(kReadBytes / unit, 1) * unit;
+        m_wholeLines =
+            m_spanFirstByte == 0 && m_spanEndByte == m_bytesPerLine && m_lineBytes <= kReadBytes;
+    }
+
+    int64_t SpanBytes() const { return std::max<int64_t>(m_spanEndByte - m_spanFirstByte, 1); }
+    int64_t LineBytes() const { return m_lineBytes; }
+
+    PieceResult Count(const Piece& piece, JobControl* control) const {
+        PieceResult result;
+        result.channels.resize(static_cast<size_t>(m_colors));
+        for (ChannelCount& channel : result.channels)
+            channel.levels.assign(static_cast<size_t>(m_bits == 1 ? 0 : m_levelCount), 0);
+        if (m_wholeLines) {
+            CountWholeLines(piece, result, control);
+        } else {
+            CountRecordSpans(piece, result, control);
+        }
+        if (m_bits == 1) {
+            for (ChannelCount& channel : result.channels)
+                channel.levels = {channel.dots};
+        }
+        return result;
+    }
+
+  private:
+    int64_t RecordOffset(int64_t line, int32_t channel) const {
+        return RIP_HEADER_SIZE + line * m_lineBytes + int64_t{channel} * m_bytesPerLine;
+    }
+    bool PastEnd(int64_t offset) const { return m_fileLength >= 0 && offset >= m_fileLength; }
+
+    // Records of consecutive lines lie back to back, so a run of lines is one read.
+    void CountWholeLines(const Piece& piece, PieceResult& result, JobControl* control) const {
+        const int64_t linesPerRead =
+            std::max<int64_t>(kReadBytes / std::max<int64_t>(m_lineBytes, 1), 1);
+        std::vector<uint8_t> buffer(static_cast<size_t>(
+            std::min(linesPerRead, piece.end - piece.first) * m_lineBytes + kBitCountSlack));
+        for (int64_t line = piece.first; line < piece.end; line += linesPerRead) {
+            if (control != nullptr && control->Cancelled())
+                return;
+            const int64_t offset = RecordOffset(line, 0);
+            if (PastEnd(offset))
+                return;
+            const int64_t lines = std::min(linesPerRead, piece.end - line);
+            const int64_t want = lines * m_lineBytes;
+            const int64_t got = m_file.ReadAt(offset, buffer.data(), want);
+            if (got < 0) {
+                result.readErrorOffset = offset;
+                return;
+            }
+            std::memset(buffer.data() + got, 0, static_cast<size_t>(want - got + kBitCountSlack));
+            for (int64_t row = 0; row < lines; ++row) {
+                for (int32_t c = 0; c < m_colors; ++c) {
+                    const int64_t at = row * m_lineBytes + int64_t{c} * m_bytesPerLine;
+                    if (at >= got)
+                        break;
+                    CountSpan(buffer.data() + at, 0, m_bytesPerLine * 8, line + row, c, result);
+                }
+            }
+            if (got < want)
+                return;
+        }
+    }
+
+    // Only the part of each record that the region and the padding need, read by itself.
+    void CountRecordSpans(const Piece& piece, PieceResult& result, JobControl* control) const {
+        const int64_t spanBytes = m_spanEndByte - m_spanFirstByte;
+        std::vector<uint8_t> buffer(
+            static_cast<size_t>(std::min(m_chunkBytes, spanBytes) + kBitCountSlack));
+        // Reads begin where a pixel begins: at a multiple of the chunk within the record.
+        const int64_t firstChunk = m_spanFirstByte / m_chunkBytes * m_chunkBytes;
+        for (int64_t line = piece.first; line < piece.end; ++line) {
+            for (int32_t c = 0; c < m_colors; ++c) {
+                if (control != nullptr && control->Cancelled())
+                    return;
+                for (int64_t byte = firstChunk; byte < m_spanEndByte;) {
+                    const int64_t from = std::max(byte, m_spanFirstByte);
+                    const int64_t to = std::min(byte + m_chunkBytes, m_spanEndByte);
+                    const int64_t offset = RecordOffset(line, c) + from;
+                    if (PastEnd(offset))
+                        return;
+                    const int64_t got = m_file.ReadAt(offset, buffer.data(), to - from);
+                    if (got < 0) {
+                        result.readErrorOffset = offset;
+                        return;
+                    }
+                    std::memset(buffer.data() + got, 0, static_cast<size_t>(kBitCountSlack));
+                    CountSpan(buffer.data(), from * 8, (from + got) * 8, line, c, result);
+                    if (got < to - from)
+                        return;
+                    byte += m_chunkBytes;
+                }
+            }
+        }
+    }
+
+    // Dots begin..end of a record, held in `bytes` from dot `begin` on (begin a multiple of 8).
+    void CountSpan(const uint8_t* bytes, int64_t begin, int64_t end, int64_t line, int32_t channel,
+                   PieceResult& result) const {
+        ChannelCount& counts = result.channels[static_cast<size_t>(channel)];
+        const int64_t from = std::max(begin, m_x0);
+        const int64_t to = std::min(end, m_x1);
+        if (from < to) {
+            if (m_tacChannels[static_cast<size_t>(channel)]) {
+                counts.dots += AddWindowDots(bytes, begin, from, to, result.windowDots);
+            } else {
+                counts.dots += CountBitsInRange(bytes, from - begin, to - begin);
+            }
+            if (m_bits >= 2 && m_levelCount > 0) {
+                // Whole pixels only: from the first pixel that starts at or after `from`.
+                const int64_t firstPixel = (from + m_bits - 1) / m_bits;
+                const int64_t endPixel = to / m_bits;
+                if (firstPixel < endPixel) {
+                    CountPixelLevels(bytes, firstPixel * m_bits - begin, endPixel - firstPixel,
+                                     m_bits, counts.levels.data());
+                }
+            }
+        }
+        const int64_t padFrom = std::max(begin, int64_t{m_dotsPerLine});
+        const int64_t padTo = std::min(end, m_paddingEnd);
+        if (padFrom < padTo) {
+            const int64_t padding = CountBitsInRange(bytes, padFrom - begin, padTo - begin);
+            if (padding > 0) {
+                counts.paddingDots += padding;
+                if (result.firstPaddingOffset < 0) {
+                    const int64_t bit = FirstSetBit(bytes, padFrom - begin, padTo - begin);
+                    result.firstPaddingOffset = RecordOffset(line, channel) + (begin + bit) / 8;
+                }
+            }
+        }
+    }
+
+    // Adds the dots of from..to to their window columns; returns their sum.
+    int64_t AddWindowDots(const uint8_t* bytes, int64_t begin, int64_t from, int64_t to,
+                          std::vector<int64_t>& windowDots) const {
+        int64_t total = 0;
+        const int64_t lastColumn = (to - 1) / m_windowWidth - m_firstWindowColumn;
+        if (static_cast<int64_t>(windowDots.size()) <= lastColumn)
+            windowDots.resize(static_cast<size_t>(lastColumn + 1), 0);
+        for (int64_t x = from; x < to;) {
+            const int64_t column = x / m_windowWidth;
+            const int64_t stop = std::min(to, (column + 1) * m_windowWidth);
+            const int64_t dots = CountBitsInRange(bytes, x - begin, stop - begin);
+            windowDots[static_cast<size_t>(column - m_firstWindowColumn)] += dots;
+            total += dots;
+            x = stop;
+        }
+        return total;
+    }
+
+    ReadableFile& m_file;
+    int32_t m_colors;
+    int64_t m_bytesPerLine;
+    int64_t m_lineBytes;
+    int32_t m_dotsPerLine;
+    int32_t m_bits;
+    int64_t m_fileLength;
+    int64_t m_x0;
+    int64_t m_x1;
+    int64_t m_windowWidth;
+    int64_t m_firstWindowColumn;
+    std::array<bool, MAX_CHANNELS> m_tacChannels;
+    int64_t m_paddingEnd = 0;
+    int64_t m_spanFirstByte = 0;
+    int64_t m_spanEndByte = 0;
+    int64_t m_levelCount = 0;
+    int64_t m_chunkBytes = 0;
+    bool m_wholeLines = false;
+};
+
+void AddInto(ChannelCount& total, const ChannelCount& part) {
+    total.dots += part.dots;
+    total.paddingDots += part.paddingDots;
+    if (total.levels.size() < part.levels.size())
+        total.levels.resize(part.levels.size(), 0);
+    for (size_t i = 0; i < part.levels.size(); ++i)
+        total.levels[i] += part.levels[i];
+}
+
+// Joins the hot windows of each finished window row to the areas of the rows above.
+class HotSpotMerger {
+  public:
+    // A window over the limit: its part inside the region, that part's dots and its load.
+    struct Window {
+        DotRect box;
+        int64_t area = 0;
+        double load = 0;
+    };
+
+    // The windows of window row `row` that exceed the limit, by column, left to right; rows
+    // come in order, each once.
+    void AddRow(int64_t row, const std::vector<std::pair<int64_t, Window>>& hot) {
+        std::vector<Run> runs;
+        for (const auto& [column, window] : hot) {
+            if (!runs.empty() && runs.back().end == column) {
+                Area& area = m_areas[static_cast<size_t>(runs.back().area)];
+                Extend(area, window);
+                runs.back().end = column + 1;
+            } else {
+                m_areas.push_back({});
+                m_parent.push_back(static_cast<int64_t>(m_parent.size()));
+                Area& area = m_areas.back();
+                area.box = window.box;
+                area.area = window.area;
+                area.peak = window.load;
+                runs.push_back({column, column + 1, static_cast<int64_t>(m_areas.size()) - 1});
+            }
+        }
+        if (row == m_lastRow + 1) {
+            // Runs of adjacent rows that share a column belong together.
+            size_t above = 0;
+            for (const Run& run : runs) {
+                while (above < m_previous.size() && m_previous[above].end <= run.first)
+                    ++above;
+                for (size_t i = above; i < m_previous.size() && m_previous[i].first < run.end; ++i)
+                    Union(run.area, m_previous[i].area);
+            }
+        }
+        m_previous = std::move(runs);
+        m_lastRow = row;
+    }
+
+    std::vector<HotSpot> Ranked() {
+        std::vector<HotSpot> spots;
+        for (size_t i = 0; i < m_areas.size(); ++i) {
+            const size_t root = static_cast<size_t>(Find(static_cast<int64_t>(i)));
+            if (root == i)
+                spots.push_back({m_areas[i].box, m_areas[i].area, m_areas[i].peak});
+        }
+        std::sort(spots.begin(), spots.end(), [](const HotSpot& a, const HotSpot& b) {
+            return std::make_tuple(-a.peakPercent, -a.areaDots, a.box.y, a.box.x) <
+                   std::make_tuple(-b.peakPercent, -b.areaDots, b.box.y, b.box.x);
+        });
+        return spots;
+    }
+
+  private:
+    struct Area {
+        DotRect box;
+        int64_t area = 0;
+        double peak = 0;
+    };
+    struct Run {
+        int64_t first = 0;
+        int64_t end = 0;
+        int64_t area = 0;  // an index of m_areas
+    };
+
+    static void Extend(Area& area, const Window& window) {
+        Grow(area.box, window.box);
+        area.area += window.area;
+        area.peak = std::max(area.peak, window.load);
+    }
+    static void Grow(DotRect& box, const DotRect& add) {
+        const int64_t right = std::max(box.x + box.width, add.x + add.width);
+        const int64_t bottom = std::max(box.y + box.height, add.y + add.height);
+        box.x = std::min(box.x, add.x);
+        box.y = std::min(box.y, add.y);
+        box.width = right - box.x;
+        box.height = bottom - box.y;
+    }
+    int64_t Find(int64_t i) {
+        while (m_parent[static_cast<size_t>(i)] != i) {
+            m_parent[static_cast<size_t>(i)] =
+                m_parent[static_cast<size_t>(m_parent[static_cast<size_t>(i)])];
+            i = m_parent[static_cast<size_t>(i)];
+        }
+        return i;
+    }
+    void Union(int64_t a, int64_t b) {
+        a = Find(a);
+        b = Find(b);
+        if (a == b)
+            return;
+        if (b < a)
+            std::swap(a, b);
+        m_parent[static_cast<size_t>(b)] = a;
+        Area& into = m_areas[static_cast<size_t>(a)];
+        const Area& from = m_areas[static_cast<size_t>(b)];
+        Grow(into.box, from.box);
+        into.area += from.area;
+        into.peak = std::max(into.peak, from.peak);
+    }
+
+    std::vector<Area> m_areas;
+    std::vector<int64_t> m_parent;
+    std::vector<Run> m_previous;
+    int64_t m_lastRow = -2;
+};
+
+void AddFileChecks(InkCounts& counts, int64_t firstPaddingOffset, int64_t missingLines,
+                   int64_t dataEnd) {
+    const RipHeader& h = counts.header;
+    const int64_t complete = RIP_HEADER_SIZE + int64_t{h.Height} * h.Colors * h.BytesPerLine;
+    auto add = [&](const char* id, CheckSeverity severity, std::string message,
+                   std::optional<int64_t> offset) {
+        counts.checks.push_back({id, severity, std::move(message), offset});
+    };
+    if (counts.fileLength >= 0 && counts.fileLength < complete) {
+        add("short-file", CheckSeverity::Error,
+            Format(kMsgCheckShortFile, static_cast<long long>(missingLines), h.Height,
+                   static_cast<long long>(dataEnd),
+                   static_cast<long long>(complete - counts.fileLength)),
+            dataEnd);
+    }
+    if (counts.fileLength > complete) {
+        add("trailing-bytes", CheckSeverity::Warning,
+            Format(kMsgCheckTrailingBytes, static_cast<long long>(counts.fileLength - complete)),
+            complete);
+    }
+    int64_t padding = 0;
+    for (const ChannelCount& channel : counts.channels)
+        padding += channel.paddingDots;
+    if (padding > 0) {
+        add("padding-dots", CheckSeverity::Warning,
+            Format(kMsgCheckPaddingDots, static_cast<long long>(padding), counts.dotsPerLine),
+            firstPaddingOffset);
+    }
+    if (h.BitsPerPixel != counts.bitsPerPixel) {
+        add("stored-bits-per-pixel", CheckSeverity::Info,
+            Format(kMsgCheckStoredBitsPerPixel, h.BitsPerPixel, counts.bitsPerPixel), 32);
+    }
+    if (h.XDPI <= 0 || h.YDPI <= 0) {
+        add("no-dpi", CheckSeverity::Warning, Format(kMsgCheckNoDpi, h.XDPI, h.YDPI), 4);
+    } else {
+        const int32_t high = std::max(h.XDPI, h.YDPI);
+        const int32_t low = std::min(h.XDPI, h.YDPI);
+        if (high % low != 0)
+            add("dpi-ratio", CheckSeverity::Warning, Format(kMsgCheckDpiRatio, h.XDPI, h.YDPI), 4);
+    }
+    for (size_t c = 0; c < counts.channels.size(); ++c) {
+        if (counts.channels[c].dots == 0) {
+            add("empty-channel", CheckSeverity::Info,
+                Format(kMsgCheckEmptyChannel, ChannelName(static_cast<int32_t>(c)).c_str()),
+                std::nullopt);
+        }
+    }
+}
+
+InkCounts Refused(InkCounts counts, const char* message, std::optional<int64_t> offset) {
+    InkCounts refused;
+    refused.refused = true;
+    refused.fileLength = counts.fileLength;
+    refused.checks.push_back({"refused", CheckSeverity::Error, message, offset});
+    return refused;
+}
+
+}  // namespace
+
+bool InkCounts::operator==(const InkCounts& other) const {
+    uint8_t mine[RIP_HEADER_SIZE];
+    uint8_t theirs[RIP_HEADER_SIZE];
+    header.ToBytes(mine);
+    other.header.ToBytes(theirs);
+    return std::memcmp(mine, theirs, RIP_HEADER_SIZE) == 0 &&
+           std::tie(refused, cancelled, bitsPerPixel, dotsPerLine, fileLength, region, channels,
+                    tacWindow, tacLimitPercent, maxPercent, hotspots, checks) ==
+               std::tie(other.refused, other.cancelled, other.bitsPerPixel, other.dotsPerLine,
+                        other.fileLength, other.region, other.channels, other.tacWindow,
+                        other.tacLimitPercent, other.maxPercent, other.hotspots, other.checks);
+}
+
+const char* CheckSeverityName(CheckSeverity severity) {
+    switch (severity) {
+        case CheckSeverity::Error:
+            return "error";
+        case CheckSeverity::Warning:
+            return "warning";
+        case CheckSeverity::Info:
+            break;
+    }
+    return "info";
+}
+
+std::string ChannelName(int32_t slot) {
+    static const char* const kNames[] = {"K", "C", "M", "Y", "LC", "LM", "R1", "R2"};
+    return slot >= 0 && slot < 8 ? kNames[slot] : std::string();
+}
+
+std::array<int64_t, 2> DefaultTacWindow(const RipHeader& fileHeader) {
+    if (fileHeader.XDPI <= 0 || fileHeader.YDPI <= 0)
+        return {64, 64};
+    const int32_t bits =
+        std::max(DeriveBitsPerPixel(fileHeader.BytesPerLine, fileHeader.Width).value_or(1), 1);
+    const auto dotsPerMm = [](double perInch) {
+        return std::max<int64_t>(std::llround(perInch / 25.4), 1);
+    };
+    return {dotsPerMm(static_cast<double>(fileHeader.XDPI) * bits), dotsPerMm(fileHeader.YDPI)};
+}
+
+InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSettings& settings,
+                   const std::optional<DotRect>& region, JobControl* control) {
+    InkCounts counts;
+    const std::unique_ptr<ReadableFile> file = fileSystem.OpenRead(path);
+    if (!file)
+        return Refused(counts, kMsgOpenRipFailed, std::nullopt);
+    counts.fileLength = file->Length();
+    uint8_t headerBytes[RIP_HEADER_SIZE];
+    if (file->ReadAt(0, headerBytes, RIP_HEADER_SIZE) < RIP_HEADER_SIZE)
+        return Refused(counts, kMsgRipHeadError, std::nullopt);
+    counts.header = RipHeader::FromBytes(headerBytes);
+    const RipHeader& h = counts.header;
+    const std::optional<int32_t> bits = DeriveBitsPerPixel(h.BytesPerLine, h.Width);
+    const std::optional<int32_t> dots = DeriveDotsPerLine(h.BytesPerLine, h.Width);
+    RipHeader withDots = h;
+    if (dots)
+        withDots.Width = *dots;
+    if (!bits || !dots || !IsHeaderAccepted(withDots))
+        return Refused(counts, kMsgRipHeadNotSupport, 0);
+    counts.bitsPerPixel = *bits;
+    counts.dotsPerLine = *dots;
+
+    const DotRect asked = region.value_or(DotRect{0, 0, *dots, h.Height});
+    const int64_t x0 = std::clamp<int64_t>(asked.x, 0, *dots);
+    const int64_t y0 = std::clamp<int64_t>(asked.y, 0, h.Height);
+    const int64_t x1 = std::clamp<int64_t>(asked.x + std::max<int64_t>(asked.width, 0), x0, *dots);
+    const int64_t y1 =
+        std::clamp<int64_t>(asked.y + std::max<int64_t>(asked.height, 0), y0, h.Height);
+    counts.region = {x0, y0, x1 - x0, y1 - y0};
+    counts.tacWindow = settings.tacWindow.value_or(DefaultTacWindow(h));
+    counts.tacWindow[0] = std::max<int64_t>(counts.tacWindow[0], 1);
+    counts.tacWindow[1] = std::max<int64_t>(counts.tacWindow[1], 1);
+    counts.tacLimitPercent = std::max(settings.tacLimitPercent, 0.0);
+    counts.channels.resize(static_cast<size_t>(h.Colors));
+
+    const int64_t lineBytes = int64_t{h.Colors} * h.BytesPerLine;
+    const int64_t complete = RIP_HEADER_SIZE + int64_t{h.Height} * lineBytes;
+    int64_t missingLines = 0;
+    int64_t dataEnd = counts.fileLength;
+    if (counts.fileLength >= 0 && counts.fileLength < complete) {
+        const int64_t wholeLines =
+            lineBytes > 0 ? (counts.fileLength - RIP_HEADER_SIZE) / lineBytes : int64_t{h.Height};
+        missingLines = h.Height - wholeLines;
+    }
+
+    int64_t firstPaddingOffset = -1;
+    int64_t readErrorOffset = -1;
+    const bool empty = counts.region.width == 0 || counts.region.height == 0;
+    if (!empty) {
+        const Counter counter(*file, counts, settings);
+        const int64_t windowHeight = counts.tacWindow[1];
+        const int64_t piecesLines =
+            std::max<int64_t>(kPieceBytes / (int64_t{h.Colors} * counter.SpanBytes()), 1);
+        if (control != nullptr)
+            control->SetTotal(y1 - y0);
+        HotSpotMerger merger;
+        const int64_t windowWidth = counts.tacWindow[0];
+        const int64_t firstColumn = x0 / windowWidth;
+        const int64_t columns = (x1 - 1) / windowWidth - firstColumn + 1;
+        std::vector<HotSpotMerger::Window> rowWindows;
+        std::vector<std::pair<int64_t, HotSpotMerger::Window>> hot;
+
+        int64_t nextRow = y0 / windowHeight;
+        const int64_t lastRow = (y1 - 1) / windowHeight;
+        while (nextRow <= lastRow && !(control != nullptr && control->Cancelled())) {
+            std::vector<Piece> pieces;
+            int64_t row = nextRow;
+            for (; row <= lastRow && static_cast<int64_t>(pieces.size()) < kBatchPieces; ++row) {
+                const int64_t top = std::max(row * windowHeight, y0);
+                const int64_t bottom = std::min((row + 1) * windowHeight, y1);
+                for (int64_t line = top; line < bottom; line += piecesLines)
+                    pieces.push_back({row, line, std::min(line + piecesLines, bottom)});
+            }
+            std::vector<PieceResult> results(pieces.size());
+            ParallelFor(static_cast<int64_t>(pieces.size()), 1, [&](int64_t first, int64_t end) {
+                for (int64_t i = first; i < end; ++i) {
+                    results[static_cast<size_t>(i)] =
+                        counter.Count(pieces[static_cast<size_t>(i)], control);
+                    if (control != nullptr)
+                        control->Advance(pieces[static_cast<size_t>(i)].end -
+                                         pieces[static_cast<size_t>(i)].first);
+                }
+            });
+            // Finishes the window rows of the batch in order, whatever order the pieces ran in.
+            size_t at = 0;
+            for (int64_t r = nextRow; r < row; ++r) {
+                std::vector<int64_t> sums;
+                for (; at < pieces.size() && pieces[at].windowRow == r; ++at) {
+                    PieceResult& part = results[at];
+                    for (size_t c = 0; c < counts.channels.size(); ++c)
+                        AddInto(counts.channels[c], part.channels[c]);
+                    if (part.firstPaddingOffset >= 0 &&
+                        (firstPaddingOffset < 0 || part.firstPaddingOffset < firstPaddingOffset))
+                        firstPaddingOffset = part.firstPaddingOffset;
+                    if (part.readErrorOffset >= 0 && readErrorOffset < 0)
+                        readErrorOffset = part.readErrorOffset;
+                    if (sums.size() < part.windowDots.size())
+                        sums.resize(part.windowDots.size(), 0);
+                    for (size_t j = 0; j < part.windowDots.size(); ++j)
+                        sums[j] += part.windowDots[j];
+                }
+                const int64_t top = std::max(r * windowHeight, y0);
+                const int64_t bottom = std::min((r + 1) * windowHeight, y1);
+                hot.clear();
+                // Windows past the sums hold no dot: load 0, never over a limit of 0 or more.
+                for (size_t j = 0; j < sums.size() && static_cast<int64_t>(j) < columns; ++j) {
+                    const int64_t column = firstColumn + static_cast<int64_t>(j);
+                    const int64_t left = std::max(column * windowWidth, x0);
+                    const int64_t right = std::min((column + 1) * windowWidth, x1);
+                    const int64_t area = (right - left) * (bottom - top);
+                    const double load =
+                        static_cast<double>(sums[j]) * 100.0 / static_cast<double>(area);
+                    counts.maxPercent = std::max(counts.maxPercent, load);
+                    if (load > counts.tacLimitPercent) {
+                        hot.push_back(
+                            {column, {{left, top, right - left, bottom - top}, area, load}});
+                    }
+                }
+                merger.AddRow(r, hot);
+            }
+            nextRow = row;
+        }
+        counts.hotspots = merger.Ranked();
+        counts.cancelled = control != nullptr && control->Cancelled();
+    }
+    if (readErrorOffset >= 0) {
+        return Refused(counts,
+                       Format(kMsgCheckReadError, static_cast<long long>(readErrorOffset)).c_str(),
+                       readErrorOffset);
+    }
+    if (dataEnd < 0)
+        dataEnd = 0;
+    AddFileChecks(counts, firstPaddingOffset, missingLines, dataEnd);
+    return counts;
+}
+
+std::optional<double> ChannelInkMillilitres(const InkCounts& counts, const InkSettings& settings,
+                                            int32_t channel) {
+    if (channel < 0 || channel >= static_cast<int32_t>(counts.channels.size()) ||
+        channel >= MAX_CHANNELS)
+        return std::nullopt;
+    const std::vector<double>& drops = settings.dropPicolitres[static_cast<size_t>(channel)];
+    const std::vector<int64_t>& levels = counts.channels[static_cast<size_t>(channel)].levels;
+    if (drops.empty() || levels.empty())
+        return std::nullopt;
+    double picolitres = 0;
+    for (size_t level = 0; level < levels.size(); ++level)
+        picolitres += static_cast<double>(levels[level]) * drops[std::min(level, drops.size() - 1)];
+    return picolitres * settings.calibration * 1e-9;
+}
+
+std::optional<double> TotalInkMillilitres(const InkCounts& counts, const InkSettings& settings) {
+    std::optional<double> total;
+    for (int32_t c = 0; c < static_cast<int32_t>(counts.channels.size()); ++c) {
+        if (const std::optional<double> ink = ChannelInkMillilitres(counts, settings, c))
+            total = total.value_or(0.0) + *ink;
+    }
+    return total;
+}
+
+}  // namespace velmora

@@ -1,0 +1,71 @@
+// The word-wise counts against one dot at a time, at every start and end within a few words.
+#include "stats/bit_count.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+bool Dot(const std::vector<uint8_t>& bytes, int64_t x) {
+    return (bytes[static_cast<size_t>(x / 8)] & (0x80 >> (x % 8))) != 0;
+}
+
+std::vector<uint8_t> RandomBytes(size_t count, double density) {
+    std::mt19937 random(static_cast<uint32_t>(count));
+    std::bernoulli_distribution bit(density);
+    std::vector<uint8_t> bytes(count + kBitCountSlack, 0xFF);  // the slack must not count
+    for (size_t i = 0; i < count; ++i) {
+        uint8_t value = 0;
+        for (int b = 0; b < 8; ++b)
+            value = static_cast<uint8_t>(value << 1 | (bit(random) ? 1 : 0));
+        bytes[i] = value;
+    }
+    return bytes;
+}
+
+TEST(BitCountTest, CountsAndFindsTheSetDotsOfAnyRange) {
+    for (const double density : {0.0, 0.03, 0.5, 1.0}) {
+        const std::vector<uint8_t> bytes = RandomBytes(40, density);
+        const int64_t dots = 40 * 8;
+        for (int64_t begin = 0; begin <= dots; ++begin) {
+            int64_t expected = 0;
+            int64_t first = -1;
+            for (int64_t end = begin; end <= dots; ++end) {
+                ASSERT_EQ(CountBitsInRange(bytes.data(), begin, end), expected)
+                    << begin << ".." << end << " density " << density;
+                ASSERT_EQ(FirstSetBit(bytes.data(), begin, end), first < 0 ? end : first);
+                if (end < dots && Dot(bytes, end)) {
+                    ++expected;
+                    if (first < 0)
+                        first = end;
+                }
+            }
+        }
+    }
+}
+
+TEST(BitCountTest, CountsPixelValuesOfEveryDepth) {
+    const std::vector<uint8_t> bytes = RandomBytes(96, 0.5);
+    for (int32_t bits = 2; bits <= 16; ++bits) {
+        for (const int64_t first : {int64_t{0}, int64_t{8}, int64_t{5}, int64_t{bits}}) {
+            const int64_t pixels = (96 * 8 - first) / bits;
+            std::vector<int64_t> expected(static_cast<size_t>((1 << bits) - 1), 0);
+            for (int64_t p = 0; p < pixels; ++p) {
+                int64_t value = 0;
+                for (int32_t k = 0; k < bits; ++k)
+                    value = value * 2 + (Dot(bytes, first + p * bits + k) ? 1 : 0);
+                if (value > 0)
+                    ++expected[static_cast<size_t>(value - 1)];
+            }
+            std::vector<int64_t> levels(expected.size(), 0);
+            CountPixelLevels(bytes.data(), first, pixels, bits, levels.data());
+            EXPECT_EQ(levels, expected) << bits << " bits from dot " << first;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora

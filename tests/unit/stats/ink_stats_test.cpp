@@ -1,0 +1,302 @@
+// The ink counts against the literal transcription of their definitions, on generated files,
+// with 1, 2 and all workers.
+#include "stats/ink_stats.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/parallel.h"
+#include "case_name.h"
+#include "literal_stats.h"
+#include "rip_file_builder.h"
+
+namespace velmora {
+namespace {
+
+using test::LiteralCountInk;
+using test::RipFileBuilder;
+using test::TempDir;
+
+struct FileCase {
+    const char* name;
+    int32_t colors;
+    int32_t bytesPerLine;
+    int32_t width;
+    int32_t height;
+    double density;
+    int32_t xdpi = 720;
+    int32_t ydpi = 720;
+    int32_t storedBitsPerPixel = 1;
+    int64_t length = -1;  // cut or padded to this many bytes; -1 complete
+};
+
+const FileCase kFiles[] = {
+    {"OneBitWholeBytes", 4, 16, 128, 40, 0.5},
+    {"OneBitWidthNotByteMultiple", 3, 13, 100, 37, 0.6},  // 4 padding dots per record
+    {"TwoBits", 2, 25, 100, 30, 0.4, 720, 720, 2},
+    {"ThreeBitsWithPadding", 2, 38, 100, 21, 0.5, 720, 720, 3},  // 300 dots of 304
+    {"FourBits", 3, 50, 100, 19, 0.3, 600, 600, 4},
+    {"TwelveChannels", 12, 9, 70, 23, 0.35},
+    {"ShortFileEndsInsideARecord", 3, 11, 88, 30, 0.5, 720, 720, 1, 48 + 17 * 33 + 5},
+    {"OnlyTheHeader", 2, 11, 88, 30, 0.5, 720, 720, 1, 48},
+    {"LongFile", 2, 10, 80, 12, 0.5, 720, 720, 1, 48 + 12 * 20 + 333},
+    {"NoDpiStoredDepthDiffers", 2, 10, 80, 12, 0.5, 0, 300, 7},
+    {"DpiRatioNotWhole", 1, 10, 80, 12, 0.5, 720, 300},
+    {"EmptyChannels", 3, 10, 80, 12, 0.0},
+    {"ZeroHeight", 2, 10, 80, 0, 0.5},
+    {"ZeroDotsPerLine", 2, 10, 100, 5, 0.5},           // 80 / 100 truncates to 0 bits
+    {"NegativeWidthHasNoPixels", 1, 10, -10, 6, 0.5},  // BitsPerPixel -8, 80 dots
+    {"SeventeenBitsHaveNoLevels", 1, 17, 8, 4, 0.5},
+};
+
+std::string MakeFile(const TempDir& dir, const FileCase& c) {
+    RipFileBuilder builder(c.colors, c.bytesPerLine, c.height);
+    builder.Header().Width = c.width;
+    builder.Header().XDPI = c.xdpi;
+    builder.Header().YDPI = c.ydpi;
+    builder.Header().BitsPerPixel = c.storedBitsPerPixel;
+    if (c.density > 0)
+        builder.FillRandom(static_cast<uint32_t>(c.bytesPerLine * 131 + c.height), c.density);
+    const std::string path = dir.File(std::string(c.name) + ".rip");
+    builder.WriteTo(path, c.length);
+    return path;
+}
+
+struct AskCase {
+    const char* name;
+    std::optional<DotRect> region;
+    std::optional<std::array<int64_t, 2>> window;
+    double limit;
+};
+
+const AskCase kAsks[] = {
+    {"WholeFileDefaultWindow", std::nullopt, std::nullopt, 300},
+    {"WholeFileSmallWindowsLowLimit", std::nullopt, std::array<int64_t, 2>{7, 5}, 90},
+    {"RegionInside", DotRect{9, 3, 41, 11}, std::array<int64_t, 2>{6, 4}, 80},
+    {"RegionPastRightAndBottom", DotRect{60, 10, 5000, 5000}, std::array<int64_t, 2>{16, 3}, 60},
+    {"RegionBeforeTopLeft", DotRect{-20, -7, 45, 19}, std::array<int64_t, 2>{5, 5}, 100},
+    {"RegionOutside", DotRect{100000, 2, 10, 10}, std::nullopt, 300},
+    {"RegionOfNoWidth", DotRect{5, 5, 0, 8}, std::nullopt, 300},
+    {"OneWindowOverAll", std::nullopt, std::array<int64_t, 2>{1 << 20, 1 << 20}, 0},
+    {"SingleDotWindows", DotRect{3, 1, 20, 6}, std::array<int64_t, 2>{1, 1}, 150},
+};
+
+struct Case {
+    FileCase file;
+    AskCase ask;
+    std::string name;
+};
+
+std::vector<Case> AllCases() {
+    std::vector<Case> cases;
+    for (const FileCase& file : kFiles) {
+        for (const AskCase& ask : kAsks)
+            cases.push_back({file, ask, std::string(file.name) + "_" + ask.name});
+    }
+    return cases;
+}
+
+InkSettings SettingsOf(const AskCase& ask) {
+    InkSettings settings;
+    settings.tacWindow = ask.window;
+    settings.tacLimitPercent = ask.limit;
+    return settings;
+}
+
+class InkCountTest : public testing::TestWithParam<Case> {};
+
+TEST_P(InkCountTest, EqualsTheLiteralCountWithAnyNumberOfWorkers) {
+    const Case& c = GetParam();
+    const TempDir dir;
+    const std::string path = MakeFile(dir, c.file);
+    const InkSettings settings = SettingsOf(c.ask);
+    const InkCounts expected = LiteralCountInk(path, settings, c.ask.region);
+    for (const int32_t workers : {1, 2, 64}) {
+        const ScopedWorkerLimit limit(workers);
+        const InkCounts counted = CountInk(DefaultFileSystem(), path, settings, c.ask.region);
+        EXPECT_EQ(counted, expected) << workers << " workers";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, InkCountTest, testing::ValuesIn(AllCases()), test::ByName());
+
+TEST(InkCountTest, TheLoadCountsOnlyTheChannelsAskedFor) {
+    const TempDir dir;
+    const std::string path = MakeFile(dir, kFiles[0]);
+    InkSettings settings;
+    settings.tacWindow = std::array<int64_t, 2>{8, 8};
+    settings.tacLimitPercent = 40;
+    settings.tacChannels[1] = false;
+    settings.tacChannels[3] = false;
+    const InkCounts counted = CountInk(DefaultFileSystem(), path, settings);
+    EXPECT_EQ(counted, LiteralCountInk(path, settings));
+    InkSettings all = settings;
+    all.tacChannels.fill(true);
+    EXPECT_LT(counted.maxPercent, CountInk(DefaultFileSystem(), path, all).maxPercent);
+}
+
+// A file of solid blocks: the hot spots are exactly where the blocks are, largest first.
+TEST(InkCountTest, HotSpotsAreTheConnectedAreasOverTheLimit) {
+    RipFileBuilder builder(4, 8, 64);  // 64 x 64 dots
+    auto block = [&](int x0, int y0, int w, int h, int channels) {
+        for (int c = 0; c < channels; ++c)
+            for (int y = y0; y < y0 + h; ++y)
+                for (int x = x0; x < x0 + w; ++x)
+                    builder.SetDot(c, y, x);
+    };
+    block(0, 0, 16, 8, 4);    // 400 %, two windows side by side
+    block(40, 40, 8, 16, 4);  // 400 %, two windows one above the other
+    block(56, 0, 8, 8, 3);    // 300 %: not over a limit of 300
+    block(24, 56, 8, 8, 4);   // 400 %, one window
+    const TempDir dir;
+    const std::string path = dir.File("blocks.rip");
+    builder.WriteTo(path);
+    InkSettings settings;
+    settings.tacWindow = std::array<int64_t, 2>{8, 8};
+    const InkCounts counted = CountInk(DefaultFileSystem(), path, settings);
+    EXPECT_EQ(counted.maxPercent, 400);
+    const std::vector<HotSpot> expected = {
+        {{0, 0, 16, 8}, 128, 400}, {{40, 40, 8, 16}, 128, 400}, {{24, 56, 8, 8}, 64, 400}};
+    EXPECT_EQ(counted.hotspots, expected);
+    EXPECT_EQ(counted, LiteralCountInk(path, settings));
+}
+
+TEST(InkCountTest, RefusesWhatTheOpenRefusesWithTheRefusalAsTheOnlyCheck) {
+    const TempDir dir;
+    struct Refusal {
+        std::string path;
+        std::string message;
+    };
+    RipFileBuilder noColors(1, 4, 2);
+    noColors.Header().Colors = 0;
+    noColors.WriteTo(dir.File("colors0.rip"));
+    RipFileBuilder noWidth(1, 4, 2);
+    noWidth.Header().Width = 0;
+    noWidth.WriteTo(dir.File("width0.rip"));
+    test::WriteWholeFile(dir.File("short.rip"), std::vector<uint8_t>(47, 0));
+    const Refusal refusals[] = {{dir.File("missing.rip"), "打开RIP文件失败"},
+                                {dir.File("short.rip"), "RIP HEAD ERROR!"},
+                                {dir.File("colors0.rip"), "RIP HEAD not support!"},
+                                {dir.File("width0.rip"), "RIP HEAD not support!"}};
+    for (const Refusal& refusal : refusals) {
+        const InkCounts counted = CountInk(DefaultFileSystem(), refusal.path, InkSettings{});
+        EXPECT_TRUE(counted.refused) << refusal.path;
+        ASSERT_EQ(counted.checks.size(), 1u) << refusal.path;
+        EXPECT_EQ(counted.checks[0].id, "refused");
+        EXPECT_EQ(counted.checks[0].message, refusal.message);
+        EXPECT_EQ(counted, LiteralCountInk(refusal.path, InkSettings{})) << refusal.path;
+    }
+}
+
+// Reads fail once past the header.
+class FailingFileSystem : public PosixFileSystem {
+  public:
+    std::unique_ptr<ReadableFile> OpenRead(const std::string& path) override {
+        class Failing : public ReadableFile {
+          public:
+            explicit Failing(std::unique_ptr<ReadableFile> real) : m_real(std::move(real)) {}
+            int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
+                return offset >= RIP_HEADER_SIZE ? -1 : m_real->ReadAt(offset, buffer, count);
+            }
+            int64_t Length() override { return m_real->Length(); }
+
+          private:
+            std::unique_ptr<ReadableFile> m_real;
+        };
+        auto real = PosixFileSystem::OpenRead(path);
+        return real ? std::make_unique<Failing>(std::move(real)) : nullptr;
+    }
+};
+
+TEST(InkCountTest, AFileThatCannotBeReadIsRefusedAtTheFailingByte) {
+    const TempDir dir;
+    const std::string path = MakeFile(dir, kFiles[0]);
+    FailingFileSystem failing;
+    const InkCounts counted = CountInk(failing, path, InkSettings{});
+    EXPECT_TRUE(counted.refused);
+    ASSERT_EQ(counted.checks.size(), 1u);
+    EXPECT_EQ(counted.checks[0].offset, std::optional<int64_t>(RIP_HEADER_SIZE));
+}
+
+TEST(InkCountTest, ACancelledCountSaysSo) {
+    const TempDir dir;
+    const std::string path = MakeFile(dir, kFiles[0]);
+    JobControl control;
+    control.Cancel();
+    const InkCounts counted =
+        CountInk(DefaultFileSystem(), path, InkSettings{}, std::nullopt, &control);
+    EXPECT_TRUE(counted.cancelled);
+    JobControl running;
+    EXPECT_FALSE(
+        CountInk(DefaultFileSystem(), path, InkSettings{}, std::nullopt, &running).cancelled);
+    EXPECT_EQ(running.Progress(), 1.0);
+}
+
+TEST(InkCountTest, InkVolumeSumsLevelsTimesDropsTimesCalibration) {
+    const TempDir dir;
+    const std::string path = MakeFile(dir, kFiles[2]);  // two bits per pixel, two channels
+    InkSettings settings;
+    settings.dropPicolitres[0] = {2.0, 5.0, 9.0};
+    settings.dropPicolitres[1] = {4.0};  // every level takes the last (only) value
+    settings.calibration = 1.5;
+    const InkCounts counted = CountInk(DefaultFileSystem(), path, settings);
+    const std::vector<int64_t>& k = counted.channels[0].levels;
+    const std::vector<int64_t>& c = counted.channels[1].levels;
+    ASSERT_EQ(k.size(), 3u);
+    const double inkK = (k[0] * 2.0 + k[1] * 5.0 + k[2] * 9.0) * 1.5e-9;
+    const double inkC = (c[0] + c[1] + c[2]) * 4.0 * 1.5e-9;
+    EXPECT_DOUBLE_EQ(*ChannelInkMillilitres(counted, settings, 0), inkK);
+    EXPECT_DOUBLE_EQ(*ChannelInkMillilitres(counted, settings, 1), inkC);
+    EXPECT_DOUBLE_EQ(*TotalInkMillilitres(counted, settings), inkK + inkC);
+    EXPECT_FALSE(ChannelInkMillilitres(counted, InkSettings{}, 0));
+    EXPECT_FALSE(TotalInkMillilitres(counted, InkSettings{}));
+}
+
+// A sparse file of 4.9 GB whose ink lies past 4 GiB: the whole-file count finds exactly what
+// the literal count finds in the lines that hold the ink.
+TEST(InkCountTest, CountsFilesBeyondFourGigabytes) {
+    constexpr int32_t kColors = 2;
+    constexpr int32_t kBytesPerLine = 4096;
+    constexpr int32_t kHeight = 600000;
+    constexpr int64_t kLineBytes = int64_t{kColors} * kBytesPerLine;
+    constexpr int32_t kFirstInkLine = 524224;  // 64-line windows; the ink crosses 4 GiB
+    constexpr int32_t kInkLines = 192;
+    static_assert(RIP_HEADER_SIZE + int64_t{kFirstInkLine} * kLineBytes < (int64_t{1} << 32));
+    const TempDir dir;
+    const std::string path = dir.File("large.rip");
+    RipFileBuilder ink(kColors, kBytesPerLine, kInkLines);
+    ink.FillRandom(7, 0.7);
+    std::vector<uint8_t> bytes = ink.Bytes();
+    RipFileBuilder head(kColors, kBytesPerLine, kHeight);
+    head.Header().XDPI = 0;  // 64 x 64 windows
+    std::vector<uint8_t> header = head.Bytes();
+    header.resize(RIP_HEADER_SIZE);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, header.data(), header.size(), 0), RIP_HEADER_SIZE);
+    const int64_t at = RIP_HEADER_SIZE + int64_t{kFirstInkLine} * kLineBytes;
+    ASSERT_EQ(::pwrite(fd, bytes.data() + RIP_HEADER_SIZE, bytes.size() - RIP_HEADER_SIZE, at),
+              static_cast<ssize_t>(bytes.size() - RIP_HEADER_SIZE));
+    ASSERT_EQ(::ftruncate(fd, RIP_HEADER_SIZE + int64_t{kHeight} * kLineBytes), 0);
+    ::close(fd);
+
+    InkSettings settings;
+    settings.tacLimitPercent = 130;
+    const DotRect inkLines{0, kFirstInkLine, kBytesPerLine * 8, kInkLines};
+    const InkCounts literal = LiteralCountInk(path, settings, inkLines);
+    EXPECT_EQ(CountInk(DefaultFileSystem(), path, settings, inkLines), literal);
+    const InkCounts whole = CountInk(DefaultFileSystem(), path, settings);
+    EXPECT_EQ(whole.channels, literal.channels);
+    EXPECT_EQ(whole.maxPercent, literal.maxPercent);
+    EXPECT_EQ(whole.hotspots, literal.hotspots);
+    EXPECT_FALSE(literal.hotspots.empty());
+}
+
+}  // namespace
+}  // namespace velmora
