@@ -67,6 +67,32 @@ int64_t CountBitsInRange(const uint8_t* bytes, int64_t begin, int64_t end) {
     return count;
 }
 
+int64_t AddDotsToWindows(const uint8_t* bytes, int64_t from, int64_t to, int64_t windowStart,
+                         int64_t windowWidth, int64_t* sums) {
+    int64_t total = 0;
+    int64_t boundary = windowStart + windowWidth;
+    for (int64_t x = from; x < to;) {
+        // One word at a time, split where windows meet: no division per window.
+        const int64_t wordStart = x & ~int64_t{63};
+        const int64_t wordEnd = std::min(to, wordStart + 64);
+        const uint64_t word = LoadDots(bytes + wordStart / 8);
+        while (x < wordEnd) {
+            const int64_t stop = std::min(wordEnd, boundary);
+            const uint64_t mask =
+                (~uint64_t{0} >> (x & 63)) & (~uint64_t{0} << (63 - ((stop - 1) & 63)));
+            const int64_t dots = std::popcount(word & mask);
+            *sums += dots;
+            total += dots;
+            if (stop == boundary) {
+                ++sums;
+                boundary += windowWidth;
+            }
+            x = stop;
+        }
+    }
+    return total;
+}
+
 int64_t FirstSetBit(const uint8_t* bytes, int64_t begin, int64_t end) {
     for (int64_t x = begin; x < end;) {
         const int64_t take = std::min<int64_t>(64 - x % 8, end - x);

@@ -13,6 +13,12 @@ inline constexpr int64_t kBitCountSlack = 8;
 // Set bits among dots begin..end - 1 of `bytes`; 0 when end <= begin.
 int64_t CountBitsInRange(const uint8_t* bytes, int64_t begin, int64_t end);
 
+// Adds the set dots of from..to - 1 to the windows of `windowWidth` dots they fall in:
+// sums[0] is the window that begins at dot windowStart (from lies in it), sums[1] the next,
+// and so on. Returns the dots added.
+int64_t AddDotsToWindows(const uint8_t* bytes, int64_t from, int64_t to, int64_t windowStart,
+                         int64_t windowWidth, int64_t* sums);
+
 // The first set dot in begin..end - 1; end when there is none.
 int64_t FirstSetBit(const uint8_t* bytes, int64_t begin, int64_t end);
 

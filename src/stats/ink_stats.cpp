@@ -208,19 +208,13 @@ class Counter {
     // Adds the dots of from..to to their window columns; returns their sum.
     int64_t AddWindowDots(const uint8_t* bytes, int64_t begin, int64_t from, int64_t to,
                           std::vector<int64_t>& windowDots) const {
-        int64_t total = 0;
+        const int64_t firstColumn = from / m_windowWidth;
         const int64_t lastColumn = (to - 1) / m_windowWidth - m_firstWindowColumn;
         if (static_cast<int64_t>(windowDots.size()) <= lastColumn)
             windowDots.resize(static_cast<size_t>(lastColumn + 1), 0);
-        for (int64_t x = from; x < to;) {
-            const int64_t column = x / m_windowWidth;
-            const int64_t stop = std::min(to, (column + 1) * m_windowWidth);
-            const int64_t dots = CountBitsInRange(bytes, x - begin, stop - begin);
-            windowDots[static_cast<size_t>(column - m_firstWindowColumn)] += dots;
-            total += dots;
-            x = stop;
-        }
-        return total;
+        return AddDotsToWindows(bytes, from - begin, to - begin,
+                                firstColumn * m_windowWidth - begin, m_windowWidth,
+                                windowDots.data() + (firstColumn - m_firstWindowColumn));
     }
 
     ReadableFile& m_file;

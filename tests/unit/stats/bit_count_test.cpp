@@ -47,6 +47,31 @@ TEST(BitCountTest, CountsAndFindsTheSetDotsOfAnyRange) {
     }
 }
 
+TEST(BitCountTest, AddsTheDotsOfARangeToTheWindowsTheyFallIn) {
+    const std::vector<uint8_t> bytes = RandomBytes(48, 0.5);
+    for (const int64_t width : {1, 3, 7, 8, 28, 63, 64, 65, 130, 1000}) {
+        for (const int64_t from : {0, 1, 27, 64, 100}) {
+            for (const int64_t to : {from, from + 1, int64_t{200}, int64_t{48 * 8}}) {
+                if (to < from)
+                    continue;
+                const int64_t windowStart = from / width * width;
+                std::vector<int64_t> expected(48 * 8 / width + 2, 0);
+                int64_t total = 0;
+                for (int64_t x = from; x < to; ++x) {
+                    if (Dot(bytes, x)) {
+                        ++expected[static_cast<size_t>((x - windowStart) / width)];
+                        ++total;
+                    }
+                }
+                std::vector<int64_t> sums(expected.size(), 0);
+                EXPECT_EQ(AddDotsToWindows(bytes.data(), from, to, windowStart, width, sums.data()),
+                          total);
+                EXPECT_EQ(sums, expected) << width << " wide, " << from << ".." << to;
+            }
+        }
+    }
+}
+
 TEST(BitCountTest, CountsPixelValuesOfEveryDepth) {
     const std::vector<uint8_t> bytes = RandomBytes(96, 0.5);
     for (int32_t bits = 2; bits <= 16; ++bits) {
