@@ -91,10 +91,6 @@ class Counter {
         } else {
             CountRecordSpans(piece, result, control);
         }
-        if (m_bits == 1) {
-            for (ChannelCount& channel : result.channels)
-                channel.levels = {channel.dots};
-        }
         return result;
     }
 
@@ -510,8 +506,6 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
         const int64_t windowHeight = counts.tacWindow[1];
         const int64_t piecesLines =
             std::max<int64_t>(kPieceBytes / (int64_t{h.Colors} * counter.SpanBytes()), 1);
-        if (control != nullptr)
-            control->SetTotal(y1 - y0);
         HotSpotMerger merger;
         const int64_t windowWidth = counts.tacWindow[0];
         const int64_t firstColumn = x0 / windowWidth;
@@ -519,14 +513,24 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
         std::vector<HotSpotMerger::Window> rowWindows;
         std::vector<std::pair<int64_t, HotSpotMerger::Window>> hot;
 
+        // Lines past the end of the file hold no dot, so their windows can neither raise the
+        // maximum nor be over the limit: a header that claims more lines than the file holds
+        // costs nothing.
+        int64_t dataEndLine = y1;
+        if (counts.fileLength >= 0 && lineBytes > 0) {
+            dataEndLine =
+                std::min(y1, (counts.fileLength - RIP_HEADER_SIZE + lineBytes - 1) / lineBytes);
+        }
+        if (control != nullptr)
+            control->SetTotal(std::max<int64_t>(dataEndLine - y0, 1));
         int64_t nextRow = y0 / windowHeight;
-        const int64_t lastRow = (y1 - 1) / windowHeight;
+        const int64_t lastRow = dataEndLine > y0 ? (dataEndLine - 1) / windowHeight : -1;
         while (nextRow <= lastRow && !(control != nullptr && control->Cancelled())) {
             std::vector<Piece> pieces;
             int64_t row = nextRow;
             for (; row <= lastRow && static_cast<int64_t>(pieces.size()) < kBatchPieces; ++row) {
                 const int64_t top = std::max(row * windowHeight, y0);
-                const int64_t bottom = std::min((row + 1) * windowHeight, y1);
+                const int64_t bottom = std::min((row + 1) * windowHeight, dataEndLine);
                 for (int64_t line = top; line < bottom; line += piecesLines)
                     pieces.push_back({row, line, std::min(line + piecesLines, bottom)});
             }
@@ -580,6 +584,13 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
             nextRow = row;
         }
         counts.hotspots = merger.Ranked();
+        // Also where no line of the region is in the file.
+        for (ChannelCount& channel : counts.channels) {
+            if (counts.bitsPerPixel == 1)
+                channel.levels = {channel.dots};
+            else if (counts.bitsPerPixel >= 2 && counts.bitsPerPixel <= kMaxLevelBits)
+                channel.levels.resize((size_t{1} << counts.bitsPerPixel) - 1, 0);
+        }
         counts.cancelled = control != nullptr && control->Cancelled();
     }
     if (readErrorOffset >= 0) {

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ const FileCase kFiles[] = {
     {"TwelveChannels", 12, 9, 70, 23, 0.35},
     {"ShortFileEndsInsideARecord", 3, 11, 88, 30, 0.5, 720, 720, 1, 48 + 17 * 33 + 5},
     {"OnlyTheHeader", 2, 11, 88, 30, 0.5, 720, 720, 1, 48},
+    {"TwoBitsCutInTheFirstLine", 2, 25, 100, 30, 0.4, 720, 720, 2, 60},
     {"LongFile", 2, 10, 80, 12, 0.5, 720, 720, 1, 48 + 12 * 20 + 333},
     {"NoDpiStoredDepthDiffers", 2, 10, 80, 12, 0.5, 0, 300, 7},
     {"DpiRatioNotWhole", 1, 10, 80, 12, 0.5, 720, 300},
@@ -92,6 +94,10 @@ struct Case {
     AskCase ask;
     std::string name;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::vector<Case> AllCases() {
     std::vector<Case> cases;

@@ -1,0 +1,289 @@
+// Runs the real velmora program in its --report mode and reads what it prints as a script
+// would: JSON and CSV parsed, exit codes, and a checked-in example of the JSON form.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "case_name.h"
+#include "literal_stats.h"
+#include "rip_file_builder.h"
+#include "stats/ink_report.h"
+
+namespace velmora::test {
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+Outcome RunProgram(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput(),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+Outcome RunVelmora(const QStringList& arguments) {
+    return RunProgram(QStringLiteral(VELMORA_EXECUTABLE), arguments);
+}
+
+// Two bits per pixel, a width that leaves padding, some padding dots, a short file, and a
+// dense block that makes one hot spot.
+void WriteFixture(const std::string& path) {
+    RipFileBuilder builder(3, 13, 40);
+    builder.Header().Width = 50;  // 2 bits per pixel, 100 dots of 104
+    builder.Header().XDPI = 720;
+    builder.Header().YDPI = 360;
+    builder.Header().BitsPerPixel = 1;
+    builder.FillRandom(11, 0.2);
+    for (int c = 0; c < 3; ++c)
+        for (int y = 8; y < 24; ++y)
+            for (int x = 16; x < 48; ++x)
+                builder.SetDot(c, y, x);
+    builder.SetDot(1, 3, 101);
+    builder.WriteTo(path, 48 + 37 * 39 + 20);
+}
+
+const QStringList kExampleOptions = {
+    QStringLiteral("--drop"),      QStringLiteral("K=3,6,9"),      QStringLiteral("--drop"),
+    QStringLiteral("1=4.5"),       QStringLiteral("--tac-window"), QStringLiteral("16,8"),
+    QStringLiteral("--tac-limit"), QStringLiteral("250"),          QStringLiteral("--calibration"),
+    QStringLiteral("1.25"),        QStringLiteral("--format"),     QStringLiteral("json")};
+
+class ReportCliTest : public ::testing::Test {
+  protected:
+    void SetUp() override { WriteFixture(m_path); }
+
+    InkSettings ExampleSettings() const {
+        InkSettings settings;
+        settings.dropPicolitres[0] = {3, 6, 9};
+        settings.dropPicolitres[1] = {4.5};
+        settings.tacWindow = std::array<int64_t, 2>{16, 8};
+        settings.tacLimitPercent = 250;
+        settings.calibration = 1.25;
+        return settings;
+    }
+
+    TempDir m_dir;
+    std::string m_path = m_dir.File("fixture.rip");
+    QString m_file = QString::fromStdString(m_path);
+};
+
+TEST_F(ReportCliTest, JsonGivesTheLiteralFiguresUnderTheDocumentedNames) {
+    const Outcome outcome =
+        RunVelmora(QStringList{QStringLiteral("--report"), m_file} + kExampleOptions);
+    EXPECT_EQ(outcome.exitCode, 3) << outcome.err.toStdString();  // the block is at 300 %
+    QJsonParseError error;
+    const QJsonObject report = QJsonDocument::fromJson(outcome.out, &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << outcome.out.toStdString();
+    EXPECT_EQ(report[QStringLiteral("schema")].toString(), QStringLiteral("velmora-report/1"));
+
+    const InkSettings settings = ExampleSettings();
+    const InkCounts expected = LiteralCountInk(m_path, settings);
+    const QJsonObject image = report[QStringLiteral("image")].toObject();
+    EXPECT_EQ(image[QStringLiteral("width_dots")].toInt(), 100);
+    EXPECT_EQ(image[QStringLiteral("height_lines")].toInt(), 40);
+    EXPECT_EQ(image[QStringLiteral("bits_per_pixel")].toInt(), 2);
+    EXPECT_EQ(image[QStringLiteral("xdpi")].toInt(), 720);
+    EXPECT_EQ(image[QStringLiteral("ydpi")].toInt(), 360);
+    EXPECT_DOUBLE_EQ(image[QStringLiteral("width_mm")].toDouble(), 50.0 / 720 * 25.4);
+    EXPECT_DOUBLE_EQ(image[QStringLiteral("height_mm")].toDouble(), 40.0 / 360 * 25.4);
+
+    const QJsonArray channels = report[QStringLiteral("channels")].toArray();
+    ASSERT_EQ(channels.size(), 3);
+    for (int c = 0; c < 3; ++c) {
+        const QJsonObject channel = channels[c].toObject();
+        const ChannelCount& literal = expected.channels[static_cast<size_t>(c)];
+        EXPECT_EQ(channel[QStringLiteral("slot")].toInt(), c);
+        EXPECT_EQ(channel[QStringLiteral("name")].toString(),
+                  QString::fromLatin1(std::array{"K", "C", "M"}[static_cast<size_t>(c)]));
+        EXPECT_EQ(channel[QStringLiteral("dots")].toInteger(), literal.dots);
+        EXPECT_DOUBLE_EQ(channel[QStringLiteral("coverage")].toDouble(),
+                         static_cast<double>(literal.dots) / (100.0 * 40));
+        EXPECT_EQ(channel[QStringLiteral("padding_dots")].toInteger(), literal.paddingDots);
+        const QJsonArray levels = channel[QStringLiteral("levels")].toArray();
+        ASSERT_EQ(levels.size(), 3);
+        for (int l = 0; l < 3; ++l)
+            EXPECT_EQ(levels[l].toInteger(), literal.levels[static_cast<size_t>(l)]);
+    }
+    const auto& k = expected.channels[0].levels;
+    const double inkK = (k[0] * 3.0 + k[1] * 6.0 + k[2] * 9.0) * 1.25e-9;
+    const auto& cl = expected.channels[1].levels;
+    const double inkC = (cl[0] + cl[1] + cl[2]) * 4.5 * 1.25e-9;
+    EXPECT_DOUBLE_EQ(channels[0].toObject()[QStringLiteral("ink_ml")].toDouble(), inkK);
+    EXPECT_DOUBLE_EQ(channels[1].toObject()[QStringLiteral("ink_ml")].toDouble(), inkC);
+    EXPECT_TRUE(channels[2].toObject()[QStringLiteral("ink_ml")].isNull());
+    EXPECT_DOUBLE_EQ(report[QStringLiteral("total_ink_ml")].toDouble(), inkK + inkC);
+
+    const QJsonObject tac = report[QStringLiteral("tac")].toObject();
+    EXPECT_EQ(tac[QStringLiteral("window")].toArray(), (QJsonArray{16, 8}));
+    EXPECT_DOUBLE_EQ(tac[QStringLiteral("max_percent")].toDouble(), expected.maxPercent);
+    EXPECT_DOUBLE_EQ(tac[QStringLiteral("limit_percent")].toDouble(), 250);
+    const QJsonArray hotspots = tac[QStringLiteral("hotspots")].toArray();
+    ASSERT_EQ(hotspots.size(), static_cast<qsizetype>(expected.hotspots.size()));
+    ASSERT_FALSE(hotspots.isEmpty());
+    for (qsizetype i = 0; i < hotspots.size(); ++i) {
+        const QJsonObject spot = hotspots[i].toObject();
+        const HotSpot& literal = expected.hotspots[static_cast<size_t>(i)];
+        const QJsonObject box = spot[QStringLiteral("box")].toObject();
+        EXPECT_EQ(box[QStringLiteral("x")].toInteger(), literal.box.x);
+        EXPECT_EQ(box[QStringLiteral("y")].toInteger(), literal.box.y);
+        EXPECT_EQ(box[QStringLiteral("width")].toInteger(), literal.box.width);
+        EXPECT_EQ(box[QStringLiteral("height")].toInteger(), literal.box.height);
+        EXPECT_EQ(spot[QStringLiteral("area_dots")].toInteger(), literal.areaDots);
+        EXPECT_DOUBLE_EQ(spot[QStringLiteral("peak_percent")].toDouble(), literal.peakPercent);
+    }
+
+    const QJsonArray checks = report[QStringLiteral("checks")].toArray();
+    ASSERT_EQ(checks.size(), static_cast<qsizetype>(expected.checks.size()));
+    for (qsizetype i = 0; i < checks.size(); ++i) {
+        const QJsonObject check = checks[i].toObject();
+        const FileCheck& literal = expected.checks[static_cast<size_t>(i)];
+        EXPECT_EQ(check[QStringLiteral("id")].toString().toStdString(), literal.id);
+        EXPECT_EQ(check[QStringLiteral("severity")].toString().toStdString(),
+                  CheckSeverityName(literal.severity));
+        EXPECT_EQ(check[QStringLiteral("message")].toString().toStdString(), literal.message);
+        if (literal.offset) {
+            EXPECT_EQ(check[QStringLiteral("offset")].toInteger(), *literal.offset);
+        } else {
+            EXPECT_TRUE(check[QStringLiteral("offset")].isNull());
+        }
+    }
+}
+
+// The README's schema is shown on this file; a change of the output must change both. With
+// VELMORA_WRITE_EXAMPLE=1 in the environment the test writes the file anew instead.
+TEST_F(ReportCliTest, JsonEqualsTheCheckedInExample) {
+    const Outcome outcome =
+        RunVelmora(QStringList{QStringLiteral("--report"), m_file} + kExampleOptions);
+    QFile example(QStringLiteral(VELMORA_SOURCE_DIR "/tests/gui/stats/report_example.json"));
+    if (qEnvironmentVariableIntValue("VELMORA_WRITE_EXAMPLE") == 1) {
+        ASSERT_TRUE(example.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        example.write(outcome.out);
+        return;
+    }
+    ASSERT_TRUE(example.open(QIODevice::ReadOnly));
+    EXPECT_EQ(outcome.out.toStdString(), example.readAll().toStdString());
+}
+
+TEST_F(ReportCliTest, CsvHasAHeaderAndOneLinePerChannelMatchingTheJson) {
+    const Outcome csv =
+        RunVelmora({QStringLiteral("--report"), m_file, QStringLiteral("--format"),
+                    QStringLiteral("csv"), QStringLiteral("--drop"), QStringLiteral("M=2")});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
+    const QStringList lines =
+        QString::fromUtf8(csv.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("slot,name,dots,coverage,padding_dots,levels,ink_ml"));
+    const InkCounts expected = LiteralCountInk(m_path, InkSettings{});
+    for (int c = 0; c < 3; ++c) {
+        const QStringList fields = lines[c + 1].split(QLatin1Char(','));
+        ASSERT_EQ(fields.size(), 7) << lines[c + 1].toStdString();
+        const ChannelCount& literal = expected.channels[static_cast<size_t>(c)];
+        EXPECT_EQ(fields[0].toInt(), c);
+        EXPECT_EQ(fields[2].toLongLong(), literal.dots);
+        EXPECT_DOUBLE_EQ(fields[3].toDouble(), static_cast<double>(literal.dots) / 4000.0);
+        EXPECT_EQ(fields[4].toLongLong(), literal.paddingDots);
+        EXPECT_EQ(fields[5], QStringLiteral("%1;%2;%3")
+                                 .arg(literal.levels[0])
+                                 .arg(literal.levels[1])
+                                 .arg(literal.levels[2]));
+        EXPECT_EQ(fields[6].isEmpty(), c != 2);
+    }
+}
+
+TEST_F(ReportCliTest, OutputIsTheSameOnOneCore) {
+    const QStringList arguments = QStringList{QStringLiteral("--report"), m_file} + kExampleOptions;
+    const Outcome all = RunVelmora(arguments);
+    const Outcome one = RunProgram(
+        QStringLiteral("taskset"),
+        QStringList{QStringLiteral("-c"), QStringLiteral("0"), QStringLiteral(VELMORA_EXECUTABLE)} +
+            arguments);
+    EXPECT_EQ(one.exitCode, all.exitCode);
+    EXPECT_EQ(one.out, all.out);
+}
+
+struct ExitCase {
+    const char* name;
+    QStringList options;  // after --report FILE
+    int exitCode;
+};
+
+class ReportExitTest : public ReportCliTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ReportExitTest, ExitsWithTheDocumentedCode) {
+    const ExitCase& c = GetParam();
+    const Outcome outcome = RunVelmora(QStringList{QStringLiteral("--report"), m_file} + c.options);
+    EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString();
+    if (c.exitCode == 2) {
+        EXPECT_TRUE(outcome.err.contains(QStringLiteral("Try 'velmora --report --help'.")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ReportExitTest,
+    testing::Values(
+        ExitCase{"Done", {}, 0},
+        ExitCase{"HotSpotsWithoutALimitGiven", {QStringLiteral("--tac-window"), "16,8"}, 0},
+        ExitCase{"UnderTheLimit", {QStringLiteral("--tac-limit"), QStringLiteral("300")}, 0},
+        ExitCase{"OverTheLimit",
+                 {QStringLiteral("--tac-window"), "16,8", QStringLiteral("--tac-limit"), "250"},
+                 3},
+        ExitCase{"RegionPastTheImage", {QStringLiteral("--region"), "90,35,100,100"}, 0},
+        ExitCase{"BadFormat", {QStringLiteral("--format"), QStringLiteral("xml")}, 2},
+        ExitCase{"RegionOfThreeNumbers", {QStringLiteral("--region"), "1,2,3"}, 2},
+        ExitCase{"NegativeRegionWidth", {QStringLiteral("--region"), "1,2,-3,4"}, 2},
+        ExitCase{"DropOfNoChannel", {QStringLiteral("--drop"), "Z=3"}, 2},
+        ExitCase{"DropOfNoVolume", {QStringLiteral("--drop"), "K="}, 2},
+        ExitCase{"NegativeDrop", {QStringLiteral("--drop"), "K=1,-2"}, 2},
+        ExitCase{"WindowOfZero", {QStringLiteral("--tac-window"), "0,8"}, 2},
+        ExitCase{"LimitNotANumber", {QStringLiteral("--tac-limit"), "lots"}, 2},
+        ExitCase{"CalibrationNegative", {QStringLiteral("--calibration"), "-1"}, 2},
+        ExitCase{"SecondFile", {QStringLiteral("other.rip")}, 2}),
+    ByName());
+
+TEST(ReportRefusalTest, ARefusedFileExitsWithOneAndJsonStillGivesTheObject) {
+    const TempDir dir;
+    RipFileBuilder builder(13, 4, 2);  // 13 channels: refused
+    const std::string path = dir.File("refused.rip");
+    builder.WriteTo(path);
+    for (const char* format : {"json", "text", "csv"}) {
+        const Outcome outcome =
+            RunVelmora({QStringLiteral("--report"), QString::fromStdString(path),
+                        QStringLiteral("--format"), QString::fromLatin1(format)});
+        EXPECT_EQ(outcome.exitCode, 1) << format;
+        EXPECT_TRUE(outcome.err.contains(QStringLiteral("RIP HEAD not support!"))) << format;
+        if (std::string(format) != "json")
+            continue;
+        const QJsonObject report = QJsonDocument::fromJson(outcome.out).object();
+        EXPECT_EQ(report[QStringLiteral("schema")].toString(), QStringLiteral("velmora-report/1"));
+        const QJsonArray checks = report[QStringLiteral("checks")].toArray();
+        ASSERT_EQ(checks.size(), 1);
+        EXPECT_EQ(checks[0].toObject()[QStringLiteral("id")].toString(), QStringLiteral("refused"));
+        EXPECT_EQ(checks[0].toObject()[QStringLiteral("message")].toString(),
+                  QStringLiteral("RIP HEAD not support!"));
+    }
+    EXPECT_EQ(
+        RunVelmora({QStringLiteral("--report"), QString::fromStdString(dir.File("none"))}).exitCode,
+        1);
+}
+
+TEST(ReportHelpTest, HelpStatesTheExitCodes) {
+    const Outcome outcome = RunVelmora({QStringLiteral("--report"), QStringLiteral("--help")});
+    EXPECT_EQ(outcome.exitCode, 0);
+    const QString help = QString::fromUtf8(outcome.out);
+    EXPECT_TRUE(help.contains(QStringLiteral("Exit code 3"))) << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("2 bad usage")));
+    EXPECT_TRUE(help.contains(QStringLiteral("velmora-report/1")));
+}
+
+}  // namespace
+}  // namespace velmora::test
