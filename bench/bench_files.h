@@ -23,6 +23,13 @@ struct RipFileShape {
     int32_t dataLines = 0;
 };
 
+// Shared by every benchmark that needs them, so each is generated once: the dense 4 GB file
+// (12 channels of 24,000 dots, 120,000 lines, every line with data) and a 24 GiB sparse file
+// of the same width with data in 2,200 lines from line 600,000 (21.6 GB into the file).
+inline const RipFileShape kDense4GbFile{"dense-12ch-24000x120000.rip", 12, 3000, 120000, 0, 120000};
+inline const RipFileShape kSparse24GiBFile{
+    "sparse-12ch-24000x715828.rip", 12, 3000, 715828, 600000, 2200};
+
 int64_t RipFileLength(const RipFileShape& shape);
 // The header as the file holds it (one bit per pixel).
 RipHeader RipFileHeader(const RipFileShape& shape);

@@ -159,6 +159,41 @@ void RipDrawSeeds(const std::string& root) {
     }
 }
 
+void InkReportSeeds(const std::string& root) {
+    SeedFolder folder(root, "ink_report");
+    struct Seed {
+        int32_t x, y, width, height;  // width -1: the whole image
+        uint16_t windowWidth, windowHeight, limit, mask;
+        std::vector<uint8_t> file;
+    };
+    const std::vector<uint8_t> four = SmallRipFile(4, 6, 24, 3);
+    RipFileBuilder twoBits(3, 13, 16);
+    twoBits.Header().Width = 50;  // padding past dot 100
+    twoBits.Header().XDPI = 300;
+    twoBits.Header().YDPI = 720;
+    twoBits.FillRandom(5, 0.6);
+    RipFileBuilder threeBits(2, 19, 9);
+    threeBits.Header().Width = 50;
+    threeBits.FillRandom(6, 0.5);
+    const Seed seeds[] = {
+        {0, 0, -1, 0, 0, 0, 300, 0, four},
+        {0, 0, -1, 0, 5, 3, 60, 0, four},
+        {7, 5, 20, 30, 4, 4, 100, 0x2, four},
+        {-5, -5, 1000, 1000, 1, 1, 0, 0, twoBits.Bytes()},
+        {0, 0, -1, 0, 7, 2, 150, 0, Cut(twoBits.Bytes(), 48 + 39 * 5 + 7)},
+        {3, 2, 60, 5, 0, 0, 50, 0, threeBits.Bytes()},
+        {0, 0, -1, 0, 0, 0, 300, 0, Cut(four, 47)},
+        {0, 0, -1, 0, 0, 0, 300, 0, SmallRipFile(12, 1, 3, 9)},
+    };
+    for (const Seed& seed : seeds) {
+        FuzzInputWriter writer;
+        writer.I32(seed.x).I32(seed.y).I32(seed.width).I32(seed.height);
+        writer.U16(seed.windowWidth).U16(seed.windowHeight).U16(seed.limit).U16(seed.mask);
+        writer.Bytes(seed.file);
+        folder.Add(writer.Result());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -172,5 +207,6 @@ int main(int argc, char** argv) {
     HeaderRewriteSeeds(root);
     BitColumnSeeds(root);
     RipDrawSeeds(root);
+    InkReportSeeds(root);
     return 0;
 }
