@@ -4,12 +4,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
@@ -23,6 +25,8 @@
 #include "res/resource.h"
 #include "res/strings.h"
 #include "res/toolbar_images.h"
+#include "stats/ink_stats_panel.h"
+#include "stats/view_marks.h"
 #include "view/velmora_view.h"
 #include "widgets/window_caption.h"
 
@@ -87,6 +91,28 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::SetView(CVELMORAView* view) {
     setCentralWidget(view);
+    FillInkStatsDock(view);
+}
+
+// Made empty with the bars, since the frame exists before its document; filled once the view
+// (and so the document) is there.
+QWidget* CMainFrame::CreateInkStatsDock() {
+    m_inkStatsDock = new QDockWidget(this);
+    m_inkStatsDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, m_inkStatsDock);
+    m_inkStatsDock->hide();
+    return m_inkStatsDock;
+}
+
+void CMainFrame::FillInkStatsDock(CVELMORAView* view) {
+    auto* scroll = new QScrollArea(m_inkStatsDock);
+    auto* panel = new InkStatsPanel(view->GetDocument(), &OpenProgramSettings, scroll);
+    scroll->setWidget(panel);
+    scroll->setWidgetResizable(true);
+    m_inkStatsDock->setWidget(scroll);
+    auto* marks = new ViewMarks(*view);
+    connect(panel, &InkStatsPanel::HotSpotChosen, marks, &ViewMarks::ShowHotSpot);
+    connect(marks, &ViewMarks::RegionSelected, panel, &InkStatsPanel::SetRegion);
 }
 
 QAction* CMainFrame::Action(int32_t id) const {
@@ -219,6 +245,8 @@ QWidget* CMainFrame::CreateBar(int32_t id) {
         case ID_VIEW_STATUS_BAR:
             CreateStatusBar();
             return statusBar();
+        case ID_VIEW_INK_STATS:
+            return CreateInkStatsDock();
         default:
             qFatal("the bar table names command %d, which makes no bar", id);
     }

@@ -8,6 +8,7 @@
 
 #include "app/lock_state.h"
 
+class QDockWidget;
 class QLabel;
 class QToolBar;
 
@@ -79,6 +80,8 @@ class CMainFrame : public QMainWindow {
     QWidget* CreateBar(int32_t id);
     void CreateToolBar();
     void CreateStatusBar();
+    QWidget* CreateInkStatsDock();
+    void FillInkStatsDock(CVELMORAView* view);
     void RestoreBars();
     void SaveBarVisibility(const res::BarEntry& bar) const;
     void SaveBarPlaces() const;
@@ -89,6 +92,7 @@ class CMainFrame : public QMainWindow {
     std::map<int32_t, QAction*> m_actions;
     QString m_recentPlaceholderText;
     QToolBar* m_toolBar = nullptr;
+    QDockWidget* m_inkStatsDock = nullptr;
     QLabel* m_idleMessage = nullptr;
     std::map<int32_t, QLabel*> m_indicators;
     std::map<int32_t, QWidget*> m_bars;  // by the command that shows and hides each

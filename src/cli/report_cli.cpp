@@ -1,6 +1,5 @@
 #include <QCommandLineParser>
 #include <QFile>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -14,13 +13,8 @@ namespace {
 
 constexpr int kExitOverLimit = 3;
 
-// A decimal number of 0 or more ("2", "4.5", "1e3"), blanks around it allowed.
 std::optional<double> ParseAmount(const QString& text) {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value < 0)
-        return std::nullopt;
-    return value;
+    return ParseAmountText(text.toStdString());
 }
 
 // Whole numbers separated by commas, exactly `count` of them.
@@ -36,18 +30,6 @@ std::optional<std::vector<int32_t>> ParseIntegers(const QString& text, qsizetype
         values.push_back(*value);
     }
     return values;
-}
-
-// A slot number 0 to 11 or a channel's name.
-std::optional<int32_t> ParseChannel(const QString& text) {
-    if (const std::optional<int32_t> slot = ParseInt32Text(text))
-        return *slot >= 0 && *slot < MAX_CHANNELS ? slot : std::nullopt;
-    for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot) {
-        const std::string name = ChannelName(slot);
-        if (!name.empty() && text.trimmed() == QString::fromStdString(name))
-            return slot;
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -120,24 +102,11 @@ int RunReportCli(const QStringList& arguments) {
         region = DotRect{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
     }
     for (const QString& drop : parser.values(dropOption)) {
-        const qsizetype equals = drop.indexOf(QLatin1Char('='));
-        const std::optional<int32_t> channel =
-            equals < 0 ? std::nullopt : ParseChannel(drop.left(equals));
-        std::vector<double> volumes;
-        for (const QString& part : drop.mid(equals + 1).split(QLatin1Char(','))) {
-            if (const std::optional<double> volume = ParseAmount(part))
-                volumes.push_back(*volume);
-            else
-                volumes.clear();
-            if (volumes.empty())
-                break;
-        }
-        if (!channel || volumes.empty()) {
+        if (!ParseDropVolumes(drop.toStdString(), settings)) {
             return commandLine.UsageError(
                 QStringLiteral("--drop needs CH=PL[,PL...]: a channel and picolitres of 0 or "
                                "more."));
         }
-        settings.dropPicolitres[static_cast<size_t>(*channel)] = volumes;
     }
     if (parser.isSet(calibrationOption)) {
         const std::optional<double> factor = ParseAmount(parser.value(calibrationOption));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -602,6 +603,65 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
         dataEnd = 0;
     AddFileChecks(counts, firstPaddingOffset, missingLines, dataEnd);
     return counts;
+}
+
+std::optional<double> ParseAmountText(std::string_view text) {
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t'; };
+    while (!text.empty() && blank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && blank(text.back()))
+        text.remove_suffix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value) || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+bool ParseDropVolumes(std::string_view text, InkSettings& settings) {
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return false;
+    const std::string_view channel = text.substr(0, equals);
+    std::optional<int32_t> slot;
+    for (int32_t c = 0; c < MAX_CHANNELS; ++c) {
+        if (channel == std::to_string(c) || (!ChannelName(c).empty() && channel == ChannelName(c)))
+            slot = c;
+    }
+    if (!slot)
+        return false;
+    std::vector<double> volumes;
+    std::string_view rest = text.substr(equals + 1);
+    while (true) {
+        const size_t comma = rest.find(',');
+        const std::optional<double> volume = ParseAmountText(rest.substr(0, comma));
+        if (!volume)
+            return false;
+        volumes.push_back(*volume);
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    settings.dropPicolitres[static_cast<size_t>(*slot)] = std::move(volumes);
+    return true;
+}
+
+std::string DropVolumesText(const InkSettings& settings) {
+    std::string text;
+    for (int32_t c = 0; c < MAX_CHANNELS; ++c) {
+        const std::vector<double>& volumes = settings.dropPicolitres[static_cast<size_t>(c)];
+        if (volumes.empty())
+            continue;
+        text += (text.empty() ? "" : " ") +
+                (ChannelName(c).empty() ? std::to_string(c) : ChannelName(c)) + "=";
+        for (size_t i = 0; i < volumes.size(); ++i) {
+            char number[64];
+            const auto result = std::to_chars(number, number + sizeof number, volumes[i]);
+            text += (i == 0 ? "" : ",") + std::string(number, result.ptr);
+        }
+    }
+    return text;
 }
 
 std::optional<double> ChannelInkMillilitres(const InkCounts& counts, const InkSettings& settings,

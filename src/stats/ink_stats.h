@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/file_layer.h"
@@ -109,6 +110,17 @@ std::array<int64_t, 2> DefaultTacWindow(const RipHeader& fileHeader);
 InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSettings& settings,
                    const std::optional<DotRect>& region = std::nullopt,
                    JobControl* control = nullptr);
+
+// A number of 0 or more in decimal ("2", "4.5", "1e3"), blanks around it allowed; empty
+// otherwise.
+std::optional<double> ParseAmountText(std::string_view text);
+// One channel's drop volumes, "CH=PL[,PL...]": CH a slot 0 to 11 or a channel's name, each PL
+// a number of 0 or more. Stores them in `settings` and returns true; false (and `settings` as
+// it was) when the text breaks these rules.
+bool ParseDropVolumes(std::string_view text, InkSettings& settings);
+// The drop volumes of every channel that has some, "K=3,6,9 C=4.5", as ParseDropVolumes
+// reads each.
+std::string DropVolumesText(const InkSettings& settings);
 
 // The ink volume of a channel in millilitres, calibration included; empty when the channel has
 // no drop volumes or no levels.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+#include <optional>
+
+namespace velmora {
+
+class CVELMORAView;
+
+// Marks drawn over the channel view, in a transparent child of it so that the view's own
+// painting and mouse handling stay as they are: the region chosen by dragging with Shift held
+// (outlined in blue) and the hot spot last chosen in the ink statistics dock (outlined in red).
+// Rectangles are in dots and lines of the image; they follow the view's origin and zoom.
+class ViewMarks : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ViewMarks(CVELMORAView& view);
+
+    // Outlines `dots` and moves the view so that its centre is in the middle of the window.
+    void ShowHotSpot(const QRect& dots);
+    const std::optional<QRect>& Selection() const { return m_selection; }
+    const std::optional<QRect>& HotSpot() const { return m_hotSpot; }
+    // The dot and line under a point of the view (device-independent pixels).
+    QPoint DotAt(const QPoint& point) const;
+    // Where dot and line `dot` begin in the view (device-independent pixels).
+    QPointF PointOfDot(const QPoint& dot) const;
+
+  Q_SIGNALS:
+    // A Shift-drag ended: the rectangle of dots it covered, never empty.
+    void RegionSelected(const QRect& dots);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    QRect DragRect() const;
+
+    CVELMORAView& m_view;
+    std::optional<QRect> m_selection;
+    std::optional<QRect> m_hotSpot;
+    std::optional<QPoint> m_dragStart;  // in dots
+    QPoint m_dragEnd;
+};
+
+}  // namespace velmora
