@@ -68,7 +68,7 @@ int64_t CountBitsInRange(const uint8_t* bytes, int64_t begin, int64_t end) {
 }
 
 int64_t AddDotsToWindows(const uint8_t* bytes, int64_t from, int64_t to, int64_t windowStart,
-                         int64_t windowWidth, int64_t* sums) {
+                         int64_t windowWidth, int64_t* sums, int32_t shift) {
     int64_t total = 0;
     int64_t boundary = windowStart + windowWidth;
     for (int64_t x = from; x < to;) {
@@ -80,7 +80,7 @@ int64_t AddDotsToWindows(const uint8_t* bytes, int64_t from, int64_t to, int64_t
             const int64_t stop = std::min(wordEnd, boundary);
             const uint64_t mask =
                 (~uint64_t{0} >> (x & 63)) & (~uint64_t{0} << (63 - ((stop - 1) & 63)));
-            const int64_t dots = std::popcount(word & mask);
+            const int64_t dots = int64_t{std::popcount(word & mask)} << shift;
             *sums += dots;
             total += dots;
             if (stop == boundary) {
@@ -91,6 +91,41 @@ int64_t AddDotsToWindows(const uint8_t* bytes, int64_t from, int64_t to, int64_t
         }
     }
     return total;
+}
+
+DotColumnCounter::DotColumnCounter(int64_t words, int32_t planes)
+    : m_words(words), m_planes(planes), m_counts(static_cast<size_t>((words + 1) * planes), 0) {}
+
+void DotColumnCounter::Add(const uint8_t* record) {
+    const int64_t stride = m_words + 1;
+    m_carry.resize(static_cast<size_t>(m_words));
+    std::memcpy(m_carry.data(), record, static_cast<size_t>(m_words * 8));
+    // Plane after plane over the whole record, without a branch per word, so the compiler can
+    // use vector registers; a count below 2^planes never carries out of the last plane.
+    ++m_added;
+    const auto reach = static_cast<int32_t>(std::bit_width(static_cast<uint64_t>(m_added)));
+    for (int32_t p = 0; p < std::min(reach, m_planes); ++p) {
+        uint64_t* plane = m_counts.data() + p * stride;
+        uint64_t* carry = m_carry.data();
+        uint64_t any = 0;
+        for (int64_t k = 0; k < m_words; ++k) {
+            const uint64_t next = plane[k] & carry[k];
+            plane[k] ^= carry[k];
+            carry[k] = next;
+            any |= next;
+        }
+        if (any == 0)
+            break;
+    }
+}
+
+void DotColumnCounter::AddToWindows(int64_t from, int64_t to, int64_t windowStart,
+                                    int64_t windowWidth, int64_t* sums) const {
+    const int64_t stride = m_words + 1;
+    for (int32_t p = 0; p < m_planes; ++p) {
+        const auto* plane = reinterpret_cast<const uint8_t*>(m_counts.data() + p * stride);
+        AddDotsToWindows(plane, from, to, windowStart, windowWidth, sums, p);
+    }
 }
 
 int64_t FirstSetBit(const uint8_t* bytes, int64_t begin, int64_t end) {

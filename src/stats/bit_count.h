@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Counting set bits in records (dot x is bit 0x80 >> x % 8 of byte x / 8) with the processor's
 // population count on 64-bit words.
@@ -15,9 +16,30 @@ int64_t CountBitsInRange(const uint8_t* bytes, int64_t begin, int64_t end);
 
 // Adds the set dots of from..to - 1 to the windows of `windowWidth` dots they fall in:
 // sums[0] is the window that begins at dot windowStart (from lies in it), sums[1] the next,
-// and so on. Returns the dots added.
+// and so on. Each dot counts 2^shift. Returns the sum added.
 int64_t AddDotsToWindows(const uint8_t* bytes, int64_t from, int64_t to, int64_t windowStart,
-                         int64_t windowWidth, int64_t* sums);
+                         int64_t windowWidth, int64_t* sums, int32_t shift = 0);
+
+// How many of the records added set each dot, for records of `words` 64-bit words: the counts
+// are held bit-sliced (plane p holds bit p of every dot's count), so adding a record costs a
+// few logic operations a word, and its windows are summed once for all the records added.
+// Holds counts below 2^planes: add fewer records than that.
+class DotColumnCounter {
+  public:
+    DotColumnCounter(int64_t words, int32_t planes);
+    // Reads words x 8 bytes from `record`.
+    void Add(const uint8_t* record);
+    // AddDotsToWindows over the counts.
+    void AddToWindows(int64_t from, int64_t to, int64_t windowStart, int64_t windowWidth,
+                      int64_t* sums) const;
+
+  private:
+    int64_t m_words;
+    int32_t m_planes;
+    std::vector<uint64_t> m_counts;  // plane after plane, each with a slack word
+    std::vector<uint64_t> m_carry;
+    int64_t m_added = 0;
+};
 
 // The first set dot in begin..end - 1; end when there is none.
 int64_t FirstSetBit(const uint8_t* bytes, int64_t begin, int64_t end);

@@ -25,6 +25,8 @@ constexpr int64_t kPieceBytes = 2 << 20;
 // Pieces gathered before their window rows are finished and their sums let go.
 constexpr int64_t kBatchPieces = 512;
 constexpr int32_t kMaxLevelBits = 16;
+// Records up to this long are summed dot by dot for narrow windows.
+constexpr int64_t kSlicedRecordBytes = 64 << 10;
 
 template <typename... Args>
 std::string Format(const char* format, Args... args) {
@@ -77,6 +79,9 @@ class Counter {
         m_chunkBytes = std::max<int64_t>(kReadBytes / unit, 1) * unit;
         m_wholeLines =
             m_spanFirstByte == 0 && m_spanEndByte == m_bytesPerLine && m_lineBytes <= kReadBytes;
+        for (int32_t c = 0; c < m_colors; ++c)
+            m_tacChannelCount += m_tacChannels[static_cast<size_t>(c)] ? 1 : 0;
+        m_sliced = m_wholeLines && m_windowWidth < 64 && m_bytesPerLine <= kSlicedRecordBytes;
     }
 
     int64_t SpanBytes() const { return std::max<int64_t>(m_spanEndByte - m_spanFirstByte, 1); }
@@ -87,10 +92,25 @@ class Counter {
         result.channels.resize(static_cast<size_t>(m_colors));
         for (ChannelCount& channel : result.channels)
             channel.levels.assign(static_cast<size_t>(m_bits == 1 ? 0 : m_levelCount), 0);
-        if (m_wholeLines) {
-            CountWholeLines(piece, result, control);
-        } else {
+        if (!m_wholeLines) {
             CountRecordSpans(piece, result, control);
+        } else if (!m_sliced) {
+            CountWholeLines(piece, result, control, nullptr);
+        } else {
+            // Narrow windows: the records of the piece are summed dot by dot first, and the
+            // windows once from those sums.
+            const int64_t records = (piece.end - piece.first) * m_tacChannelCount;
+            DotColumnCounter columns((m_bytesPerLine + 7) / 8,
+                                     static_cast<int32_t>(std::bit_width(
+                                         static_cast<uint64_t>(std::max<int64_t>(records, 1)))));
+            CountWholeLines(piece, result, control, &columns);
+            if (m_x0 < m_x1) {
+                const int64_t lastColumn = (m_x1 - 1) / m_windowWidth - m_firstWindowColumn;
+                if (static_cast<int64_t>(result.windowDots.size()) <= lastColumn)
+                    result.windowDots.resize(static_cast<size_t>(lastColumn + 1), 0);
+                columns.AddToWindows(m_x0, m_x1, m_firstWindowColumn * m_windowWidth, m_windowWidth,
+                                     result.windowDots.data());
+            }
         }
         return result;
     }
@@ -102,7 +122,8 @@ class Counter {
     bool PastEnd(int64_t offset) const { return m_fileLength >= 0 && offset >= m_fileLength; }
 
     // Records of consecutive lines lie back to back, so a run of lines is one read.
-    void CountWholeLines(const Piece& piece, PieceResult& result, JobControl* control) const {
+    void CountWholeLines(const Piece& piece, PieceResult& result, JobControl* control,
+                         DotColumnCounter* columns) const {
         const int64_t linesPerRead =
             std::max<int64_t>(kReadBytes / std::max<int64_t>(m_lineBytes, 1), 1);
         std::vector<uint8_t> buffer(static_cast<size_t>(
@@ -126,7 +147,8 @@ class Counter {
                     const int64_t at = row * m_lineBytes + int64_t{c} * m_bytesPerLine;
                     if (at >= got)
                         break;
-                    CountSpan(buffer.data() + at, 0, m_bytesPerLine * 8, line + row, c, result);
+                    CountSpan(buffer.data() + at, 0, m_bytesPerLine * 8, line + row, c, result,
+                              columns);
                 }
             }
             if (got < want)
@@ -157,7 +179,7 @@ class Counter {
                         return;
                     }
                     std::memset(buffer.data() + got, 0, static_cast<size_t>(kBitCountSlack));
-                    CountSpan(buffer.data(), from * 8, (from + got) * 8, line, c, result);
+                    CountSpan(buffer.data(), from * 8, (from + got) * 8, line, c, result, nullptr);
                     if (got < to - from)
                         return;
                     byte += m_chunkBytes;
@@ -167,13 +189,18 @@ class Counter {
     }
 
     // Dots begin..end of a record, held in `bytes` from dot `begin` on (begin a multiple of 8).
+    // With `columns` (whole records only) the load's channels go there instead of to the
+    // windows.
     void CountSpan(const uint8_t* bytes, int64_t begin, int64_t end, int64_t line, int32_t channel,
-                   PieceResult& result) const {
+                   PieceResult& result, DotColumnCounter* columns) const {
         ChannelCount& counts = result.channels[static_cast<size_t>(channel)];
         const int64_t from = std::max(begin, m_x0);
         const int64_t to = std::min(end, m_x1);
         if (from < to) {
-            if (m_tacChannels[static_cast<size_t>(channel)]) {
+            if (m_tacChannels[static_cast<size_t>(channel)] && columns != nullptr) {
+                counts.dots += CountBitsInRange(bytes, from - begin, to - begin);
+                columns->Add(bytes);
+            } else if (m_tacChannels[static_cast<size_t>(channel)]) {
                 counts.dots += AddWindowDots(bytes, begin, from, to, result.windowDots);
             } else {
                 counts.dots += CountBitsInRange(bytes, from - begin, to - begin);
@@ -232,6 +259,8 @@ class Counter {
     int64_t m_levelCount = 0;
     int64_t m_chunkBytes = 0;
     bool m_wholeLines = false;
+    int64_t m_tacChannelCount = 0;
+    bool m_sliced = false;
 };
 
 void AddInto(ChannelCount& total, const ChannelCount& part) {
