@@ -24,6 +24,7 @@
 #include "res/dialog_template.h"
 #include "res/resource.h"
 #include "rip_file_builder.h"
+#include "stats/ink_stats_panel.h"
 #include "view/velmora_view.h"
 #include "widgets/template_dialog.h"
 
@@ -179,8 +180,21 @@ int RunSoak(const Options& options) {
             answerer.Begin();
             frame->Action(ID_CHANNEL_LAYOUT)->trigger();
             answerer.End();
-        } else if (pick < 96) {
+        } else if (pick < 94) {
             view->repaint();
+        } else if (pick < 95) {
+            frame->Action(ID_VIEW_INK_STATS)->trigger();
+        } else if (pick < 96) {
+            // A region of the ink statistics, or a new count of the whole file.
+            auto* panel = frame->findChild<InkStatsPanel*>();
+            if (random() % 2 == 0) {
+                panel->SetRegion(QRect(static_cast<int>(random() % 5000) - 500,
+                                       static_cast<int>(random() % 2500) - 250,
+                                       static_cast<int>(random() % 3000),
+                                       static_cast<int>(random() % 1500)));
+            } else {
+                panel->Recount();
+            }
         } else if (pick < 97) {
             // The file vanishes under the view: the draw reports it once the paint is over,
             // and the next draws show the file again once it is back.
