@@ -100,7 +100,6 @@ QWidget* CMainFrame::CreateInkStatsDock() {
     m_inkStatsDock = new QDockWidget(this);
     m_inkStatsDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     addDockWidget(Qt::RightDockWidgetArea, m_inkStatsDock);
-    m_inkStatsDock->hide();
     return m_inkStatsDock;
 }
 

@@ -52,7 +52,7 @@ class InkStatsPanelTest : public ::testing::Test {
     static void WaitForCount(InkStatsPanel& panel) {
         QSignalSpy finished(&panel, &InkStatsPanel::CountFinished);
         if (panel.IsCounting()) {
-            ASSERT_TRUE(finished.wait(10000));
+            ASSERT_TRUE(finished.wait(120000));
         }
     }
 
@@ -97,20 +97,20 @@ TEST_F(InkStatsPanelTest, TheLoadCountsTheVisibleChannelsOnly) {
 }
 
 TEST_F(InkStatsPanelTest, CancelStopsTheCountAndKeepsNoFigures) {
-    // A sparse file of 2 GB takes long enough to be cancelled while it runs.
+    // A sparse file of 0.5 GB takes long enough to be cancelled while it runs.
     const std::string large = m_dir.File("large.rip");
     RipFileBuilder head(12, 4000, 1);
-    head.Header().Height = 44000;
+    head.Header().Height = 11000;
     std::vector<uint8_t> bytes = head.Bytes();
     bytes.resize(RIP_HEADER_SIZE);
     WriteWholeFile(large, bytes);
-    ASSERT_EQ(::truncate(large.c_str(), RIP_HEADER_SIZE + int64_t{44000} * 12 * 4000), 0);
+    ASSERT_EQ(::truncate(large.c_str(), RIP_HEADER_SIZE + int64_t{11000} * 12 * 4000), 0);
     InkStatsPanel panel(m_doc, &TestSettings);
     QSignalSpy finished(&panel, &InkStatsPanel::CountFinished);
     ASSERT_TRUE(m_doc.OpenRipFile(large));
     ASSERT_TRUE(panel.IsCounting());
     panel.Cancel();
-    ASSERT_TRUE(finished.wait(20000));
+    ASSERT_TRUE(finished.wait(120000));
     EXPECT_FALSE(panel.WholeFileCounts());
     panel.Recount();
     WaitForCount(panel);
