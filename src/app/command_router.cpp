@@ -39,6 +39,9 @@ constexpr std::array kCommandRoutes = {
     CommandRoute{ID_ZOOM_OUT, ID_ZOOM_OUT, Handle<&CVELMORAView::OnZoomOut>},
     CommandRoute{ID_VIEW_BITCOLUMNS, ID_VIEW_BITCOLUMNS, Handle<&CVELMORAView::OnViewBitColumns>},
     CommandRoute{ID_RIP_HEADER, ID_RIP_HEADER, Handle<&CVELMORADoc::OnRipHeader>},
+    CommandRoute{ID_VIEW_READOUT, ID_VIEW_READOUT, Handle<&CMainFrame::OnBarCheck>},
+    CommandRoute{ID_VIEW_COPY_READOUT, ID_VIEW_COPY_READOUT, Handle<&CMainFrame::OnCopyReadout>},
+    CommandRoute{ID_VIEW_GOTO, ID_VIEW_GOTO, Handle<&CVELMORAView::OnViewGoTo>},
 };
 
 constexpr std::array kAskingOrder = {CommandTarget::View, CommandTarget::Document,

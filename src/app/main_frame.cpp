@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include "app/command_router.h"
 #include "app/program_settings.h"
 #include "app/recent_file_list.h"
+#include "probe/readout_dock.h"
 #include "res/accelerators.h"
 #include "res/bars.h"
 #include "res/menus.h"
@@ -87,6 +90,20 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::SetView(CVELMORAView* view) {
     setCentralWidget(view);
+    delete m_readout;
+    m_readout = new CursorReadout(*view, view);
+    connect(m_readout, &CursorReadout::Changed, m_readoutPane,
+            [this]() { m_readoutPane->setText(m_readout->Summary()); });
+    m_readoutDock->Attach(m_readout);
+}
+
+CursorReadout* CMainFrame::Readout() const {
+    return m_readout.data();
+}
+
+void CMainFrame::OnCopyReadout() {
+    if (m_readout && m_readout->Current())
+        QApplication::clipboard()->setText(m_readout->Text());
 }
 
 QAction* CMainFrame::Action(int32_t id) const {
@@ -219,6 +236,14 @@ QWidget* CMainFrame::CreateBar(int32_t id) {
         case ID_VIEW_STATUS_BAR:
             CreateStatusBar();
             return statusBar();
+        case ID_VIEW_READOUT: {
+            auto* dock = new QDockWidget(this);
+            m_readoutDock = new ReadoutDock(dock);
+            dock->setWidget(m_readoutDock);
+            addDockWidget(Qt::RightDockWidgetArea, dock);
+            dock->hide();  // shown on demand
+            return dock;
+        }
         default:
             qFatal("the bar table names command %d, which makes no bar", id);
     }
@@ -244,6 +269,11 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     m_idleMessage = new QLabel(res::FindString(AFX_IDS_IDLEMESSAGE));
     statusBar()->addWidget(m_idleMessage, 1);
+    m_readoutPane = new QLabel;
+    m_readoutPane->setObjectName(QStringLiteral("readoutPane"));
+    m_readoutPane->setFrameShape(QFrame::Panel);
+    m_readoutPane->setFrameShadow(QFrame::Sunken);
+    statusBar()->addPermanentWidget(m_readoutPane);
     for (int32_t id : kIndicators) {
         auto* indicator = new QLabel(res::FindString(id));
         indicator->setFrameShape(QFrame::Panel);

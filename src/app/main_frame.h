@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -18,7 +19,9 @@ struct BarEntry;
 }
 
 class CommandRouter;
+class CursorReadout;
 class CVELMORAView;
+class ReadoutDock;
 class RecentFileList;
 
 // The main window: menu, toolbar, status bar and accelerators, with one action per command
@@ -32,6 +35,7 @@ class CMainFrame : public QMainWindow {
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
+    // Makes `view` the frame's client; the readout pane and dock follow its pointer.
     void SetView(CVELMORAView* view);
     // Null when the frame has no action for `id`.
     QAction* Action(int32_t id) const;
@@ -55,6 +59,12 @@ class CMainFrame : public QMainWindow {
     // Shows the bar of command `id` (ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, a dock's) when it is
     // hidden, and hides it otherwise.
     void OnBarCheck(int32_t id);
+    // Copies the readout of the dot under the pointer as text, one line per channel; nothing
+    // while the pointer is off the view.
+    void OnCopyReadout();
+    // The status bar's readout pane, left of the lock panes.
+    QLabel* ReadoutPane() const { return m_readoutPane; }
+    CursorReadout* Readout() const;
 
   Q_SIGNALS:
     // A local file was dropped on the window (the first, when there were several).
@@ -90,6 +100,9 @@ class CMainFrame : public QMainWindow {
     QString m_recentPlaceholderText;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_idleMessage = nullptr;
+    QLabel* m_readoutPane = nullptr;
+    ReadoutDock* m_readoutDock = nullptr;
+    QPointer<CursorReadout> m_readout;  // a child of the view
     std::map<int32_t, QLabel*> m_indicators;
     std::map<int32_t, QWidget*> m_bars;  // by the command that shows and hides each
     std::unique_ptr<LockState> m_lockState;

@@ -17,6 +17,7 @@ using CliMode = int (*)(const QStringList& arguments);
 int RunViewExportCli(const QStringList& arguments);        // --export
 int RunHeaderCli(const QStringList& arguments);            // --header, --set-header
 int RunBitColumnsExportCli(const QStringList& arguments);  // --export-bitcolumns
+int RunProbeCli(const QStringList& arguments);             // --probe
 
 // The mode whose option the arguments give, as "--name" or "--name=VALUE" ("--export" is not
 // taken for "--export-bitcolumns"); null when they ask for the window.

@@ -29,6 +29,8 @@ constexpr ModeEntry kModes[] = {
      &RunHeaderCli},
     {"--export-bitcolumns", "velmora --export-bitcolumns OUT.png FILE",
      "the bit-column picture as a PNG image", &RunBitColumnsExportCli},
+    {"--probe", "velmora --probe RIPFILE X,Y [--json]",
+     "every channel's bit, file offset and mask at one dot", &RunProbeCli},
 };
 
 const QString kExitCodesHelp = QStringLiteral(

@@ -26,8 +26,10 @@ const std::map<std::string, std::set<std::string>> kAllowedIncludes = {
     {"dialogs", {"base", "res", "rip", "widgets"}},
     // The view's bit-column command opens the bit-column viewer.
     {"view", {"base", "res", "rip", "widgets", "bitcolumns"}},
-    {"cli", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view"}},
-    {"app", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "cli"}},
+    // The cursor readout follows the view's pointer and state.
+    {"probe", {"base", "res", "rip", "widgets", "view"}},
+    {"cli", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "probe"}},
+    {"app", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "probe", "cli"}},
 };
 
 struct IncludeEdge {
