@@ -27,6 +27,7 @@
 #include "res/strings.h"
 #include "res/toolbar_images.h"
 #include "view/velmora_view.h"
+#include "view/view_pane.h"
 #include "widgets/window_caption.h"
 
 namespace velmora {
@@ -40,6 +41,10 @@ const QString kBarPlacesKey = QStringLiteral("Bars/Places");
 QString BarVisibleKey(const res::BarEntry& bar) {
     return QStringLiteral("Bars/") + QString::fromUtf8(bar.name) + QStringLiteral("/Visible");
 }
+
+// The view's aids, off until the user turns them on, then as last left.
+const QString kScrollBarsKey = QStringLiteral("View/ScrollBars");
+const QString kRulersKey = QStringLiteral("View/Rulers");
 
 bool IsBarCommand(int32_t id) {
     for (const res::BarEntry& bar : res::kMainFrameBars) {
@@ -89,7 +94,11 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::SetView(CVELMORAView* view) {
-    setCentralWidget(view);
+    m_pane = new ViewPane(*view);
+    setCentralWidget(m_pane);
+    const QSettings settings = OpenProgramSettings();
+    m_pane->SetScrollBarsShown(settings.value(kScrollBarsKey, false).toBool());
+    m_pane->SetRulersShown(settings.value(kRulersKey, false).toBool());
     delete m_readout;
     m_readout = new CursorReadout(*view, view);
     connect(m_readout, &CursorReadout::Changed, m_readoutPane,
@@ -99,6 +108,22 @@ void CMainFrame::SetView(CVELMORAView* view) {
 
 CursorReadout* CMainFrame::Readout() const {
     return m_readout.data();
+}
+
+void CMainFrame::OnViewScrollBars() {
+    if (!m_pane)
+        return;
+    m_pane->SetScrollBarsShown(!m_pane->ScrollBarsShown());
+    OpenProgramSettings().setValue(kScrollBarsKey, m_pane->ScrollBarsShown());
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnViewRulers() {
+    if (!m_pane)
+        return;
+    m_pane->SetRulersShown(!m_pane->RulersShown());
+    OpenProgramSettings().setValue(kRulersKey, m_pane->RulersShown());
+    UpdateCommandUI();
 }
 
 void CMainFrame::OnCopyReadout() {
@@ -186,7 +211,7 @@ QAction* CMainFrame::CreateAction(int32_t id, const QString& menuText) {
         action->setIcon(QIcon(QPixmap::fromImage(image)));
         action->setIconVisibleInMenu(false);  // the pictures belong to the toolbar only
     }
-    if (IsBarCommand(id))
+    if (IsBarCommand(id) || id == ID_VIEW_SCROLLBARS || id == ID_VIEW_RULERS)
         action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id]() {
         m_router.Route(id);
@@ -330,6 +355,8 @@ void CMainFrame::UpdateCommandUI() {
         action->setEnabled(m_router.HasHandler(id));
     for (const auto& [id, bar] : m_bars)
         m_actions.at(id)->setChecked(!bar->isHidden());
+    m_actions.at(ID_VIEW_SCROLLBARS)->setChecked(m_pane && m_pane->ScrollBarsShown());
+    m_actions.at(ID_VIEW_RULERS)->setChecked(m_pane && m_pane->RulersShown());
     const QStringList entries = m_recentFiles.Entries();
     for (int index = 0; index < m_recentFiles.Size(); ++index) {
         QAction* action = m_actions.at(ID_FILE_MRU_FILE1 + index);

@@ -22,6 +22,7 @@ class CommandRouter;
 class CursorReadout;
 class CVELMORAView;
 class ReadoutDock;
+class ViewPane;
 class RecentFileList;
 
 // The main window: menu, toolbar, status bar and accelerators, with one action per command
@@ -62,6 +63,11 @@ class CMainFrame : public QMainWindow {
     // Copies the readout of the dot under the pointer as text, one line per channel; nothing
     // while the pointer is off the view.
     void OnCopyReadout();
+    // The View menu's toggles of the view's scroll bars and rulers; each is remembered.
+    void OnViewScrollBars();
+    void OnViewRulers();
+    // Null before SetView.
+    ViewPane* Pane() const { return m_pane; }
     // The status bar's readout pane, left of the lock panes.
     QLabel* ReadoutPane() const { return m_readoutPane; }
     CursorReadout* Readout() const;
@@ -103,6 +109,7 @@ class CMainFrame : public QMainWindow {
     QLabel* m_readoutPane = nullptr;
     ReadoutDock* m_readoutDock = nullptr;
     QPointer<CursorReadout> m_readout;  // a child of the view
+    ViewPane* m_pane = nullptr;
     std::map<int32_t, QLabel*> m_indicators;
     std::map<int32_t, QWidget*> m_bars;  // by the command that shows and hides each
     std::unique_ptr<LockState> m_lockState;

@@ -5,12 +5,15 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <tuple>
 
 #include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "app/velmora_app.h"
 #include "case_name.h"
 #include "probe/readout_dock.h"
@@ -18,6 +21,7 @@
 #include "rip_file_builder.h"
 #include "view/goto_dlg.h"
 #include "view/velmora_view.h"
+#include "view/view_pane.h"
 
 namespace velmora::test {
 namespace {
@@ -208,6 +212,74 @@ TEST_F(NavigationInputTest, GoToPutsThePointAtTheCentre) {
     goTo->trigger();
     EXPECT_EQ(m_view->State().m_originX, 0);
     EXPECT_EQ(m_view->State().m_originY, 0);
+}
+
+// Off by default; on, they show the origin against the image at the zoom and move it; the
+// choice is remembered.
+TEST_F(NavigationInputTest, ScrollBarsFollowAndMoveTheOrigin) {
+    ViewPane* pane = m_app.MainFrame()->Pane();
+    ASSERT_NE(pane, nullptr);
+    QAction* toggle = m_app.MainFrame()->Action(ID_VIEW_SCROLLBARS);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(pane->HorizontalBar()->isVisible());
+    EXPECT_FALSE(toggle->isChecked());
+    toggle->trigger();
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(pane->HorizontalBar()->isVisible());
+    EXPECT_TRUE(pane->VerticalBar()->isVisible());
+    QTest::qWait(20);
+    ASSERT_TRUE(m_view->SetState({3000, 700, 2.0f}));
+    const QSize client = m_view->ClientSize();
+    EXPECT_EQ(pane->HorizontalBar()->value(), 3000);
+    EXPECT_EQ(pane->VerticalBar()->value(), 700);
+    EXPECT_EQ(pane->HorizontalBar()->pageStep(), client.width() / 2);
+    EXPECT_EQ(pane->HorizontalBar()->maximum(), 16000 - client.width() / 2);
+    EXPECT_EQ(pane->VerticalBar()->maximum(), 20000 - client.height() / 2);
+    pane->VerticalBar()->setValue(900);
+    EXPECT_EQ(m_view->State().m_originY, 900);
+    EXPECT_EQ(m_view->State().m_originX, 3000);
+    // The next window comes back with them.
+    EXPECT_TRUE(OpenProgramSettings().value(QStringLiteral("View/ScrollBars")).toBool());
+    toggle->trigger();
+    EXPECT_FALSE(pane->HorizontalBar()->isVisible());
+}
+
+TEST_F(NavigationInputTest, RulersTickMillimetresAtTheirDots) {
+    ViewPane* pane = m_app.MainFrame()->Pane();
+    QAction* toggle = m_app.MainFrame()->Action(ID_VIEW_RULERS);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(pane->TopRuler()->isVisible());
+    toggle->trigger();
+    EXPECT_TRUE(pane->TopRuler()->isVisible());
+    EXPECT_TRUE(pane->LeftRuler()->isVisible());
+    for (const ViewState& state :
+         {ViewState{0, 0, 1.0f}, ViewState{725, 301, 4.0f}, ViewState{9000, 5000, 0.25f}}) {
+        SCOPED_TRACE(state.m_zoom);
+        ASSERT_TRUE(m_view->SetState(state));
+        for (const auto& [ruler, dpi, firstDot] :
+             {std::tuple{pane->TopRuler(), 360, 8 * (state.m_originX / 8)},
+              std::tuple{pane->LeftRuler(), 180, state.m_originY}}) {
+            EXPECT_TRUE(ruler->InMillimetres());
+            const auto ticks = ruler->LabelledTicks(400);
+            ASSERT_GE(ticks.size(), 2u);
+            for (const auto& tick : ticks) {
+                // The dot at the tick's pixel is the tick's millimetres at the header's DPI.
+                const double dot = firstDot + tick.pixel / state.m_zoom;
+                EXPECT_NEAR(dot, tick.value * dpi / 25.4, 1e-6);
+                EXPECT_GE(tick.pixel, 0);
+                EXPECT_LT(tick.pixel, 400);
+            }
+            EXPECT_GE(ticks[1].pixel - ticks[0].pixel, 60 - 1e-9);
+        }
+    }
+    // Without a DPI the rulers count dots.
+    m_app.Document().m_header.XDPI = 0;
+    ASSERT_TRUE(m_view->SetState({100, 0, 2.0f}));
+    EXPECT_FALSE(pane->TopRuler()->InMillimetres());
+    const auto ticks = pane->TopRuler()->LabelledTicks(400);
+    ASSERT_FALSE(ticks.empty());
+    EXPECT_DOUBLE_EQ(ticks[0].value, 100);
+    EXPECT_DOUBLE_EQ(ticks[0].pixel, 8);  // the picture starts at dot 96
 }
 
 }  // namespace
