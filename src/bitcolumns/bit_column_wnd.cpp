@@ -79,8 +79,11 @@ CBitColumnWnd::CBitColumnWnd(QWidget* owner)
     layout->addWidget(m_byteBar, 0, 1);
     layout->addWidget(m_columnBar, 1, 0);
     layout->addWidget(m_status, 2, 0, 1, 2);
+    // The status line in the application's colours, not the picture's background.
+    QPalette statusColours = m_status->palette();
+    statusColours.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+    m_status->setPalette(statusColours);
     m_status->setAutoFillBackground(true);
-    m_status->setPalette(QApplication::palette());
     m_status->setFixedHeight(m_status->sizeHint().height());
     // The bars and the status line appear once there is a file to explore.
     m_columnBar->hide();
@@ -182,11 +185,10 @@ void CBitColumnWnd::UpdateScrollBars() {
         return;
     const QSignalBlocker columnBlocker(m_columnBar);
     const QSignalBlocker byteBlocker(m_byteBar);
-    const int64_t length = m_columns.m_data || !m_explored ? m_columns.m_dataLength : 0;
     const std::unique_ptr<ReadableFile> file =
         DefaultFileSystem().OpenRead(QFile::encodeName(m_path).toStdString());
-    const int64_t size = file ? std::max<int64_t>(file->Length(), 0) : length;
-    const int64_t total = BitColumnTotal(size, m_position->rowBytes);
+    const int64_t length = file ? std::max<int64_t>(file->Length(), 0) : 0;
+    const int64_t total = BitColumnTotal(length, m_position->rowBytes);
     const int shownColumns = std::max(1, m_canvas->width() / m_pixelSize);
     const int shownBytes = std::max(1, m_canvas->height() / m_pixelSize / 8);
     m_columnBar->setRange(0, static_cast<int>(std::clamp<int64_t>(total - 1, 0, INT_MAX)));

@@ -223,10 +223,11 @@ std::string ReadoutSummary(const Readout& readout, const char* none) {
                               static_cast<long long>(readout.y));
     if (readout.xMm && readout.yMm)
         text += Format(" (%.2f, %.2f mm)", *readout.xMm, *readout.yMm);
+    text += " |";
     for (const ChannelReadout& channel : readout.channels) {
-        text += std::string(" ") + ChannelName(channel.slot);
+        text += std::string("  ") + ChannelName(channel.slot) + ' ';
         if (readout.block && channel.drawn) {
-            text += Format(" %lld/%lld", static_cast<long long>(channel.setDots),
+            text += Format("%lld/%lld", static_cast<long long>(channel.setDots),
                            static_cast<long long>(channel.blockDots));
         } else {
             text += channel.dot.bit ? std::to_string(*channel.dot.bit) : std::string(none);
