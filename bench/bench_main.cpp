@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
     velmora::bench::RegisterBitColumnBenchmarks();
     velmora::bench::RegisterRewriteBenchmarks();
     velmora::bench::RegisterInkStatsBenchmarks();
+    velmora::bench::RegisterReadoutBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -56,5 +56,6 @@ void RegisterComposeBenchmarks();
 void RegisterBitColumnBenchmarks();
 void RegisterRewriteBenchmarks();
 void RegisterInkStatsBenchmarks();
+void RegisterReadoutBenchmarks();
 
 }  // namespace velmora::bench

@@ -194,6 +194,42 @@ void InkReportSeeds(const std::string& root) {
     }
 }
 
+void ProbeSeeds(const std::string& root) {
+    SeedFolder folder(root, "probe");
+    struct Seed {
+        const char* position;
+        int32_t originX, originY;
+        uint8_t zoomCode;
+        int32_t offset;
+        std::vector<uint8_t> file;
+    };
+    const std::vector<uint8_t> eight = SmallRipFile(8, 6, 20, 2);
+    const Seed seeds[] = {
+        {"3,4", 0, 0, 6, 0, eight},           {"47,19", 8, 2, 8, 3, eight},
+        {"-1,0", 0, 0, 3, -2, eight},         {"48,20", 40, 16, 0, 0, eight},
+        {"5,5", 0, 0, 6, 0, Cut(eight, 200)}, {"1, 2", 0, 0, 12, 1, SmallRipFile(12, 1, 3, 9)},
+        {"x", 0, 0, 6, 0, Cut(eight, 47)},
+    };
+    for (const Seed& seed : seeds) {
+        const std::string text(seed.position);
+        FuzzInputWriter writer;
+        writer.U8(static_cast<uint8_t>(text.size()));
+        for (const char c : text)
+            writer.U8(static_cast<uint8_t>(c));
+        writer.I32(seed.originX)
+            .I32(seed.originY)
+            .U8(seed.zoomCode)
+            .U16(64)
+            .U16(48)
+            .U16(9)
+            .U16(7)
+            .I32(seed.offset)
+            .I32(-seed.offset)
+            .Bytes(seed.file);
+        folder.Add(writer.Result());
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,5 +244,6 @@ int main(int argc, char** argv) {
     BitColumnSeeds(root);
     RipDrawSeeds(root);
     InkReportSeeds(root);
+    ProbeSeeds(root);
     return 0;
 }

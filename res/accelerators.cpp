@@ -22,6 +22,8 @@ constexpr std::array kMainAccelerators = {
     Accelerator{"Shift+Ins", ID_EDIT_PASTE},
     Accelerator{"F6", ID_NEXT_PANE},
     Accelerator{"Shift+F6", ID_PREV_PANE},
+    Accelerator{"Ctrl+Shift+C", ID_VIEW_COPY_READOUT},
+    Accelerator{"Ctrl+G", ID_VIEW_GOTO},
 };
 
 }  // namespace

@@ -54,5 +54,6 @@ extern const DialogTemplate kAboutDlgTemplate;      // 100
 extern const DialogTemplate kColorViewDlgTemplate;  // 130
 extern const DialogTemplate kOptionDlgTemplate;     // 131
 extern const DialogTemplate kHeaderDlgTemplate;     // 132
+extern const DialogTemplate kGoToDlgTemplate;       // 133
 
 }  // namespace velmora::res

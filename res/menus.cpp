@@ -31,11 +31,24 @@ constexpr std::array kEditMenu = {
     MenuItem{"粘贴(&P)\tCtrl+V", ID_EDIT_PASTE},
 };
 
-// One item per bar of the frame.
+// The view's own toggles and commands, below the bars.
+constexpr std::array kViewCommands = {
+    kSeparator,
+    MenuItem{"滚动条(&B)", ID_VIEW_SCROLLBARS},
+    MenuItem{"标尺(&R)", ID_VIEW_RULERS},
+    kSeparator,
+    MenuItem{"转到(&G)...\tCtrl+G", ID_VIEW_GOTO},
+    MenuItem{"复制点信息(&C)\tCtrl+Shift+C", ID_VIEW_COPY_READOUT},
+    MenuItem{"位列查看器(&F)...", ID_VIEW_BITCOLUMNS},
+};
+
+// One item per bar of the frame, then the view's commands.
 constexpr auto kViewMenu = [] {
-    std::array<MenuItem, kMainFrameBars.size()> items{};
-    for (size_t index = 0; index < items.size(); ++index)
+    std::array<MenuItem, kMainFrameBars.size() + kViewCommands.size()> items{};
+    for (size_t index = 0; index < kMainFrameBars.size(); ++index)
         items[index] = MenuItem{kMainFrameBars[index].menuText, kMainFrameBars[index].commandId};
+    for (size_t index = 0; index < kViewCommands.size(); ++index)
+        items[kMainFrameBars.size() + index] = kViewCommands[index];
     return items;
 }();
 

@@ -16,6 +16,17 @@ inline constexpr const char* kMsgOffsetBytesOutOfRange =
     "Offset Bytes must be from 0 to Row Bytes (%d); %d was entered.";
 inline constexpr const char* kMsgFileCannotBeOpened = "The file cannot be opened.";
 
+// The words of the cursor readout's text.
+inline constexpr const char* kMsgReadoutVisible = "可见";
+inline constexpr const char* kMsgReadoutHidden = "隐藏";
+inline constexpr const char* kMsgReadoutBit = "位";
+inline constexpr const char* kMsgReadoutOffset = "偏移";
+inline constexpr const char* kMsgReadoutMask = "掩码";
+inline constexpr const char* kMsgReadoutNone = "—";
+inline constexpr const char* kMsgBitColumnValue = "值";
+// The bit-column viewer's caption: file name, Row Bytes, Offset Bytes.
+inline constexpr const char* kMsgBitColumnCaption = "%1 — %2 / %3";
+
 }  // namespace velmora
 
 // The ink report's file checks; "%lld" and "%d" stand for numbers, "%s" for a channel's name.

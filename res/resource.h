@@ -55,12 +55,19 @@ inline constexpr int32_t ID_ZOOM_OUT = 32778;
 inline constexpr int32_t ID_VIEW_BITCOLUMNS = 32779;
 inline constexpr int32_t ID_RIP_HEADER = 32780;
 inline constexpr int32_t ID_VIEW_INK_STATS = 32900;  // the ink statistics dock
+// The cursor readout and the view's navigation aids.
+inline constexpr int32_t ID_VIEW_READOUT = 32850;  // the dock "点信息"
+inline constexpr int32_t ID_VIEW_COPY_READOUT = 32851;
+inline constexpr int32_t ID_VIEW_GOTO = 32852;
+inline constexpr int32_t ID_VIEW_SCROLLBARS = 32853;
+inline constexpr int32_t ID_VIEW_RULERS = 32854;
 
 inline constexpr int32_t IDR_MAINFRAME = 128;
 inline constexpr int32_t IDD_ABOUTBOX = 100;
 inline constexpr int32_t IDD_COLOR_VIEW = 130;
 inline constexpr int32_t IDD_OPTION = 131;
 inline constexpr int32_t IDD_HEADER = 132;
+inline constexpr int32_t IDD_GOTO = 133;
 inline constexpr int32_t AFX_IDS_APP_TITLE = 57344;
 inline constexpr int32_t AFX_IDS_IDLEMESSAGE = 57345;
 
@@ -118,5 +125,10 @@ inline constexpr int32_t IDC_HEADER_COLORS = 1028;
 inline constexpr int32_t IDC_HEADER_XDPI = 1029;
 inline constexpr int32_t IDC_HEADER_YDPI = 1030;
 inline constexpr int32_t IDC_HEADER_UPDATE = 1031;
+
+// The go-to dialog (133).
+inline constexpr int32_t IDC_GOTO_X = 1040;
+inline constexpr int32_t IDC_GOTO_Y = 1041;
+inline constexpr int32_t IDC_GOTO_MM = 1042;
 
 }  // namespace velmora

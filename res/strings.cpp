@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "res/resource.h"
+
 namespace velmora::res {
 namespace {
 
@@ -18,6 +20,23 @@ constexpr StringEntry One(int32_t id, const char* text) {
 
 constexpr std::array kStringTable = {
     One(IDS_SAVE_OVER_RIP_FILE, "无法保存文件 %1：它是正在查看的 RIP 文件，保存会清空它。"),
+    One(IDS_OPEN_LINE_IN_BITCOLUMNS, "在位列查看器中打开此行"),
+    One(IDS_COPY_READOUT_JSON, "复制为 JSON"),
+    One(ID_CHANNEL_LAYOUT, "设置通道的显示、区域、屏幕偏移和滚动步长\n通道布局"),
+    One(ID_VIEW_LEFT, "视图向左移动一步\n左移"),
+    One(ID_VIEW_RIGHT, "视图向右移动一步\n右移"),
+    One(ID_VIEW_UP, "视图向上移动一步\n上移"),
+    One(ID_VIEW_DOWN, "视图向下移动一步\n下移"),
+    One(ID_ZOOM_IN, "放大一倍\n放大"),
+    One(ID_ZOOM_RESET, "恢复原始大小\n原始大小"),
+    One(ID_ZOOM_OUT, "缩小一半\n缩小"),
+    One(ID_VIEW_BITCOLUMNS, "以位列方式查看任意文件\n位列查看器"),
+    One(ID_RIP_HEADER, "查看并修改 RIP 文件头\nRIP 文件头"),
+    One(ID_VIEW_READOUT, "显示或隐藏点信息窗口\n点信息"),
+    One(ID_VIEW_COPY_READOUT, "将光标处的点信息复制到剪贴板\n复制点信息"),
+    One(ID_VIEW_GOTO, "将指定的点移到窗口中央\n转到"),
+    One(ID_VIEW_SCROLLBARS, "显示或隐藏视图的滚动条\n滚动条"),
+    One(ID_VIEW_RULERS, "显示或隐藏视图的标尺\n标尺"),
     One(57344, "VELMORA"),  // AFX_IDS_APP_TITLE
     One(57345, "就绪"),     // AFX_IDS_IDLEMESSAGE
     One(57600, "建立新文档\n新建"),

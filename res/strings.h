@@ -4,8 +4,8 @@
 #include <cstdint>
 
 // The program's string table: status-bar prompts and tooltips of the framework commands,
-// the lock indicators, the application title and the messages the windows show. Commands of
-// the program itself have no entry, so their buttons show neither a prompt nor a tooltip.
+// the program's own commands, the lock indicators, the application title and the messages the
+// windows show.
 // The messages of the document's own commands are in res/messages.h, apart from Qt.
 namespace velmora::res {
 
@@ -20,6 +20,9 @@ inline constexpr int32_t AFX_IDP_PARSE_UINT = 61719;
 // Save refused over the RIP file being shown, which an empty document would wipe out;
 // %1 is the file.
 inline constexpr int32_t IDS_SAVE_OVER_RIP_FILE = 200;
+// The cursor readout's context-menu entry and dock button.
+inline constexpr int32_t IDS_OPEN_LINE_IN_BITCOLUMNS = 260;
+inline constexpr int32_t IDS_COPY_READOUT_JSON = 261;
 
 // The text of string `id`; empty when the table has no such string.
 QString FindString(int32_t id);

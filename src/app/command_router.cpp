@@ -40,6 +40,11 @@ constexpr std::array kCommandRoutes = {
     CommandRoute{ID_ZOOM_OUT, ID_ZOOM_OUT, Handle<&CVELMORAView::OnZoomOut>},
     CommandRoute{ID_VIEW_BITCOLUMNS, ID_VIEW_BITCOLUMNS, Handle<&CVELMORAView::OnViewBitColumns>},
     CommandRoute{ID_RIP_HEADER, ID_RIP_HEADER, Handle<&CVELMORADoc::OnRipHeader>},
+    CommandRoute{ID_VIEW_READOUT, ID_VIEW_READOUT, Handle<&CMainFrame::OnBarCheck>},
+    CommandRoute{ID_VIEW_COPY_READOUT, ID_VIEW_COPY_READOUT, Handle<&CMainFrame::OnCopyReadout>},
+    CommandRoute{ID_VIEW_GOTO, ID_VIEW_GOTO, Handle<&CVELMORAView::OnViewGoTo>},
+    CommandRoute{ID_VIEW_SCROLLBARS, ID_VIEW_SCROLLBARS, Handle<&CMainFrame::OnViewScrollBars>},
+    CommandRoute{ID_VIEW_RULERS, ID_VIEW_RULERS, Handle<&CMainFrame::OnViewRulers>},
 };
 
 constexpr std::array kAskingOrder = {CommandTarget::View, CommandTarget::Document,

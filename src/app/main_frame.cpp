@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDockWidget>
@@ -19,6 +20,7 @@
 #include "app/command_router.h"
 #include "app/program_settings.h"
 #include "app/recent_file_list.h"
+#include "probe/readout_dock.h"
 #include "res/accelerators.h"
 #include "res/bars.h"
 #include "res/menus.h"
@@ -28,6 +30,7 @@
 #include "stats/ink_stats_panel.h"
 #include "stats/view_marks.h"
 #include "view/velmora_view.h"
+#include "view/view_pane.h"
 #include "widgets/window_caption.h"
 
 namespace velmora {
@@ -41,6 +44,10 @@ const QString kBarPlacesKey = QStringLiteral("Bars/Places");
 QString BarVisibleKey(const res::BarEntry& bar) {
     return QStringLiteral("Bars/") + QString::fromUtf8(bar.name) + QStringLiteral("/Visible");
 }
+
+// The view's aids, off until the user turns them on, then as last left.
+const QString kScrollBarsKey = QStringLiteral("View/ScrollBars");
+const QString kRulersKey = QStringLiteral("View/Rulers");
 
 bool IsBarCommand(int32_t id) {
     for (const res::BarEntry& bar : res::kMainFrameBars) {
@@ -90,8 +97,42 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::SetView(CVELMORAView* view) {
-    setCentralWidget(view);
+    m_pane = new ViewPane(*view);
+    setCentralWidget(m_pane);
+    const QSettings settings = OpenProgramSettings();
+    m_pane->SetScrollBarsShown(settings.value(kScrollBarsKey, false).toBool());
+    m_pane->SetRulersShown(settings.value(kRulersKey, false).toBool());
+    delete m_readout;
+    m_readout = new CursorReadout(*view, view);
+    connect(m_readout, &CursorReadout::Changed, m_readoutPane,
+            [this]() { m_readoutPane->setText(m_readout->Summary()); });
+    m_readoutDock->Attach(m_readout);
     FillInkStatsDock(view);
+}
+
+CursorReadout* CMainFrame::Readout() const {
+    return m_readout.data();
+}
+
+void CMainFrame::OnViewScrollBars() {
+    if (!m_pane)
+        return;
+    m_pane->SetScrollBarsShown(!m_pane->ScrollBarsShown());
+    OpenProgramSettings().setValue(kScrollBarsKey, m_pane->ScrollBarsShown());
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnViewRulers() {
+    if (!m_pane)
+        return;
+    m_pane->SetRulersShown(!m_pane->RulersShown());
+    OpenProgramSettings().setValue(kRulersKey, m_pane->RulersShown());
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnCopyReadout() {
+    if (m_readout && m_readout->Current())
+        QApplication::clipboard()->setText(m_readout->Text());
 }
 
 // Made empty with the bars, since the frame exists before its document; filled once the view
@@ -194,7 +235,7 @@ QAction* CMainFrame::CreateAction(int32_t id, const QString& menuText) {
         action->setIcon(QIcon(QPixmap::fromImage(image)));
         action->setIconVisibleInMenu(false);  // the pictures belong to the toolbar only
     }
-    if (IsBarCommand(id))
+    if (IsBarCommand(id) || id == ID_VIEW_SCROLLBARS || id == ID_VIEW_RULERS)
         action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id]() {
         m_router.Route(id);
@@ -246,6 +287,14 @@ QWidget* CMainFrame::CreateBar(int32_t id) {
             return statusBar();
         case ID_VIEW_INK_STATS:
             return CreateInkStatsDock();
+        case ID_VIEW_READOUT: {
+            auto* dock = new QDockWidget(this);
+            m_readoutDock = new ReadoutDock(dock);
+            dock->setWidget(m_readoutDock);
+            addDockWidget(Qt::RightDockWidgetArea, dock);
+            dock->hide();  // shown on demand
+            return dock;
+        }
         default:
             qFatal("the bar table names command %d, which makes no bar", id);
     }
@@ -271,6 +320,11 @@ void CMainFrame::CreateToolBar() {
 void CMainFrame::CreateStatusBar() {
     m_idleMessage = new QLabel(res::FindString(AFX_IDS_IDLEMESSAGE));
     statusBar()->addWidget(m_idleMessage, 1);
+    m_readoutPane = new QLabel;
+    m_readoutPane->setObjectName(QStringLiteral("readoutPane"));
+    m_readoutPane->setFrameShape(QFrame::Panel);
+    m_readoutPane->setFrameShadow(QFrame::Sunken);
+    statusBar()->addPermanentWidget(m_readoutPane);
     for (int32_t id : kIndicators) {
         auto* indicator = new QLabel(res::FindString(id));
         indicator->setFrameShape(QFrame::Panel);
@@ -327,6 +381,8 @@ void CMainFrame::UpdateCommandUI() {
         action->setEnabled(m_router.HasHandler(id));
     for (const auto& [id, bar] : m_bars)
         m_actions.at(id)->setChecked(!bar->isHidden());
+    m_actions.at(ID_VIEW_SCROLLBARS)->setChecked(m_pane && m_pane->ScrollBarsShown());
+    m_actions.at(ID_VIEW_RULERS)->setChecked(m_pane && m_pane->RulersShown());
     const QStringList entries = m_recentFiles.Entries();
     for (int index = 0; index < m_recentFiles.Size(); ++index) {
         QAction* action = m_actions.at(ID_FILE_MRU_FILE1 + index);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -19,7 +20,10 @@ struct BarEntry;
 }
 
 class CommandRouter;
+class CursorReadout;
 class CVELMORAView;
+class ReadoutDock;
+class ViewPane;
 class RecentFileList;
 
 // The main window: menu, toolbar, status bar and accelerators, with one action per command
@@ -33,6 +37,7 @@ class CMainFrame : public QMainWindow {
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
+    // Makes `view` the frame's client; the readout pane and dock follow its pointer.
     void SetView(CVELMORAView* view);
     // Null when the frame has no action for `id`.
     QAction* Action(int32_t id) const;
@@ -56,6 +61,17 @@ class CMainFrame : public QMainWindow {
     // Shows the bar of command `id` (ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, a dock's) when it is
     // hidden, and hides it otherwise.
     void OnBarCheck(int32_t id);
+    // Copies the readout of the dot under the pointer as text, one line per channel; nothing
+    // while the pointer is off the view.
+    void OnCopyReadout();
+    // The View menu's toggles of the view's scroll bars and rulers; each is remembered.
+    void OnViewScrollBars();
+    void OnViewRulers();
+    // Null before SetView.
+    ViewPane* Pane() const { return m_pane; }
+    // The status bar's readout pane, left of the lock panes.
+    QLabel* ReadoutPane() const { return m_readoutPane; }
+    CursorReadout* Readout() const;
 
   Q_SIGNALS:
     // A local file was dropped on the window (the first, when there were several).
@@ -94,6 +110,10 @@ class CMainFrame : public QMainWindow {
     QToolBar* m_toolBar = nullptr;
     QDockWidget* m_inkStatsDock = nullptr;
     QLabel* m_idleMessage = nullptr;
+    QLabel* m_readoutPane = nullptr;
+    ReadoutDock* m_readoutDock = nullptr;
+    QPointer<CursorReadout> m_readout;  // a child of the view
+    ViewPane* m_pane = nullptr;
     std::map<int32_t, QLabel*> m_indicators;
     std::map<int32_t, QWidget*> m_bars;  // by the command that shows and hides each
     std::unique_ptr<LockState> m_lockState;

@@ -53,6 +53,43 @@ BitColumnRefusal LoadBitColumnData(FileSystem& fileSystem, const std::string& pa
     return BitColumnRefusal::kNone;
 }
 
+int64_t BitColumnTotal(int64_t length, int32_t rowBytes) {
+    if (rowBytes < 1)
+        return 0;
+    return std::max<int64_t>(length / rowBytes - 1, 0);
+}
+
+bool LoadBitColumnWindow(ReadableFile& file, const BitColumnPosition& position, int32_t width,
+                         int32_t height, BitColumnData& data) {
+    if (position.rowBytes < 1 || position.offsetBytes < 0 || position.firstColumn < 0 ||
+        position.firstByte < 0 || position.firstByte >= position.rowBytes) {
+        return false;
+    }
+    const int64_t length = std::max<int64_t>(file.Length(), 0);
+    const int64_t total = BitColumnTotal(length, position.rowBytes);
+    const int64_t columns = std::clamp<int64_t>(
+        total - position.firstColumn, 0, std::min<int64_t>(std::max(width, 0), kMaxBitColumns));
+    // Past the client's bottom no byte is seen: a shorter row keeps the strip out of sight.
+    const int64_t rest = position.rowBytes - position.firstByte;
+    const int64_t seen = int64_t{std::max(height, 0)} / 8 + 1;
+    const auto rowBytes = static_cast<int32_t>(std::min(rest, seen));
+    BitColumnData window;
+    window.m_rowBytes = rowBytes;
+    window.m_offsetBytes = 0;
+    window.m_dataLength = length;
+    window.m_rowCount = static_cast<int32_t>(columns);
+    const int64_t stride = window.ShownRowBytes();
+    std::vector<uint8_t> bytes(static_cast<size_t>(columns * stride), 0);
+    for (int64_t i = 0; i < columns; ++i) {
+        const int64_t at = position.offsetBytes + (position.firstColumn + i) * position.rowBytes +
+                           position.firstByte;
+        file.ReadAt(at, bytes.data() + i * stride, stride);
+    }
+    window.m_data = std::move(bytes);
+    data = std::move(window);
+    return true;
+}
+
 namespace {
 
 // `format` (a message of res/messages.h) with its "%d"s replaced by `numbers` in order.

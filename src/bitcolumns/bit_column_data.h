@@ -10,6 +10,7 @@
 namespace velmora {
 
 class FileSystem;
+class ReadableFile;
 
 inline constexpr COLORREF kBitColumnBackground = 0x0064C0C0;  // around and right of the image
 inline constexpr COLORREF kBitColumnClearBit = 0x00FFFFFF;
@@ -51,6 +52,29 @@ enum class BitColumnRefusal {
 // on any refusal the rest of `data` is left as it was.
 BitColumnRefusal LoadBitColumnData(FileSystem& fileSystem, const std::string& path,
                                    int32_t rowBytes, int32_t offsetBytes, BitColumnData& data);
+
+// Where a scrolled bit-column window stands: any row length from 1 and any offset from 0,
+// the first column and the first byte of each row it shows.
+struct BitColumnPosition {
+    int32_t rowBytes = 16;
+    int64_t offsetBytes = 12;
+    int64_t firstColumn = 0;
+    int64_t firstByte = 0;
+};
+
+// The columns a file of `length` bytes gives: length / rowBytes - 1 as the first picture
+// counts them, without its cap of kMaxBitColumns; 0 when that is below 1 or rowBytes < 1.
+int64_t BitColumnTotal(int64_t length, int32_t rowBytes);
+
+// The columns and bytes that a canvas of width x height pixels shows from `position`, read
+// from `file` (at most width columns of at most height / 8 + 1 bytes): `data` is made so that
+// DrawBitColumns paints them at the canvas's top left, bytes past the row's end not drawn, the
+// strip below the row's last byte where it comes into sight. At the first column and byte it
+// paints what LoadBitColumnData of the same values paints on that canvas. Bytes past the end
+// of the file, and of a failed read, are zero. False (data unchanged) for a position outside
+// these ranges.
+bool LoadBitColumnWindow(ReadableFile& file, const BitColumnPosition& position, int32_t width,
+                         int32_t height, BitColumnData& data);
 
 // A sentence for the user; empty for kNone.
 std::string DescribeBitColumnRefusal(BitColumnRefusal refusal, const BitColumnData& data);

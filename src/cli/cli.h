@@ -18,6 +18,7 @@ int RunViewExportCli(const QStringList& arguments);        // --export
 int RunHeaderCli(const QStringList& arguments);            // --header, --set-header
 int RunBitColumnsExportCli(const QStringList& arguments);  // --export-bitcolumns
 int RunReportCli(const QStringList& arguments);            // --report
+int RunProbeCli(const QStringList& arguments);             // --probe
 
 // The mode whose option the arguments give, as "--name" or "--name=VALUE" ("--export" is not
 // taken for "--export-bitcolumns"); null when they ask for the window.

@@ -31,6 +31,8 @@ constexpr ModeEntry kModes[] = {
      "the bit-column picture as a PNG image", &RunBitColumnsExportCli},
     {"--report", "velmora --report RIPFILE", "dot counts, ink volume, ink load and file checks",
      &RunReportCli},
+    {"--probe", "velmora --probe RIPFILE X,Y [--json]",
+     "every channel's bit, file offset and mask at one dot", &RunProbeCli},
 };
 
 const QString kExitCodesHelp = QStringLiteral(

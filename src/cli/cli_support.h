@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "cli/cli.h"
+#include "rip/user_interaction.h"
 
 namespace velmora {
 
@@ -14,6 +15,28 @@ class PixelCanvas;
 
 // Prints "velmora: MESSAGE" on stderr: how every mode tells that a file or a value was refused.
 void PrintError(const QString& message);
+
+// A mode has no window: every message of the document goes to stderr, no dialog ever opens.
+class StderrUserInteraction : public IUserInteraction {
+  public:
+    bool Reported() const { return m_reported; }
+
+    std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
+    void ShowMessage(const std::string& text) override { Report(text); }
+    void ShowMessageAfterPaint(const std::string& text) override { Report(text); }
+    bool RunChannelLayoutDialog(ColorViewValues&) override { return false; }
+    void RunHeaderDialog(const std::string&, const std::function<void()>&) override {}
+    void SetCaption(const std::string&) override {}
+    void AddToRecentFiles(const std::string&) override {}
+
+  private:
+    void Report(const std::string& text) {
+        PrintError(QString::fromStdString(text));
+        m_reported = true;
+    }
+
+    bool m_reported = false;
+};
 
 // The part of a mode's command line that every mode shares: Qt's parser with --help and
 // --version, usage errors that name the mode, and the positional argument count. The mode

@@ -6,7 +6,6 @@
 
 #include "base/pixel_canvas.h"
 #include "cli/cli_support.h"
-#include "rip/user_interaction.h"
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
 #include "widgets/number_text_qt.h"
@@ -17,28 +16,6 @@ namespace {
 
 constexpr int kDefaultWidth = 1024;
 constexpr int kDefaultHeight = 768;
-
-// The export has no window: every message goes to stderr, no dialog ever opens.
-class StderrUserInteraction : public IUserInteraction {
-  public:
-    bool Reported() const { return m_reported; }
-
-    std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
-    void ShowMessage(const std::string& text) override { Report(text); }
-    void ShowMessageAfterPaint(const std::string& text) override { Report(text); }
-    bool RunChannelLayoutDialog(ColorViewValues&) override { return false; }
-    void RunHeaderDialog(const std::string&, const std::function<void()>&) override {}
-    void SetCaption(const std::string&) override {}
-    void AddToRecentFiles(const std::string&) override {}
-
-  private:
-    void Report(const std::string& text) {
-        PrintError(QString::fromStdString(text));
-        m_reported = true;
-    }
-
-    bool m_reported = false;
-};
 
 // "1", "2", "0.5", "0.25" or "1/16": a power of two from kMinZoom to kMaxZoom.
 std::optional<float> ParseZoom(const QString& text) {
@@ -65,9 +42,8 @@ std::optional<float> ParseZoom(const QString& text) {
 
 // A channel as the user names it: K, C, M, Y, LC, LM, R1, R2 (any case) or a slot 0 to 11.
 std::optional<int> ParseChannel(const QString& text) {
-    static const char* const kNames[] = {"K", "C", "M", "Y", "LC", "LM", "R1", "R2"};
-    for (int slot = 0; slot < static_cast<int>(std::size(kNames)); ++slot) {
-        if (text.compare(QLatin1String(kNames[slot]), Qt::CaseInsensitive) == 0)
+    for (int slot = 0; *ChannelName(slot) != '\0'; ++slot) {
+        if (text.compare(QLatin1String(ChannelName(slot)), Qt::CaseInsensitive) == 0)
             return slot;
     }
     const std::optional<int32_t> slot = ParseInt32Text(text);

@@ -41,9 +41,20 @@ RegionSize MeasureRegion(const RipHeader& header, int32_t x, int32_t y, int32_t 
             static_cast<int32_t>(std::max<int64_t>(height, 0))};
 }
 
+int64_t RecordByteOffset(const RipHeader& header, int64_t line, int32_t channel, int64_t byte) {
+    const int64_t bytesPerLine = header.BytesPerLine;
+    int64_t offset = 0;
+    if (__builtin_mul_overflow(line, int64_t{header.Colors} * bytesPerLine, &offset) ||
+        __builtin_add_overflow(offset, RIP_HEADER_SIZE + channel * bytesPerLine + byte, &offset)) {
+        return -1;
+    }
+    return offset;
+}
+
 RegionReader::RegionReader(ReadableFile& file, const RipHeader& header, int32_t x, int32_t y,
                            RegionSize size)
     : m_file(file),
+      m_header(header),
       m_colors(header.Colors),
       m_bytesPerLine(header.BytesPerLine),
       m_lineBytes(int64_t{header.Colors} * header.BytesPerLine),
@@ -59,13 +70,7 @@ RegionReader::RegionReader(ReadableFile& file, const RipHeader& header, int32_t 
 }
 
 int64_t RegionReader::OffsetOf(int64_t line, int32_t channel, int64_t byte) const {
-    int64_t offset = 0;
-    if (__builtin_mul_overflow(line, m_lineBytes, &offset) ||
-        __builtin_add_overflow(offset, RIP_HEADER_SIZE + channel * m_bytesPerLine + byte,
-                               &offset)) {
-        return -1;
-    }
-    return offset;
+    return RecordByteOffset(m_header, line, channel, byte);
 }
 
 void RegionReader::ForEachRecord(const Visit& visit) {

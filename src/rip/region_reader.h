@@ -21,6 +21,11 @@ struct RegionSize {
 RegionSize MeasureRegion(const RipHeader& header, int32_t x, int32_t y, int32_t clientWidth,
                          int32_t clientHeight, float zoom);
 
+// The file offset of byte `byte` of the record of channel `channel` on line `line`: the
+// header, then Colors records of BytesPerLine bytes per line. -1 when it lies beyond any file a
+// 64-bit offset can address; any line, channel and byte within the header's counts.
+int64_t RecordByteOffset(const RipHeader& header, int64_t line, int32_t channel, int64_t byte);
+
 // Reads bytes x / 8 to x / 8 + widthBytes - 1 (x / 8 truncated toward zero) of the record of
 // every channel of lines y to y + height - 1, with offsets in 64 bits. Bytes outside the
 // record, in a line before the first, or past the end of the file read as zero. Each record
@@ -41,13 +46,12 @@ class RegionReader {
     void ForEachRecord(const Visit& visit);
 
   private:
-    // File offset of byte `byte` of the record of `line`, channel `channel`; -1 beyond any
-    // file a 64-bit offset can address.
     int64_t OffsetOf(int64_t line, int32_t channel, int64_t byte) const;
     void VisitByRecord(int32_t firstRow, const Visit& visit);
     void VisitByLines(int32_t firstRow, const Visit& visit);
 
     ReadableFile& m_file;
+    RipHeader m_header;
     int32_t m_colors;
     int64_t m_bytesPerLine;
     int64_t m_lineBytes;

@@ -1,5 +1,7 @@
 #include "rip/rip_header.h"
 
+#include <iterator>
+
 #include <climits>
 
 namespace velmora {
@@ -74,6 +76,18 @@ std::optional<int32_t> DeriveDotsPerLine(int32_t bytesPerLine, int32_t width) {
 bool IsHeaderAccepted(const RipHeader& h) {
     return h.Colors >= 1 && h.Colors <= MAX_CHANNELS && h.Width >= 0 && h.BytesPerLine >= 0 &&
            h.Height >= 0;
+}
+
+const char* ChannelName(int32_t slot) {
+    static constexpr const char* kNames[] = {"K", "C", "M", "Y", "LC", "LM", "R1", "R2"};
+    return slot >= 0 && slot < static_cast<int32_t>(std::size(kNames)) ? kNames[slot] : "";
+}
+
+std::string ChannelLabel(int32_t slot) {
+    if (slot < 0 || slot >= MAX_CHANNELS)
+        return {};
+    const char* name = ChannelName(slot);
+    return *name != '\0' ? std::string(name) : std::to_string(slot + 1);
 }
 
 }  // namespace velmora

@@ -2,11 +2,19 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace velmora {
 
 inline constexpr int32_t RIP_HEADER_SIZE = 48;
 inline constexpr int32_t MAX_CHANNELS = 12;
+
+// The name slot 0 to 7 carries in the user interface (K, C, M, Y, LC, LM, R1, R2); empty for
+// slots 8 to 11 and anything outside 0 to 11.
+const char* ChannelName(int32_t slot);
+// What a slot is called where every slot needs a word: its name, or for slots 8 to 11 its
+// number counted from 1 ("9" to "12"); empty outside 0 to 11.
+std::string ChannelLabel(int32_t slot);
 
 // The 48-byte file header: twelve little-endian 32-bit words at offset 0. Words 24 and 36 to
 // 44 are not interpreted and are carried through untouched.

@@ -169,7 +169,7 @@ std::string InkReportText(const InkCounts& counts, const InkSettings& settings) 
             const ChannelCount& channel = counts.channels[c];
             const std::optional<double> ink = ChannelInkMillilitres(counts, settings, slot);
             std::snprintf(line, sizeof line, "%4d %-4s %14lld %8.3f %% %11lld %14s  ", slot,
-                          ChannelName(slot).c_str(), static_cast<long long>(channel.dots),
+                          ChannelName(slot), static_cast<long long>(channel.dots),
                           ChannelCoverage(counts, slot) * 100.0,
                           static_cast<long long>(channel.paddingDots),
                           ink ? ReportNumber(*ink).c_str() : "-");

@@ -426,7 +426,7 @@ void AddFileChecks(InkCounts& counts, int64_t firstPaddingOffset, int64_t missin
     for (size_t c = 0; c < counts.channels.size(); ++c) {
         if (counts.channels[c].dots == 0) {
             add("empty-channel", CheckSeverity::Info,
-                Format(kMsgCheckEmptyChannel, ChannelName(static_cast<int32_t>(c)).c_str()),
+                Format(kMsgCheckEmptyChannel, ChannelName(static_cast<int32_t>(c))),
                 std::nullopt);
         }
     }
@@ -465,11 +465,6 @@ const char* CheckSeverityName(CheckSeverity severity) {
             break;
     }
     return "info";
-}
-
-std::string ChannelName(int32_t slot) {
-    static const char* const kNames[] = {"K", "C", "M", "Y", "LC", "LM", "R1", "R2"};
-    return slot >= 0 && slot < 8 ? kNames[slot] : std::string();
 }
 
 std::array<int64_t, 2> DefaultTacWindow(const RipHeader& fileHeader) {
@@ -655,7 +650,7 @@ bool ParseDropVolumes(std::string_view text, InkSettings& settings) {
     const std::string_view channel = text.substr(0, equals);
     std::optional<int32_t> slot;
     for (int32_t c = 0; c < MAX_CHANNELS; ++c) {
-        if (channel == std::to_string(c) || (!ChannelName(c).empty() && channel == ChannelName(c)))
+        if (channel == std::to_string(c) || (*ChannelName(c) != '\0' && channel == ChannelName(c)))
             slot = c;
     }
     if (!slot)
@@ -683,7 +678,7 @@ std::string DropVolumesText(const InkSettings& settings) {
         if (volumes.empty())
             continue;
         text += (text.empty() ? "" : " ") +
-                (ChannelName(c).empty() ? std::to_string(c) : ChannelName(c)) + "=";
+                (*ChannelName(c) == '\0' ? std::to_string(c) : std::string(ChannelName(c))) + "=";
         for (size_t i = 0; i < volumes.size(); ++i) {
             char number[64];
             const auto result = std::to_chars(number, number + sizeof number, volumes[i]);

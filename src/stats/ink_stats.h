@@ -94,9 +94,6 @@ struct InkCounts {
     bool operator==(const InkCounts& other) const;
 };
 
-// "K", "C", "M", "Y", "LC", "LM", "R1", "R2" for slots 0 to 7; slots 8 to 11 carry no name
-// (empty).
-std::string ChannelName(int32_t slot);
 
 // The ink-load window of a header (as the file holds it): 1 mm by 1 mm, rounded to whole dots
 // and at least 1, when XDPI and YDPI are both positive (a pixel of BitsPerPixel n >= 1 being n

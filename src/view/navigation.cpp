@@ -22,7 +22,62 @@ bool MoveOriginBack(int32_t& origin, int32_t step) {
     return true;
 }
 
+// `value` truncated toward zero and held within 0..INT32_MAX.
+int32_t ClampOrigin(double value) {
+    if (!(value > 0))
+        return 0;
+    return value >= std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                        : static_cast<int32_t>(value);
+}
+
+// The dots (lines) that `pixels` screen pixels stand for.
+double DotsOfPixels(double pixels, float zoom) {
+    return pixels / static_cast<double>(zoom);
+}
+
 }  // namespace
+
+bool ScrollByPixels(ViewState& view, double dx, double dy, double (&remainder)[2]) {
+    int32_t* origins[2] = {&view.m_originX, &view.m_originY};
+    const double moves[2] = {dx, dy};
+    bool changed = false;
+    for (int axis = 0; axis < 2; ++axis) {
+        const double wanted = remainder[axis] + DotsOfPixels(moves[axis], view.m_zoom);
+        const double whole = std::trunc(wanted);
+        const double target = *origins[axis] + whole;
+        const int32_t moved = ClampOrigin(target);
+        remainder[axis] = moved == target ? wanted - whole : 0.0;
+        changed = changed || moved != *origins[axis];
+        *origins[axis] = moved;
+    }
+    return changed;
+}
+
+bool ZoomAround(ViewState& view, int steps, int32_t px, int32_t py) {
+    float zoom = view.m_zoom;
+    for (; steps > 0 && zoom < kMaxZoom; --steps)
+        zoom = zoom + zoom;
+    for (; steps < 0 && zoom > kMinZoom; ++steps)
+        zoom = zoom * 0.5f;
+    if (zoom == view.m_zoom)
+        return false;
+    // The region's lines start at the origin's byte: that is where the pixels count from.
+    const double dot = 8.0 * (view.m_originX / 8) + std::floor(DotsOfPixels(px, view.m_zoom));
+    const double line = view.m_originY + std::floor(DotsOfPixels(py, view.m_zoom));
+    view.m_originX = ClampOrigin(dot - std::floor(DotsOfPixels(px, zoom)));
+    view.m_originY = ClampOrigin(line - std::floor(DotsOfPixels(py, zoom)));
+    view.m_zoom = zoom;
+    return true;
+}
+
+bool CentreOn(ViewState& view, int64_t x, int64_t y, int32_t clientWidth, int32_t clientHeight) {
+    const ViewState before = view;
+    view.m_originX =
+        ClampOrigin(static_cast<double>(x) - DotsOfPixels(clientWidth / 2, view.m_zoom));
+    view.m_originY =
+        ClampOrigin(static_cast<double>(y) - DotsOfPixels(clientHeight / 2, view.m_zoom));
+    return view.m_originX != before.m_originX || view.m_originY != before.m_originY;
+}
 
 bool Navigate(ViewState& view, NavigationCommand command, int32_t scrollStepX,
               int32_t scrollStepY) {

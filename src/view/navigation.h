@@ -25,6 +25,24 @@ enum class NavigationCommand { Left, Right, Up, Down, ZoomIn, ZoomOut, ZoomReset
 //   the origin alone.
 bool Navigate(ViewState& view, NavigationCommand command, int32_t scrollStepX, int32_t scrollStepY);
 
+// The moves of the pointer and the keys. Each keeps the origin within 0..INT32_MAX, as the
+// commands above do, and returns whether the origin or the zoom changed.
+
+// Moves the origin by (dx, dy) screen pixels at the view's zoom: dx / zoom dots and dy / zoom
+// lines, truncated toward zero; `remainder` (dots, lines) carries what the truncation left
+// over, so that many small moves (a touchpad's) add up to the sum of their pixels. A move
+// that stops at a limit drops the remainder of that axis.
+bool ScrollByPixels(ViewState& view, double dx, double dy, double (&remainder)[2]);
+
+// Doubles (steps > 0) or halves (steps < 0) the zoom |steps| times, never past kMaxZoom or
+// below kMinZoom, keeping the dot and line under screen pixel (px, py) where they were: the
+// line exactly, the dot to within the byte at which the region loader starts its lines.
+bool ZoomAround(ViewState& view, int steps, int32_t px, int32_t py);
+
+// Moves the origin so that dot x of line y stands at the centre of a client of
+// clientWidth x clientHeight pixels (saturating at the limits).
+bool CentreOn(ViewState& view, int64_t x, int64_t y, int32_t clientWidth, int32_t clientHeight);
+
 // Whether the zoom commands can reach `zoom` from 1: a power of two from kMinZoom to kMaxZoom.
 // Only from such a zoom do they stay within those limits.
 bool IsReachableZoom(float zoom);

@@ -5,12 +5,15 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <cmath>
 
 #include "base/pixel_canvas.h"
 #include "bitcolumns/bit_column_wnd.h"
 #include "res/resource.h"
 #include "res/strings.h"
+#include "view/goto_dlg.h"
 #include "view/print_support.h"
+#include "view/view_input.h"
 
 namespace velmora {
 
@@ -20,6 +23,9 @@ CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent) : QWidget(parent),
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
+    m_input = new ViewInputController(*this);
+    connect(m_input, &ViewInputController::OpenLineRequested, this,
+            &CVELMORAView::OpenLineInBitColumns);
     m_doc.AddListener(*this);
 }
 
@@ -56,6 +62,7 @@ bool CVELMORAView::SetState(const ViewState& state) {
         return false;
     m_state = state;
     Redraw();
+    Q_EMIT StateChanged();
     return true;
 }
 
@@ -80,8 +87,10 @@ void CVELMORAView::paintEvent(QPaintEvent*) {
 }
 
 void CVELMORAView::RunNavigation(NavigationCommand command) {
-    if (Navigate(m_state, command, m_doc.m_scrollStepX, m_doc.m_scrollStepY))
+    if (Navigate(m_state, command, m_doc.m_scrollStepX, m_doc.m_scrollStepY)) {
         Redraw();
+        Q_EMIT StateChanged();
+    }
 }
 
 void CVELMORAView::OnViewLeft() {
@@ -108,6 +117,34 @@ void CVELMORAView::OnZoomReset() {
 
 void CVELMORAView::OnViewBitColumns() {
     OpenBitColumnViewer(this);
+}
+
+void CVELMORAView::OnViewGoTo() {
+    const RipHeader& header = m_doc.m_header;
+    CGoToDlg dialog(header.XDPI > 0 && header.YDPI > 0, this);
+    if (dialog.DoModal() != res::IDOK)
+        return;
+    int64_t x = dialog.m_x;
+    int64_t y = dialog.m_y;
+    if (dialog.m_inMillimetres != 0) {
+        x = DotsOfMillimetres(dialog.m_x, header.XDPI);
+        y = DotsOfMillimetres(dialog.m_y, header.YDPI);
+    }
+    ViewState state = m_state;
+    const QSize client = ClientSize();
+    CentreOn(state, x, y, client.width(), client.height());
+    SetState(state);
+}
+
+void CVELMORAView::OpenLineInBitColumns(QPoint pixel) {
+    const RipHeader& header = m_doc.m_header;
+    const int64_t line =
+        int64_t{m_state.m_originY} + static_cast<int64_t>(std::floor(pixel.y() / m_state.m_zoom));
+    if (m_doc.m_ripPath.empty() || line < 0 || line >= header.Height)
+        return;
+    const int64_t rowBytes = int64_t{header.Colors} * header.BytesPerLine;
+    OpenBitColumnViewerOn(this, QFile::decodeName(QByteArray::fromStdString(m_doc.m_ripPath)),
+                          rowBytes, RIP_HEADER_SIZE + line * rowBytes);
 }
 
 void CVELMORAView::OnFilePrint() {

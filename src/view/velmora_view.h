@@ -11,6 +11,8 @@ class QPrinter;
 
 namespace velmora {
 
+class ViewInputController;
+
 // The one view inside the main frame. Keeps no picture between draws: every paint has the
 // document reload the window's region and shows the composed picture in one transfer. It
 // listens to its document from construction to destruction, so the document must outlive it.
@@ -21,6 +23,8 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     ~CVELMORAView() override;
 
     CVELMORADoc& GetDocument() const { return m_doc; }
+    // The mouse and keys of the view; tells where the pointer stands.
+    ViewInputController& Input() const { return *m_input; }
 
     // The origin and zoom of the next draw; the navigation commands change them.
     const ViewState& State() const { return m_state; }
@@ -48,11 +52,22 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     void OnZoomOut();
     void OnZoomReset();
     void OnViewBitColumns();
+    // "转到…": brings the entered point to the window's centre, saturating at the origin's
+    // limits; Cancel leaves the view as it is.
+    void OnViewGoTo();
+    // Opens the bit-column viewer on the current file with a row of Colors x BytesPerLine
+    // bytes, at the line under client pixel `pixel` (zero offsets): that line's records side
+    // by side, bit by bit. Nothing without a file or past the image's lines.
+    void OpenLineInBitColumns(QPoint pixel);
     void OnFilePrint();         // ID_FILE_PRINT and ID_FILE_PRINT_DIRECT
     void OnFilePrintPreview();  // ID_FILE_PRINT_PREVIEW
     // The print path without its dialog: one page drawn by OnDraw with the printer's painter.
     // False when the printer cannot start the job (nothing is printed then).
     bool PrintTo(QPrinter& printer);
+
+  Q_SIGNALS:
+    // The origin or the zoom changed.
+    void StateChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,6 +79,7 @@ class CVELMORAView : public QWidget, public IDocumentListener {
 
     CVELMORADoc& m_doc;
     ViewState m_state;
+    ViewInputController* m_input;
 };
 
 }  // namespace velmora

@@ -65,7 +65,9 @@ TEST_F(MainFrameTest, MenuHasTheProgramsTextsInOrder) {
                             "打印设置(&R)...", "-", "最近文件", "-", "退出(&X)"})},
         {"编辑(&E)", Texts({"撤消(&U)\tCtrl+Z", "-", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C",
                             "粘贴(&P)\tCtrl+V"})},
-        {"查看(&V)", Texts({"工具栏(&T)", "状态栏(&S)", "墨量统计(&I)"})},
+        {"查看(&V)",
+         Texts({"工具栏(&T)", "状态栏(&S)", "墨量统计(&N)", "点信息(&I)", "-", "滚动条(&B)", "标尺(&R)", "-",
+                "转到(&G)...\tCtrl+G", "复制点信息(&C)\tCtrl+Shift+C", "位列查看器(&F)..."})},
         {"帮助(&H)", Texts({"关于 VELMORA(&A)..."})},
     };
     const QList<QAction*> menus = Frame().menuBar()->actions();
@@ -163,16 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
                       HoverCase{"EditPaste", ID_EDIT_PASTE, "粘贴", "插入剪贴板内容"},
                       HoverCase{"FilePrint", ID_FILE_PRINT, "打印", "打印活动文档"},
                       HoverCase{"AppAbout", ID_APP_ABOUT, "关于", "显示程序信息，版本号和版权"},
-                      HoverCase{"ChannelLayout", ID_CHANNEL_LAYOUT, "", nullptr},
-                      HoverCase{"ViewLeft", ID_VIEW_LEFT, "", nullptr},
-                      HoverCase{"ViewRight", ID_VIEW_RIGHT, "", nullptr},
-                      HoverCase{"ViewUp", ID_VIEW_UP, "", nullptr},
-                      HoverCase{"ViewDown", ID_VIEW_DOWN, "", nullptr},
-                      HoverCase{"ZoomIn", ID_ZOOM_IN, "", nullptr},
-                      HoverCase{"ZoomReset", ID_ZOOM_RESET, "", nullptr},
-                      HoverCase{"ZoomOut", ID_ZOOM_OUT, "", nullptr},
-                      HoverCase{"ViewBitcolumns", ID_VIEW_BITCOLUMNS, "", nullptr},
-                      HoverCase{"RipHeader", ID_RIP_HEADER, "", nullptr}),
+                      HoverCase{"ChannelLayout", ID_CHANNEL_LAYOUT, "通道布局",
+                                "设置通道的显示、区域、屏幕偏移和滚动步长"},
+                      HoverCase{"ViewLeft", ID_VIEW_LEFT, "左移", "视图向左移动一步"},
+                      HoverCase{"ViewRight", ID_VIEW_RIGHT, "右移", "视图向右移动一步"},
+                      HoverCase{"ViewUp", ID_VIEW_UP, "上移", "视图向上移动一步"},
+                      HoverCase{"ViewDown", ID_VIEW_DOWN, "下移", "视图向下移动一步"},
+                      HoverCase{"ZoomIn", ID_ZOOM_IN, "放大", "放大一倍"},
+                      HoverCase{"ZoomReset", ID_ZOOM_RESET, "原始大小", "恢复原始大小"},
+                      HoverCase{"ZoomOut", ID_ZOOM_OUT, "缩小", "缩小一半"},
+                      HoverCase{"ViewBitcolumns", ID_VIEW_BITCOLUMNS, "位列查看器",
+                                "以位列方式查看任意文件"},
+                      HoverCase{"RipHeader", ID_RIP_HEADER, "RIP 文件头", "查看并修改 RIP 文件头"}),
     test::ByName());
 
 TEST_F(MainFrameTest, MenuItemsCarryTheirPrompts) {
@@ -343,14 +347,18 @@ TEST_F(MainFrameTest, ViewMenuShowsAndHidesTheBarsAndTracksThem) {
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->objectName(), QString::fromUtf8(entry.name));
         EXPECT_EQ(bar->windowTitle(), QString::fromUtf8(entry.title));
+        // The bars start shown, the docks hidden until asked for.
+        const bool shown =
+            entry.commandId == ID_VIEW_TOOLBAR || entry.commandId == ID_VIEW_STATUS_BAR;
         QAction* toggle = Frame().Action(entry.commandId);
-        EXPECT_TRUE(toggle->isChecked());
+        EXPECT_EQ(toggle->isChecked(), shown);
+        EXPECT_EQ(bar->isHidden(), !shown);
         toggle->trigger();
-        EXPECT_TRUE(bar->isHidden());
-        EXPECT_FALSE(toggle->isChecked());
+        EXPECT_EQ(bar->isHidden(), shown);
+        EXPECT_EQ(toggle->isChecked(), !shown);
         toggle->trigger();
-        EXPECT_FALSE(bar->isHidden());
-        EXPECT_TRUE(toggle->isChecked());
+        EXPECT_EQ(bar->isHidden(), !shown);
+        EXPECT_EQ(toggle->isChecked(), shown);
     }
     // Hidden some other way (the bars' own context menu), the check follows.
     Frame().ToolBar()->toggleViewAction()->trigger();
@@ -372,16 +380,20 @@ class NextFrame {
 };
 
 TEST_F(MainFrameTest, TheNextFrameShowsTheBarsTheUserLeftShown) {
-    for (const res::BarEntry& hidden : res::kMainFrameBars) {
-        SCOPED_TRACE(hidden.name);
-        Frame().Action(hidden.commandId)->trigger();
+    std::map<int32_t, bool> initiallyShown;
+    for (const res::BarEntry& entry : res::kMainFrameBars)
+        initiallyShown[entry.commandId] = !Frame().Bar(entry.commandId)->isHidden();
+    for (const res::BarEntry& toggled : res::kMainFrameBars) {
+        SCOPED_TRACE(toggled.name);
+        Frame().Action(toggled.commandId)->trigger();
         NextFrame next(m_app.RecentFiles());
         for (const res::BarEntry& entry : res::kMainFrameBars) {
-            const bool shown = entry.commandId != hidden.commandId;
+            const bool shown =
+                initiallyShown[entry.commandId] != (entry.commandId == toggled.commandId);
             EXPECT_EQ(!next->Bar(entry.commandId)->isHidden(), shown) << entry.name;
             EXPECT_EQ(next->Action(entry.commandId)->isChecked(), shown) << entry.name;
         }
-        Frame().Action(hidden.commandId)->trigger();
+        Frame().Action(toggled.commandId)->trigger();
     }
     // Hidden from the bars' own context menu, and with every bar hidden.
     Frame().ToolBar()->toggleViewAction()->trigger();

@@ -12,7 +12,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -146,6 +148,44 @@ bool ParseOptions(const QStringList& arguments, Options& options) {
     return arguments.size() % 2 == 1;
 }
 
+// The pointer, wheel and keys over the view, the readout's copy and the view's aids.
+void SendViewInput(CMainFrame& frame, CVELMORAView& view, std::mt19937& random) {
+    const QPoint at(static_cast<int>(random() % std::max(view.width(), 1)),
+                    static_cast<int>(random() % std::max(view.height(), 1)));
+    const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ShiftModifier,
+                                               Qt::ControlModifier};
+    const Qt::Key keys[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
+                            Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,
+                            Qt::Key_Plus,   Qt::Key_Minus};
+    const int32_t toggles[] = {ID_VIEW_READOUT, ID_VIEW_SCROLLBARS, ID_VIEW_RULERS,
+                               ID_VIEW_COPY_READOUT};
+    switch (random() % 5) {
+        case 0:
+            QTest::mouseMove(&view, at);
+            break;
+        case 1: {
+            const int delta = (static_cast<int>(random() % 5) - 2) * 120;
+            QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              modifiers[random() % std::size(modifiers)], Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&view, &wheel);
+            break;
+        }
+        case 2:
+            QTest::keyClick(&view, keys[random() % std::size(keys)],
+                            random() % 4 == 0 ? Qt::ControlModifier : Qt::NoModifier);
+            break;
+        case 3:
+            QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseMove(&view, at + QPoint(static_cast<int>(random() % 41) - 20,
+                                                static_cast<int>(random() % 41) - 20));
+            QTest::mouseRelease(&view, Qt::LeftButton);
+            break;
+        default:
+            frame.Action(toggles[random() % std::size(toggles)])->trigger();
+            break;
+    }
+}
+
 int RunSoak(const Options& options) {
     test::TempDir dir;
     const std::string path = dir.File("soak.rip");
@@ -174,8 +214,10 @@ int RunSoak(const Options& options) {
             startKiB = ResidentKiB();
         }
         const unsigned pick = random() % 100;
-        if (pick < 70) {
+        if (pick < 60) {
             frame->Action(navigation[random() % std::size(navigation)])->trigger();
+        } else if (pick < 70) {
+            SendViewInput(*frame, *view, random);
         } else if (pick < 80) {
             answerer.Begin();
             frame->Action(ID_CHANNEL_LAYOUT)->trigger();

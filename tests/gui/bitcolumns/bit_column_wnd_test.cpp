@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -109,7 +110,10 @@ class BitColumnViewer : public testing::Test {
                           Qt::LeftButton);
     }
 
-    PixelCanvas Shown(CBitColumnWnd* window) { return CanvasOf(window->grab().toImage()); }
+    // The picture's part of the window, above the scroll bars and the status line.
+    PixelCanvas Shown(CBitColumnWnd* window) {
+        return CanvasOf(window->Canvas()->grab().toImage());
+    }
 
     QWidget* m_mainWindow = new QWidget;
     QWidget* m_view = new QWidget(m_mainWindow);
@@ -124,7 +128,7 @@ PixelCanvas Background(QSize size) {
     return picture;
 }
 
-TEST_F(BitColumnViewer, PopupIsAFixedWindowOwnedByTheMainWindow) {
+TEST_F(BitColumnViewer, PopupIsAResizableWindowOwnedByTheMainWindow) {
     const std::string path = m_dir.File("bytes.bin");
     WriteWholeFile(path, std::vector<uint8_t>(48, 0));
     CBitColumnWnd* window = Open(QString::fromStdString(path));
@@ -133,13 +137,16 @@ TEST_F(BitColumnViewer, PopupIsAFixedWindowOwnedByTheMainWindow) {
     EXPECT_TRUE(window->isWindow());
     EXPECT_EQ(window->parentWidget(), m_mainWindow);
     EXPECT_EQ(window->frameGeometry(), QRect(0, 0, 800, 300));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_NE(window->minimumSize(), window->maximumSize());
     const Qt::WindowFlags flags = window->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowTitleHint);
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMaximizeButtonHint);
+    // In front of its owner on every platform, X11's window managers included.
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->transientParent(), m_mainWindow->windowHandle());
     EXPECT_EQ(window->Data().m_rowBytes, 16);
 }
 
@@ -152,11 +159,10 @@ TEST_F(BitColumnViewer, ShowsTheWorkedExampleAndTheFileNameAsCaption) {
     WriteWholeFile(path, bytes);
     CBitColumnWnd* window = Open(QString::fromStdString(path));
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->windowTitle(), "dump.raw");
+    EXPECT_EQ(window->windowTitle(), "dump.raw — 16 / 12");
     EXPECT_EQ(window->Data().m_rowCount, 2);
 
-    // The client is what the frame leaves of 800 x 300.
-    const QSize client = window->size();
+    const QSize client = window->Canvas()->size();
     PixelCanvas expected = Background(client);
     expected.FillSolidRect(0, 0, 2, 128, kBitColumnClearBit);
     expected.FillSolidRect(0, 128, client.width(), client.height(), kBitColumnStrip);
@@ -172,7 +178,7 @@ TEST_F(BitColumnViewer, CaptionShowsAFileNameWithTheModifiedMarkAsItIs) {
     CBitColumnWnd* window = Open(QString::fromStdString(path));
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->windowHandle(), nullptr);
-    EXPECT_EQ(window->windowHandle()->title(), "dump[*].raw");
+    EXPECT_EQ(window->windowHandle()->title(), "dump[*].raw — 16 / 12");
 }
 
 TEST_F(BitColumnViewer, HexadecimalEntriesShowTheSamePictureAsDecimal) {
@@ -213,7 +219,7 @@ TEST_P(BitColumnViewerRefusal, RefusedValuesAreReportedAndLeaveTheWindowEmpty) {
         << m_messages.front().toStdString();
     EXPECT_FALSE(window->Data().m_data);
     EXPECT_TRUE(window->windowTitle().isEmpty());
-    EXPECT_TRUE(SamePicture(Shown(window), Background(window->size()), "empty"));
+    EXPECT_TRUE(SamePicture(Shown(window), Background(window->Canvas()->size()), "empty"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,7 +240,7 @@ TEST_F(BitColumnViewer, CancelInTheOptionsLeavesAnEmptyPopup) {
     EXPECT_TRUE(window->windowTitle().isEmpty());
     EXPECT_FALSE(window->Data().m_data);
     EXPECT_TRUE(m_messages.isEmpty());
-    EXPECT_TRUE(SamePicture(Shown(window), Background(window->size()), "empty"));
+    EXPECT_TRUE(SamePicture(Shown(window), Background(window->Canvas()->size()), "empty"));
 
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -334,7 +340,7 @@ TEST_F(BitColumnViewer, ApplicationCommandOpensAViewerThatClosesWithTheMainFrame
                              QString::fromStdString(path), OptionAnswer{});
         ASSERT_FALSE(window.isNull());
         EXPECT_EQ(window->parentWidget(), app.MainFrame());
-        EXPECT_EQ(window->windowTitle(), "chart.bin");
+        EXPECT_EQ(window->windowTitle(), "chart.bin — 16 / 12");
         EXPECT_TRUE(window->isVisible());
         app.MainFrame()->close();
         EXPECT_FALSE(window && window->isVisible());

@@ -28,8 +28,11 @@ const std::map<std::string, std::set<std::string>> kAllowedIncludes = {
     {"view", {"base", "res", "rip", "widgets", "bitcolumns"}},
     // Ink statistics compose their overlay onto the view's picture.
     {"stats", {"base", "res", "rip", "widgets", "view"}},
-    {"cli", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "stats"}},
-    {"app", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "stats", "cli"}},
+    // The cursor readout follows the view's pointer and state.
+    {"probe", {"base", "res", "rip", "widgets", "view"}},
+    {"cli", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "stats", "probe"}},
+    {"app",
+     {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "stats", "probe", "cli"}},
 };
 
 struct IncludeEdge {

@@ -1,0 +1,119 @@
+#include "probe/readout_dock.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "res/messages.h"
+#include "res/strings.h"
+#include "rip/velmora_doc.h"
+#include "view/velmora_view.h"
+#include "view/view_input.h"
+
+namespace velmora {
+namespace {
+
+constexpr ReadoutWords kWindowWords{kMsgReadoutVisible, kMsgReadoutHidden, kMsgReadoutBit,
+                                    kMsgReadoutOffset,  kMsgReadoutMask,   kMsgReadoutNone};
+
+}  // namespace
+
+CursorReadout::CursorReadout(CVELMORAView& view, QObject* parent)
+    : QObject(parent), m_view(view), m_doc(view.GetDocument()) {
+    connect(&view.Input(), &ViewInputController::PointerMoved, this, &CursorReadout::Track);
+    connect(&view.Input(), &ViewInputController::PointerLeft, this, &CursorReadout::Clear);
+    connect(&view, &CVELMORAView::StateChanged, this, &CursorReadout::Refresh);
+    m_doc.AddListener(*this);
+}
+
+CursorReadout::~CursorReadout() {
+    m_doc.RemoveListener(*this);
+}
+
+QString CursorReadout::Summary() const {
+    return m_readout ? QString::fromStdString(ReadoutSummary(*m_readout, kMsgReadoutNone))
+                     : QString();
+}
+
+QString CursorReadout::Text() const {
+    return m_readout ? QString::fromStdString(ReadoutText(*m_readout, kWindowWords)) : QString();
+}
+
+QString CursorReadout::Json() const {
+    return m_readout ? QString::fromStdString(ReadoutJson(*m_readout)) : QString();
+}
+
+void CursorReadout::Track(QPoint pixel) {
+    m_pixel = pixel;
+    Refresh();
+}
+
+void CursorReadout::Clear() {
+    m_pixel.reset();
+    Refresh();
+}
+
+void CursorReadout::OnDocumentChanged(DocumentChange) {
+    // A rewritten header changes the DPI on disk, not the document's copy; a new file or
+    // layout changes what lies under the pointer.
+    Refresh();
+}
+
+void CursorReadout::Refresh() {
+    CVELMORADoc& doc = m_doc;
+    if (!m_pixel || doc.m_ripPath.empty()) {
+        m_readout.reset();
+    } else {
+        ReadoutLayout layout;
+        layout.channelVisible = doc.m_channelVisible;
+        layout.viewOffsetX = doc.m_viewOffsetX;
+        layout.viewOffsetY = doc.m_viewOffsetY;
+        const auto file = doc.m_fileSystem.OpenRead(doc.m_ripPath);
+        const QSize client = m_view.ClientSize();
+        m_readout = ReadCursor(file.get(), doc.m_header, layout, m_view.State(), client.width(),
+                               client.height(), m_pixel->x(), m_pixel->y());
+    }
+    Q_EMIT Changed();
+}
+
+ReadoutDock::ReadoutDock(QWidget* parent) : QWidget(parent), m_text(new QPlainTextEdit(this)) {
+    m_text->setReadOnly(true);
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    auto* copyJson = new QPushButton(res::FindString(res::IDS_COPY_READOUT_JSON), this);
+    copyJson->setObjectName(QStringLiteral("copyJson"));
+    connect(copyJson, &QPushButton::clicked, this, [this]() {
+        if (m_readout && m_readout->Current())
+            QApplication::clipboard()->setText(m_readout->Json());
+    });
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(m_text, 1);
+    layout->addWidget(copyJson);
+}
+
+void ReadoutDock::Attach(CursorReadout* readout) {
+    if (m_readout)
+        disconnect(m_readout, nullptr, this, nullptr);
+    m_readout = readout;
+    if (m_readout)
+        connect(m_readout, &CursorReadout::Changed, this, &ReadoutDock::Show);
+    Show();
+}
+
+QString ReadoutDock::ShownText() const {
+    return m_text->toPlainText();
+}
+
+void ReadoutDock::Show() {
+    const QString text = m_readout ? m_readout->Text() : QString();
+    // Refilled only when it changes, so a selection survives a still pointer.
+    if (text != m_text->toPlainText())
+        m_text->setPlainText(text);
+}
+
+}  // namespace velmora

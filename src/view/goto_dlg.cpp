@@ -1,0 +1,33 @@
+#include "view/goto_dlg.h"
+
+#include <QWidget>
+#include <cmath>
+
+#include "res/resource.h"
+
+namespace velmora {
+
+CGoToDlg::CGoToDlg(bool millimetresAllowed, QWidget* parent)
+    : TemplateDialog(res::kGoToDlgTemplate, parent), m_millimetresAllowed(millimetresAllowed) {}
+
+void CGoToDlg::DoDataExchange(DataExchange& dx) {
+    TemplateDialog::DoDataExchange(dx);
+    DDX_Text(dx, IDC_GOTO_X, m_x);
+    DDX_Text(dx, IDC_GOTO_Y, m_y);
+    DDX_Check(dx, IDC_GOTO_MM, m_inMillimetres);
+}
+
+bool CGoToDlg::OnInitDialog() {
+    if (!m_millimetresAllowed)
+        m_inMillimetres = 0;
+    TemplateDialog::OnInitDialog();
+    if (QWidget* box = GetDlgItem(IDC_GOTO_MM))
+        box->setEnabled(m_millimetresAllowed);
+    return true;
+}
+
+int64_t DotsOfMillimetres(int32_t millimetres, int32_t dpi) {
+    return static_cast<int64_t>(std::trunc(millimetres * static_cast<double>(dpi) / 25.4));
+}
+
+}  // namespace velmora
