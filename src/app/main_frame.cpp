@@ -141,6 +141,7 @@ QWidget* CMainFrame::CreateInkStatsDock() {
     m_inkStatsDock = new QDockWidget(this);
     m_inkStatsDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     addDockWidget(Qt::RightDockWidgetArea, m_inkStatsDock);
+    m_inkStatsDock->hide();  // shown on demand, so the first window stays as it always was
     return m_inkStatsDock;
 }
 

@@ -81,7 +81,6 @@ Readout ReadCursor(ReadableFile* file, const RipHeader& header, const ReadoutLay
 // The readout of dot (x, y) with zero offsets, every channel visible: the command line's.
 Readout ReadDotPosition(ReadableFile& file, const RipHeader& header, int64_t x, int64_t y);
 
-
 // The words of the text form, so the window and the command line each speak their language.
 struct ReadoutWords {
     const char* visible;

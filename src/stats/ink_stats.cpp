@@ -426,8 +426,7 @@ void AddFileChecks(InkCounts& counts, int64_t firstPaddingOffset, int64_t missin
     for (size_t c = 0; c < counts.channels.size(); ++c) {
         if (counts.channels[c].dots == 0) {
             add("empty-channel", CheckSeverity::Info,
-                Format(kMsgCheckEmptyChannel, ChannelName(static_cast<int32_t>(c))),
-                std::nullopt);
+                Format(kMsgCheckEmptyChannel, ChannelName(static_cast<int32_t>(c))), std::nullopt);
         }
     }
 }

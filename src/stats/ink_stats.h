@@ -94,7 +94,6 @@ struct InkCounts {
     bool operator==(const InkCounts& other) const;
 };
 
-
 // The ink-load window of a header (as the file holds it): 1 mm by 1 mm, rounded to whole dots
 // and at least 1, when XDPI and YDPI are both positive (a pixel of BitsPerPixel n >= 1 being n
 // dots wide), else 64 x 64.

@@ -65,9 +65,9 @@ TEST_F(MainFrameTest, MenuHasTheProgramsTextsInOrder) {
                             "打印设置(&R)...", "-", "最近文件", "-", "退出(&X)"})},
         {"编辑(&E)", Texts({"撤消(&U)\tCtrl+Z", "-", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C",
                             "粘贴(&P)\tCtrl+V"})},
-        {"查看(&V)",
-         Texts({"工具栏(&T)", "状态栏(&S)", "墨量统计(&N)", "点信息(&I)", "-", "滚动条(&B)", "标尺(&R)", "-",
-                "转到(&G)...\tCtrl+G", "复制点信息(&C)\tCtrl+Shift+C", "位列查看器(&F)..."})},
+        {"查看(&V)", Texts({"工具栏(&T)", "状态栏(&S)", "墨量统计(&N)", "点信息(&I)", "-",
+                            "滚动条(&B)", "标尺(&R)", "-", "转到(&G)...\tCtrl+G",
+                            "复制点信息(&C)\tCtrl+Shift+C", "位列查看器(&F)..."})},
         {"帮助(&H)", Texts({"关于 VELMORA(&A)..."})},
     };
     const QList<QAction*> menus = Frame().menuBar()->actions();
@@ -397,10 +397,7 @@ TEST_F(MainFrameTest, TheNextFrameShowsTheBarsTheUserLeftShown) {
     }
     // Hidden from the bars' own context menu, and with every bar hidden.
     Frame().ToolBar()->toggleViewAction()->trigger();
-    for (const res::BarEntry& entry : res::kMainFrameBars) {
-        if (entry.commandId != ID_VIEW_TOOLBAR)
-            Frame().Action(entry.commandId)->trigger();
-    }
+    Frame().Action(ID_VIEW_STATUS_BAR)->trigger();
     NextFrame next(m_app.RecentFiles());
     for (const res::BarEntry& entry : res::kMainFrameBars) {
         EXPECT_TRUE(next->Bar(entry.commandId)->isHidden()) << entry.name;
