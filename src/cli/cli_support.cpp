@@ -29,6 +29,10 @@ constexpr ModeEntry kModes[] = {
      &RunHeaderCli},
     {"--export-bitcolumns", "velmora --export-bitcolumns OUT.png FILE",
      "the bit-column picture as a PNG image", &RunBitColumnsExportCli},
+    {"--pack", "velmora --pack OUT.rip SEPARATION...", "a RIP file from 1-bit separations",
+     &RunPackCli},
+    {"--export-separations", "velmora --export-separations DIR RIPFILE",
+     "one TIFF or PBM per channel of a RIP file", &RunSeparationsExportCli},
 };
 
 const QString kExitCodesHelp = QStringLiteral(
@@ -92,7 +96,8 @@ ModeCommandLine::ModeCommandLine(QString mode, const QString& description)
 }
 
 std::optional<int> ModeCommandLine::Parse(const QStringList& arguments,
-                                          const QCommandLineOption* outputOption) {
+                                          const QCommandLineOption* outputOption,
+                                          const QString& outputName) {
     if (!m_parser.parse(arguments))
         return UsageError(m_parser.errorText());
     const QString output = outputOption ? m_parser.value(*outputOption) : QString();
@@ -107,8 +112,8 @@ std::optional<int> ModeCommandLine::Parse(const QStringList& arguments,
         return kExitOk;
     }
     if (outputOption && (output.isEmpty() || output.startsWith(QLatin1Char('-')))) {
-        return UsageError(QStringLiteral("--%1 needs the name of the PNG file to write.")
-                              .arg(outputOption->names().front()));
+        return UsageError(QStringLiteral("--%1 needs the name of %2.")
+                              .arg(outputOption->names().front(), outputName));
     }
     return std::nullopt;
 }

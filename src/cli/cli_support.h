@@ -30,11 +30,13 @@ class ModeCommandLine {
 
     // An exit code when the command line is answered already: kExitOk after printing the help
     // or the version, kExitUsage after a usage error; nothing when the mode goes on.
-    // outputOption, when given, is the mode's option that names the PNG file to write:
-    // "MODE --help" asks for help, not for a file named "--help", and any other value that
-    // begins with "-" is an option taken for the file name, refused as bad usage.
+    // outputOption, when given, is the mode's option that names what it writes (`output`,
+    // as the usage error names it): "MODE --help" asks for help, not for a file named
+    // "--help", and any other value that begins with "-" is an option taken for the file
+    // name, refused as bad usage.
     std::optional<int> Parse(const QStringList& arguments,
-                             const QCommandLineOption* outputOption = nullptr);
+                             const QCommandLineOption* outputOption = nullptr,
+                             const QString& output = QStringLiteral("the PNG file to write"));
     // The one positional argument, called `name` in the help; empty after a usage error when
     // there is none or more than one.
     std::optional<QString> OnePositional(const QString& name) const;

@@ -26,8 +26,10 @@ const std::map<std::string, std::set<std::string>> kAllowedIncludes = {
     {"dialogs", {"base", "res", "rip", "widgets"}},
     // The view's bit-column command opens the bit-column viewer.
     {"view", {"base", "res", "rip", "widgets", "bitcolumns"}},
-    {"cli", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view"}},
-    {"app", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "cli"}},
+    // Separations in and out, the thumbnail's picture and the fast PNG.
+    {"interop", {"base", "res", "rip", "view"}},
+    {"cli", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "interop"}},
+    {"app", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "cli", "interop"}},
 };
 
 struct IncludeEdge {
