@@ -237,20 +237,20 @@ ReplacingFile::ReplacingFile(FileSystem& fileSystem, std::string path, std::stri
       m_temporary(std::move(temporary)),
       m_file(std::move(file)) {}
 
-std::unique_ptr<ReplacingFile> ReplacingFile::Begin(FileSystem& fileSystem,
-                                                    const std::string& path,
+std::unique_ptr<ReplacingFile> ReplacingFile::Begin(FileSystem& fileSystem, const std::string& path,
                                                     uint32_t permissions) {
     if (path.empty() || path.back() == '/')
         return nullptr;
     const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     // A hidden name that no other writer picks; a clash (a file left by a killed run, or
     // planted) only moves on to the next name.
     static std::atomic<uint32_t> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temporary = folder + "." + name + "." + std::to_string(::getpid()) +
-                                      "." + std::to_string(serial++) + ".tmp";
+        const std::string temporary = folder + "." + name + "." + std::to_string(::getpid()) + "." +
+                                      std::to_string(serial++) + ".tmp";
         if (auto file = fileSystem.CreateExclusive(temporary, permissions)) {
             return std::unique_ptr<ReplacingFile>(
                 new ReplacingFile(fileSystem, path, temporary, std::move(file)));

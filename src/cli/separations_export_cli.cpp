@@ -60,10 +60,9 @@ int RunSeparationsExportCli(const QStringList& arguments) {
     if (!file)
         return kExitUsage;
 
-    const std::optional<std::string> refusal =
-        ExportSeparations(DefaultFileSystem(), QFile::encodeName(*file).toStdString(),
-                          QFile::encodeName(parser.value(exportOption)).toStdString(), format,
-                          region);
+    const std::optional<std::string> refusal = ExportSeparations(
+        DefaultFileSystem(), QFile::encodeName(*file).toStdString(),
+        QFile::encodeName(parser.value(exportOption)).toStdString(), format, region);
     if (refusal) {
         PrintError(QString::fromStdString(*refusal));
         return kExitRefused;

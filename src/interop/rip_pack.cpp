@@ -69,9 +69,9 @@ std::optional<std::string> PackRipFile(FileSystem& fileSystem, const std::string
         if (!inputs.empty() && (input.reader->Width() != inputs.front().reader->Width() ||
                                 input.reader->Height() != inputs.front().reader->Height())) {
             return path + ": " + std::to_string(input.reader->Width()) + " x " +
-                   std::to_string(input.reader->Height()) + " pixels, but " +
-                   inputs.front().path + " has " + std::to_string(inputs.front().reader->Width()) +
-                   " x " + std::to_string(inputs.front().reader->Height());
+                   std::to_string(input.reader->Height()) + " pixels, but " + inputs.front().path +
+                   " has " + std::to_string(inputs.front().reader->Width()) + " x " +
+                   std::to_string(inputs.front().reader->Height());
         }
         inputs.push_back(std::move(input));
     }

@@ -125,8 +125,8 @@ std::string InkName(int32_t slot) {
 
 std::string SeparationFileName(int32_t slot, SeparationFormat format, int32_t bitsPerPixel) {
     const char* extension = format == SeparationFormat::kTiff ? ".tif"
-                            : bitsPerPixel == 1                ? ".pbm"
-                                                               : ".pgm";
+                            : bitsPerPixel == 1               ? ".pbm"
+                                                              : ".pgm";
     return InkName(slot) + extension;
 }
 

@@ -85,8 +85,8 @@ class NetpbmHeader {
     int64_t m_at = 2;
 };
 
-std::unique_ptr<SeparationReader> OpenNetpbm(ReadableFile& file, const uint8_t* head,
-                                             int64_t count, std::string& error) {
+std::unique_ptr<SeparationReader> OpenNetpbm(ReadableFile& file, const uint8_t* head, int64_t count,
+                                             std::string& error) {
     const bool dots = head[1] == '4';
     NetpbmHeader header(head, count);
     const std::optional<int64_t> width = header.Number(kMaxSeparationSide);

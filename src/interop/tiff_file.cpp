@@ -99,9 +99,9 @@ std::unique_ptr<TiffHandle> TiffHandle::OpenRead(ReadableFile& file) {
     TIFFOpenOptionsSetErrorHandlerExtR(options, &KeepError, &handle->m_error);
     TIFFOpenOptionsSetWarningHandlerExtR(options, &DropWarning, nullptr);
     // "m": never map the file, every byte goes through the file layer.
-    handle->m_tiff = TIFFClientOpenExt("input", "rm", handle->m_client.get(), &ReadProc,
-                                       &WriteProc, &SeekProc, &CloseProc, &SizeProc, &MapProc,
-                                       &UnmapProc, options);
+    handle->m_tiff =
+        TIFFClientOpenExt("input", "rm", handle->m_client.get(), &ReadProc, &WriteProc, &SeekProc,
+                          &CloseProc, &SizeProc, &MapProc, &UnmapProc, options);
     TIFFOpenOptionsFree(options);
     return handle;
 }
@@ -112,9 +112,9 @@ std::unique_ptr<TiffHandle> TiffHandle::OpenWrite(WritableFile& file) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, &KeepError, &handle->m_error);
     TIFFOpenOptionsSetWarningHandlerExtR(options, &DropWarning, nullptr);
-    handle->m_tiff = TIFFClientOpenExt("output", "wm", handle->m_client.get(), &ReadProc,
-                                       &WriteProc, &SeekProc, &CloseProc, &SizeProc, &MapProc,
-                                       &UnmapProc, options);
+    handle->m_tiff =
+        TIFFClientOpenExt("output", "wm", handle->m_client.get(), &ReadProc, &WriteProc, &SeekProc,
+                          &CloseProc, &SizeProc, &MapProc, &UnmapProc, options);
     TIFFOpenOptionsFree(options);
     return handle;
 }

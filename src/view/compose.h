@@ -30,4 +30,13 @@ inline constexpr std::array<COLORREF, MAX_CHANNELS> kChannelColors = {
 // The canvas's size is the client size.
 void ComposeChannelView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas);
 
+// The two halves of ComposeChannelView, for a picture drawn band by band (an export of any
+// size): the load of the region for a picture of width x height, then the drawing of its
+// lines firstLine to endLine - 1 onto `canvas`, which may be a band of the picture
+// (PixelCanvas::Band) holding those lines. The drawing only reads the document, so bands may
+// be drawn on several threads at once between loads.
+void LoadChannelViewRegion(CVELMORADoc& doc, const ViewState& view, int32_t width, int32_t height);
+void ComposeChannelViewLines(const CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas,
+                             int32_t firstLine, int32_t endLine);
+
 }  // namespace velmora

@@ -16,9 +16,7 @@ struct SeparationPixels {
     int32_t height = 0;
     std::vector<uint8_t> values;
 
-    uint8_t At(int32_t x, int32_t y) const {
-        return values[static_cast<size_t>(y) * width + x];
-    }
+    uint8_t At(int32_t x, int32_t y) const { return values[static_cast<size_t>(y) * width + x]; }
 };
 
 // Values drawn evenly from 0 to maxValue by a generator seeded with `seed`.

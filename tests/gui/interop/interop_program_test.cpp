@@ -45,16 +45,14 @@ TEST(GhostscriptPathTest, TheDotViewShowsTheSeparationsPixels) {
     if (gs.empty())
         GTEST_SKIP() << "Ghostscript (gs) is not installed";
     TempDir dir;
-    {
-        std::ofstream(dir.File("in.ps")) << kPostScript;
-    }
+    { std::ofstream(dir.File("in.ps")) << kPostScript; }
     const auto rendered =
         RunProgram(gs, {"-q", "-dSAFER", "-sDEVICE=tiffsep1", "-r720", "-o", "sep%d.tif", "in.ps"},
                    dir.Path());
     ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
     // The names Ghostscript gives its separations of page 1, in the viewer's channel order.
-    const std::vector<std::string> inks = {"sep1(Black).tif", "sep1(Cyan).tif",
-                                           "sep1(Magenta).tif", "sep1(Yellow).tif"};
+    const std::vector<std::string> inks = {"sep1(Black).tif", "sep1(Cyan).tif", "sep1(Magenta).tif",
+                                           "sep1(Yellow).tif"};
     std::vector<std::string> arguments = {"--pack", "sep.rip"};
     arguments.insert(arguments.end(), inks.begin(), inks.end());
     const auto packed = RunVelmora(arguments, dir.Path());
@@ -126,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, InteropCommandLineTest,
     ::testing::Values(
         UsageCase{"PackWithoutSeparations", {"--pack", "o.rip"}, kExitUsage, "give 1 to 12"},
-        UsageCase{"PackWithoutOutput", {"--pack", "--dpi", "1", "a.pbm"}, kExitUsage,
+        UsageCase{"PackWithoutOutput",
+                  {"--pack", "--dpi", "1", "a.pbm"},
+                  kExitUsage,
                   "needs the name of the RIP file"},
         UsageCase{"PackThreeBits",
                   {"--pack", "o.rip", "--bits-per-pixel", "3", "a.pbm"},

@@ -67,8 +67,8 @@ TEST_P(PackTest, MakesTheFileTheSeparationsSpell) {
     std::vector<SeparationPixels> separations;
     std::vector<std::string> paths;
     for (int channel = 0; channel < c.colors; ++channel) {
-        separations.push_back(test::RandomSeparation(c.width, c.height, 17u + channel,
-                                                     (1 << c.bits) - 1));
+        separations.push_back(
+            test::RandomSeparation(c.width, c.height, 17u + channel, (1 << c.bits) - 1));
         paths.push_back(dir.File("sep" + std::to_string(channel)));
         c.write(paths.back(), separations.back());
     }
@@ -81,10 +81,10 @@ TEST_P(PackTest, MakesTheFileTheSeparationsSpell) {
 
 const TiffWriteOptions kMinIsWhite{};
 const TiffWriteOptions kMinIsBlack{1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, {}, {}, 2};
-const TiffWriteOptions kGroup4{1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, 600.0f, 300.0f,
-                               RESUNIT_INCH};
-const TiffWriteOptions kLzwPerCentimetre{
-    1, PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 283.46f, 141.73f, RESUNIT_CENTIMETER};
+const TiffWriteOptions kGroup4{
+    1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, 600.0f, 300.0f, RESUNIT_INCH};
+const TiffWriteOptions kLzwPerCentimetre{1,       PHOTOMETRIC_MINISBLACK, COMPRESSION_LZW, 283.46f,
+                                         141.73f, RESUNIT_CENTIMETER};
 const TiffWriteOptions kPackBits{1, PHOTOMETRIC_MINISWHITE, COMPRESSION_PACKBITS, {}, {}, 2};
 const TiffWriteOptions kLevels{8, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE, {}, {}, 2};
 
@@ -166,16 +166,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "not a 1-bit image"},
         RefusalCase{"NotLevels",
                     [](const TempDir& dir) { return std::vector{Pbm(dir, "a.pbm", 8, 4)}; },
-                    WithBits(2),
-                    "not an 8-bit greyscale"},
+                    WithBits(2), "not an 8-bit greyscale"},
         RefusalCase{"LevelTooLarge",
                     [](const TempDir& dir) {
                         test::WritePgm(dir.File("a.pgm"), test::RandomSeparation(9, 9, 1, 255),
                                        255);
                         return std::vector{dir.File("a.pgm")};
                     },
-                    WithBits(2),
-                    "drop level above 3"},
+                    WithBits(2), "drop level above 3"},
         RefusalCase{"Missing",
                     [](const TempDir& dir) { return std::vector{dir.File("none.pbm")}; },
                     {},
