@@ -1,13 +1,13 @@
 #include "cli/cli_support.h"
 
-#include <QImage>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "interop/png_writer.h"
 #include "res/resource.h"
 #include "res/strings.h"
-#include "widgets/canvas_image.h"
 #include "widgets/number_text_qt.h"
 
 namespace velmora {
@@ -148,8 +148,10 @@ std::optional<QSize> ParseClientSize(const QString& text) {
 }
 
 bool SaveCanvasPng(const PixelCanvas& canvas, const QString& path) {
-    if (!WrapCanvas(canvas).save(path, "PNG")) {
-        PrintError(QStringLiteral("cannot write %1").arg(path));
+    const std::optional<std::string> refusal =
+        WriteCanvasPng(DefaultFileSystem(), QFile::encodeName(path).toStdString(), canvas);
+    if (refusal) {
+        PrintError(QString::fromStdString(*refusal));
         return false;
     }
     return true;

@@ -8,6 +8,12 @@
 
 namespace velmora {
 
+std::vector<COLORREF> ChannelViewPalette() {
+    std::vector<COLORREF> palette = {kWhite, kMarkerGrey};
+    palette.insert(palette.end(), kChannelColors.begin(), kChannelColors.end());
+    return palette;
+}
+
 void ComposeChannelView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas) {
     LoadChannelViewRegion(doc, view, canvas.Width(), canvas.Height());
     ComposeChannelViewLines(doc, view, canvas, 0, canvas.Height());

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "base/pixel_canvas.h"
 #include "base/zoom.h"
@@ -23,6 +24,10 @@ struct ViewState {
 inline constexpr std::array<COLORREF, MAX_CHANNELS> kChannelColors = {
     0x00000000, 0x00EFAE00, 0x008C00EC, 0x0000F2FF, 0x00F6CF6D, 0x00C19AF4,
     0x00646464, 0x00DE00DE, 0x00DE0064, 0x0000FFFF, 0x00C8FA00, 0x0000FA00};
+
+// Every colour the channel view's picture may hold: white, the marker grey and the channel
+// colours (14 in all, so an indexed PNG of 4 bits per pixel holds any picture of it).
+std::vector<COLORREF> ChannelViewPalette();
 
 // The picture of a draw, exactly as every target shows it (screen, printer, print preview,
 // the command-line export): the document reloads the region for the canvas's size at the
