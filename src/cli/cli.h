@@ -19,6 +19,7 @@ int RunHeaderCli(const QStringList& arguments);             // --header, --set-h
 int RunBitColumnsExportCli(const QStringList& arguments);   // --export-bitcolumns
 int RunPackCli(const QStringList& arguments);               // --pack
 int RunSeparationsExportCli(const QStringList& arguments);  // --export-separations
+int RunThumbnailCli(const QStringList& arguments);          // --thumbnail
 
 // The mode whose option the arguments give, as "--name" or "--name=VALUE" ("--export" is not
 // taken for "--export-bitcolumns"); null when they ask for the window.

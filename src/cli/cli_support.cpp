@@ -33,6 +33,8 @@ constexpr ModeEntry kModes[] = {
      &RunPackCli},
     {"--export-separations", "velmora --export-separations DIR RIPFILE",
      "one TIFF or PBM per channel of a RIP file", &RunSeparationsExportCli},
+    {"--thumbnail", "velmora --thumbnail SIZE INPUT OUTPUT",
+     "a PNG of the whole page for a file manager", &RunThumbnailCli},
 };
 
 const QString kExitCodesHelp = QStringLiteral(
@@ -87,6 +89,11 @@ void PrintError(const QString& message) {
     std::fprintf(stderr, "velmora: %s\n", qPrintable(message));
 }
 
+void StderrUserInteraction::Report(const std::string& text) {
+    PrintError(QString::fromStdString(text));
+    m_reported = true;
+}
+
 ModeCommandLine::ModeCommandLine(QString mode, const QString& description)
     : m_mode(std::move(mode)),
       m_helpOption(m_parser.addHelpOption()),
@@ -112,8 +119,8 @@ std::optional<int> ModeCommandLine::Parse(const QStringList& arguments,
         return kExitOk;
     }
     if (outputOption && (output.isEmpty() || output.startsWith(QLatin1Char('-')))) {
-        return UsageError(QStringLiteral("--%1 needs the name of %2.")
-                              .arg(outputOption->names().front(), outputName));
+        return UsageError(
+            QStringLiteral("--%1 needs %2.").arg(outputOption->names().front(), outputName));
     }
     return std::nullopt;
 }

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 #include "cli/cli.h"
+#include "rip/user_interaction.h"
 
 namespace velmora {
 
@@ -30,13 +32,12 @@ class ModeCommandLine {
 
     // An exit code when the command line is answered already: kExitOk after printing the help
     // or the version, kExitUsage after a usage error; nothing when the mode goes on.
-    // outputOption, when given, is the mode's option that names what it writes (`output`,
-    // as the usage error names it): "MODE --help" asks for help, not for a file named
-    // "--help", and any other value that begins with "-" is an option taken for the file
-    // name, refused as bad usage.
-    std::optional<int> Parse(const QStringList& arguments,
-                             const QCommandLineOption* outputOption = nullptr,
-                             const QString& output = QStringLiteral("the PNG file to write"));
+    // outputOption, when given, is the mode's option whose value the usage error calls
+    // `output`: "MODE --help" asks for help, not for a file named "--help", and any other
+    // value that begins with "-" is an option taken for the value, refused as bad usage.
+    std::optional<int> Parse(
+        const QStringList& arguments, const QCommandLineOption* outputOption = nullptr,
+        const QString& output = QStringLiteral("the name of the PNG file to write"));
     // The one positional argument, called `name` in the help; empty after a usage error when
     // there is none or more than one.
     std::optional<QString> OnePositional(const QString& name) const;
@@ -47,6 +48,26 @@ class ModeCommandLine {
     QCommandLineParser m_parser;
     QCommandLineOption m_helpOption;
     QCommandLineOption m_versionOption;
+};
+
+// For a mode that opens a document without a window: every message goes to stderr, no
+// dialog ever opens.
+class StderrUserInteraction : public IUserInteraction {
+  public:
+    bool Reported() const { return m_reported; }
+
+    std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
+    void ShowMessage(const std::string& text) override { Report(text); }
+    void ShowMessageAfterPaint(const std::string& text) override { Report(text); }
+    bool RunChannelLayoutDialog(ColorViewValues&) override { return false; }
+    void RunHeaderDialog(const std::string&, const std::function<void()>&) override {}
+    void SetCaption(const std::string&) override {}
+    void AddToRecentFiles(const std::string&) override {}
+
+  private:
+    void Report(const std::string& text);
+
+    bool m_reported = false;
 };
 
 // "WxH" (or "WXH") with each side an integer from 1 to 32767; empty when malformed.

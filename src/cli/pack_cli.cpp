@@ -45,8 +45,8 @@ int RunPackCli(const QStringList& arguments) {
                                  QStringLiteral("One image per channel, in channel order."),
                                  QStringLiteral("SEPARATION..."));
 
-    if (const std::optional<int> answered =
-            commandLine.Parse(arguments, &packOption, QStringLiteral("the RIP file to write")))
+    if (const std::optional<int> answered = commandLine.Parse(
+            arguments, &packOption, QStringLiteral("the name of the RIP file to write")))
         return *answered;
     PackOptions options;
     if (parser.isSet(dpiOption)) {

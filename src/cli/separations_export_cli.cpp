@@ -35,8 +35,8 @@ int RunSeparationsExportCli(const QStringList& arguments) {
     parser.addOptions({exportOption, formatOption, regionOption});
     parser.addPositionalArgument(QStringLiteral("RIPFILE"), QStringLiteral("The RIP file."));
 
-    if (const std::optional<int> answered =
-            commandLine.Parse(arguments, &exportOption, QStringLiteral("the folder to write to")))
+    if (const std::optional<int> answered = commandLine.Parse(
+            arguments, &exportOption, QStringLiteral("the name of the folder to write to")))
         return *answered;
     SeparationFormat format = SeparationFormat::kTiff;
     const QString formatText = parser.value(formatOption);

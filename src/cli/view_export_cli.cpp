@@ -19,28 +19,6 @@ namespace {
 constexpr int kDefaultWidth = 1024;
 constexpr int kDefaultHeight = 768;
 
-// The export has no window: every message goes to stderr, no dialog ever opens.
-class StderrUserInteraction : public IUserInteraction {
-  public:
-    bool Reported() const { return m_reported; }
-
-    std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
-    void ShowMessage(const std::string& text) override { Report(text); }
-    void ShowMessageAfterPaint(const std::string& text) override { Report(text); }
-    bool RunChannelLayoutDialog(ColorViewValues&) override { return false; }
-    void RunHeaderDialog(const std::string&, const std::function<void()>&) override {}
-    void SetCaption(const std::string&) override {}
-    void AddToRecentFiles(const std::string&) override {}
-
-  private:
-    void Report(const std::string& text) {
-        PrintError(QString::fromStdString(text));
-        m_reported = true;
-    }
-
-    bool m_reported = false;
-};
-
 // "1", "2", "0.5", "0.25" or "1/16": a power of two from kMinZoom to kMaxZoom.
 std::optional<float> ParseZoom(const QString& text) {
     static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,8}(\\.[0-9]{1,8})?$"));

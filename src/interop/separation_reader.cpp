@@ -1,5 +1,6 @@
 #include "interop/separation_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -22,20 +23,44 @@ class NetpbmReader final : public SeparationReader {
 
     bool ReadLine(uint8_t* line) override {
         const int64_t bytes = LineBytes();
-        const int64_t got = m_file.ReadAt(m_offset, line, bytes);
-        if (got != bytes) {
-            m_error = got < 0 ? "read error" : "the file ends before its last line";
+        if (m_held - m_used < bytes && !Refill(bytes))
             return false;
-        }
-        m_offset += bytes;
+        std::memcpy(line, m_buffer.data() + m_used, static_cast<size_t>(bytes));
+        m_used += bytes;
         if (m_kind == Kind::kDots && m_width % 8 != 0)
             line[bytes - 1] &= static_cast<uint8_t>(0xFF00u >> (m_width % 8));
         return true;
     }
 
   private:
+    // Reads whole lines ahead, as many as fit kReadAhead (one at least): one read call per
+    // block instead of one per line.
+    bool Refill(int64_t bytes) {
+        const int64_t lines = std::max<int64_t>(1, kReadAhead / bytes);
+        const int64_t linesLeft = m_height - m_linesRead;
+        const int64_t want = std::min(lines, std::max<int64_t>(linesLeft, 1)) * bytes;
+        m_buffer.resize(static_cast<size_t>(want));
+        const int64_t got = m_file.ReadAt(m_offset, m_buffer.data(), want);
+        if (got < bytes) {
+            m_error = got < 0 ? "read error" : "the file ends before its last line";
+            return false;
+        }
+        const int64_t whole = got / bytes;
+        m_offset += whole * bytes;
+        m_linesRead += whole;
+        m_held = whole * bytes;
+        m_used = 0;
+        return true;
+    }
+
+    static constexpr int64_t kReadAhead = 256 << 10;
+
     ReadableFile& m_file;
     int64_t m_offset;
+    int64_t m_linesRead = 0;
+    std::vector<uint8_t> m_buffer;
+    int64_t m_held = 0;
+    int64_t m_used = 0;
 };
 
 // Parses the header's numbers from the first bytes of the file.

@@ -9,7 +9,8 @@
 
 namespace velmora {
 
-// One ink's picture, read line by line so that a page of any size needs a line of memory:
+// One ink's picture, read line by line so that a page of any size needs a few lines of memory
+// (Netpbm reads ahead up to 256 KiB, libtiff holds a strip):
 // a PBM (P4), a PGM (P5, maxval at most 255) or a TIFF libtiff reads (strips, one sample per
 // pixel, any compression it knows).
 class SeparationReader {
