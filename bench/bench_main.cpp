@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     velmora::bench::RegisterRewriteBenchmarks();
     velmora::bench::RegisterInkStatsBenchmarks();
     velmora::bench::RegisterReadoutBenchmarks();
+    velmora::bench::RegisterInteropBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -57,5 +57,6 @@ void RegisterBitColumnBenchmarks();
 void RegisterRewriteBenchmarks();
 void RegisterInkStatsBenchmarks();
 void RegisterReadoutBenchmarks();
+void RegisterInteropBenchmarks();
 
 }  // namespace velmora::bench

@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "fuzz_input.h"
 #include "rip_file_builder.h"
+#include "separation_files.h"
 
 namespace {
 
@@ -232,6 +234,47 @@ void ProbeSeeds(const std::string& root) {
 
 }  // namespace
 
+// A separation file written by the tests' writers, laid out as the reader targets take it: the
+// prefix choice, then the file without the signature that the target puts back.
+std::vector<uint8_t> SeparationSeed(const std::function<void(const std::string&)>& write,
+                                    uint8_t choice, size_t signatureLength) {
+    velmora::test::TempDir dir;
+    const std::string path = dir.File("seed");
+    write(path);
+    const std::vector<uint8_t> file = velmora::test::ReadWholeFile(path);
+    return FuzzInputWriter()
+        .U8(choice)
+        .Bytes(std::vector<uint8_t>(file.begin() + static_cast<long>(signatureLength), file.end()))
+        .Result();
+}
+
+void SeparationReaderSeeds(const std::string& root) {
+    using velmora::test::RandomSeparation;
+    SeedFolder netpbm(root, "pbm_reader");
+    const auto dots = RandomSeparation(13, 5, 1, 1);
+    const auto levels = RandomSeparation(7, 4, 2, 3);
+    netpbm.Add(
+        SeparationSeed([&](const std::string& p) { velmora::test::WritePbm(p, dots); }, 1, 2));
+    netpbm.Add(SeparationSeed([&](const std::string& p) { velmora::test::WritePbm(p, dots, true); },
+                              1, 2));
+    netpbm.Add(
+        SeparationSeed([&](const std::string& p) { velmora::test::WritePgm(p, levels, 3); }, 0, 2));
+    SeedFolder tiff(root, "tiff_reader");
+    for (const int compression : {1, 4, 5, 8, 32773}) {
+        velmora::test::TiffWriteOptions options;
+        options.compression = compression;
+        options.xResolution = 720.0f;
+        options.yResolution = 360.0f;
+        tiff.Add(SeparationSeed(
+            [&](const std::string& p) { velmora::test::WriteTiff(p, dots, options); }, 1, 4));
+    }
+    velmora::test::TiffWriteOptions grey;
+    grey.bits = 8;
+    grey.photometric = 1;
+    tiff.Add(SeparationSeed(
+        [&](const std::string& p) { velmora::test::WriteTiff(p, levels, grey); }, 1, 4));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
@@ -245,5 +288,6 @@ int main(int argc, char** argv) {
     RipDrawSeeds(root);
     InkReportSeeds(root);
     ProbeSeeds(root);
+    SeparationReaderSeeds(root);
     return 0;
 }

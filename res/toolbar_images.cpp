@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "res/resource.h"
 
@@ -150,13 +152,17 @@ const std::array kToolbarImages = {
                   "................", "................", "................"}},
 };
 
-// The application icon: four ink channels' dots overlaid, as the viewer shows them.
-QPixmap DrawApplicationIcon(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::white);
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(Qt::black, size / 16.0));
-    painter.drawRect(QRectF(0.5, 0.5, size - 1.0, size - 1.0));
+// The application icon's shapes for a picture of size x size: a black frame and four ink
+// channels' dots overlaid, as the viewer shows them. The window's icon and the desktop's
+// (PNG and SVG) are all drawn from this one list.
+struct IconRect {
+    double x, y, width, height;
+    QColor colour;
+    bool outline;  // a frame of pen width size / 16, else filled
+};
+
+std::vector<IconRect> ApplicationIconShapes(int size) {
+    std::vector<IconRect> shapes = {{0.5, 0.5, size - 1.0, size - 1.0, Qt::black, true}};
     const std::array<QColor, 4> inks = {QColor(0, 0, 0), QColor(0, 255, 255), QColor(255, 0, 255),
                                         QColor(255, 255, 0)};
     const int cell = size / 8;
@@ -165,12 +171,12 @@ QPixmap DrawApplicationIcon(int size) {
             for (int column = 1; column < 7; ++column) {
                 if ((row * 3 + column * 5 + ink * 7) % 4 != 0)
                     continue;
-                painter.fillRect(column * cell + (ink % 2), row * cell + (ink / 2), cell - 1,
-                                 cell - 1, inks[ink]);
+                shapes.push_back({double(column * cell + (ink % 2)), double(row * cell + (ink / 2)),
+                                  cell - 1.0, cell - 1.0, inks[ink], false});
             }
         }
     }
-    return pixmap;
+    return shapes;
 }
 
 }  // namespace
@@ -203,8 +209,56 @@ QIcon LoadIconResource(int32_t id) {
         return {};
     QIcon icon;
     for (int size : {16, 32, 48})
-        icon.addPixmap(DrawApplicationIcon(size));
+        icon.addPixmap(QPixmap::fromImage(DrawApplicationIcon(size)));
     return icon;
+}
+
+QImage DrawApplicationIcon(int size) {
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (const IconRect& shape : ApplicationIconShapes(size)) {
+        const QRectF rect(shape.x, shape.y, shape.width, shape.height);
+        if (shape.outline) {
+            painter.setPen(QPen(shape.colour, size / 16.0));
+            painter.drawRect(rect);
+        } else {
+            painter.fillRect(rect, shape.colour);
+        }
+    }
+    return image;
+}
+
+std::string ApplicationIconSvg() {
+    constexpr int kSize = 48;
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"48\" height=\"48\" "
+        "viewBox=\"0 0 48 48\">\n"
+        "<rect x=\"0\" y=\"0\" width=\"48\" height=\"48\" fill=\"#ffffff\"/>\n";
+    for (const IconRect& shape : ApplicationIconShapes(kSize)) {
+        const QString colour = shape.colour.name();
+        const QString rect =
+            shape.outline
+                ? QStringLiteral(
+                      "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"none\" "
+                      "stroke=\"%5\" stroke-width=\"%6\"/>\n")
+                      .arg(shape.x)
+                      .arg(shape.y)
+                      .arg(shape.width)
+                      .arg(shape.height)
+                      .arg(colour)
+                      .arg(kSize / 16.0)
+                : QStringLiteral(
+                      "<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"%5\"/>\n")
+                      .arg(shape.x)
+                      .arg(shape.y)
+                      .arg(shape.width)
+                      .arg(shape.height)
+                      .arg(colour);
+        svg += rect.toStdString();
+    }
+    return svg + "</svg>\n";
 }
 
 }  // namespace velmora::res

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <cstdint>
 #include <span>
+#include <string>
 
 // The main toolbar (resource 128) and the program's icons, drawn by code.
 namespace velmora::res {
@@ -18,5 +19,9 @@ std::span<const int32_t> MainToolbarButtons();
 QImage DrawToolbarImage(int32_t commandId);
 // Icon resource 128, the application icon; a null icon for any other id.
 QIcon LoadIconResource(int32_t id);
+// The application icon at size x size pixels, as the window and the desktop show it.
+QImage DrawApplicationIcon(int size);
+// The same drawing as a scalable SVG document, with the geometry of the 48-pixel icon.
+std::string ApplicationIconSvg();
 
 }  // namespace velmora::res

@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -103,6 +106,46 @@ class PosixInPlaceFile final : public InPlaceFile {
     int m_fd;
 };
 
+class PosixWritableFile final : public WritableFile {
+  public:
+    explicit PosixWritableFile(int fd) : m_fd(fd) {}
+    ~PosixWritableFile() override { Close(); }
+
+    bool WriteAt(int64_t offset, const void* buffer, int64_t count) override {
+        if (m_fd < 0 || offset < 0 || count < 0)
+            return false;
+        const auto* in = static_cast<const char*>(buffer);
+        int64_t done = 0;
+        while (done < count) {
+            const ssize_t put = ::pwrite(m_fd, in + done, static_cast<size_t>(count - done),
+                                         static_cast<off_t>(offset + done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            done += put;
+        }
+        return true;
+    }
+
+    int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
+        return m_fd < 0 ? -1 : ReadFully(m_fd, offset, buffer, count);
+    }
+
+    bool SyncData() override { return m_fd >= 0 && ::fdatasync(m_fd) == 0; }
+
+    bool Close() override {
+        if (m_fd < 0)
+            return true;
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int m_fd;
+};
+
 FileSystem* g_override = nullptr;
 
 }  // namespace
@@ -142,6 +185,31 @@ std::unique_ptr<InPlaceFile> PosixFileSystem::OpenInPlace(const std::string& pat
     return std::make_unique<PosixInPlaceFile>(fd);
 }
 
+std::unique_ptr<WritableFile> PosixFileSystem::CreateExclusive(const std::string& path,
+                                                               uint32_t permissions) {
+    if (path.empty())
+        return nullptr;
+    // O_EXCL with O_CREAT never follows a link planted at the path, nor opens what is there.
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0)
+        return nullptr;
+    // The mode given to open is masked by the umask; the file gets exactly what was asked.
+    if (::fchmod(fd, static_cast<mode_t>(permissions & 07777)) != 0) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return nullptr;
+    }
+    return std::make_unique<PosixWritableFile>(fd);
+}
+
+bool PosixFileSystem::Rename(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool PosixFileSystem::Remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
+
 std::optional<FileStatus> PosixFileSystem::Stat(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
@@ -160,6 +228,53 @@ std::string AbsolutePath(const std::string& path) {
     if (folded.size() > 1 && folded.back() == '/')
         folded.pop_back();
     return folded;
+}
+
+ReplacingFile::ReplacingFile(FileSystem& fileSystem, std::string path, std::string temporary,
+                             std::unique_ptr<WritableFile> file)
+    : m_fileSystem(fileSystem),
+      m_path(std::move(path)),
+      m_temporary(std::move(temporary)),
+      m_file(std::move(file)) {}
+
+std::unique_ptr<ReplacingFile> ReplacingFile::Begin(FileSystem& fileSystem, const std::string& path,
+                                                    uint32_t permissions) {
+    if (path.empty() || path.back() == '/')
+        return nullptr;
+    const size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    // A hidden name that no other writer picks; a clash (a file left by a killed run, or
+    // planted) only moves on to the next name.
+    static std::atomic<uint32_t> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temporary = folder + "." + name + "." + std::to_string(::getpid()) + "." +
+                                      std::to_string(serial++) + ".tmp";
+        if (auto file = fileSystem.CreateExclusive(temporary, permissions)) {
+            return std::unique_ptr<ReplacingFile>(
+                new ReplacingFile(fileSystem, path, temporary, std::move(file)));
+        }
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+ReplacingFile::~ReplacingFile() {
+    if (!m_committed) {
+        m_file->Close();
+        m_fileSystem.Remove(m_temporary);
+    }
+}
+
+bool ReplacingFile::Commit() {
+    const bool synced = m_file->SyncData();
+    const bool closed = m_file->Close();
+    if (!synced || !closed || !m_fileSystem.Rename(m_temporary, m_path))
+        return false;
+    m_committed = true;
+    return true;
 }
 
 FileSystem& DefaultFileSystem() {

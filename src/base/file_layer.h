@@ -58,6 +58,24 @@ class InPlaceFile {
     virtual bool Close() = 0;
 };
 
+// A file this process created and writes alone; see FileSystem::CreateExclusive.
+class WritableFile {
+  public:
+    WritableFile() = default;
+    virtual ~WritableFile() = default;
+    WritableFile(const WritableFile&) = delete;
+    WritableFile& operator=(const WritableFile&) = delete;
+    // Writes all `count` bytes at `offset`, retrying short and interrupted writes. False on
+    // any error, a negative offset or count; some of the bytes may have been stored then.
+    virtual bool WriteAt(int64_t offset, const void* buffer, int64_t count) = 0;
+    // As ReadableFile::ReadAt: what was written so far reads back.
+    virtual int64_t ReadAt(int64_t offset, void* buffer, int64_t count) = 0;
+    // Forces the written data, and the metadata needed to read it back, to the device.
+    virtual bool SyncData() = 0;
+    // False when the close reports an error. Further calls are no-ops.
+    virtual bool Close() = 0;
+};
+
 class FileSystem {
   public:
     virtual ~FileSystem() = default;
@@ -67,6 +85,14 @@ class FileSystem {
     // in place. Null when it cannot be opened so, and for anything but a regular file; the
     // open neither blocks on a FIFO nor makes a terminal the controlling one.
     virtual std::unique_ptr<InPlaceFile> OpenInPlace(const std::string& path) = 0;
+    // Creates a file that must not exist yet, with exactly `permissions` whatever the umask;
+    // a file or a link planted at `path` is never followed nor replaced. Null on failure,
+    // with nothing left behind.
+    virtual std::unique_ptr<WritableFile> CreateExclusive(const std::string& path,
+                                                          uint32_t permissions) = 0;
+    // Atomically puts `from` in the place of `to` (same file system); false leaves both.
+    virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    virtual bool Remove(const std::string& path) = 0;
     // Follows symbolic links.
     virtual std::optional<FileStatus> Stat(const std::string& path) = 0;
 };
@@ -75,7 +101,39 @@ class PosixFileSystem : public FileSystem {
   public:
     std::unique_ptr<ReadableFile> OpenRead(const std::string& path) override;
     std::unique_ptr<InPlaceFile> OpenInPlace(const std::string& path) override;
+    std::unique_ptr<WritableFile> CreateExclusive(const std::string& path,
+                                                  uint32_t permissions) override;
+    bool Rename(const std::string& from, const std::string& to) override;
+    bool Remove(const std::string& path) override;
     std::optional<FileStatus> Stat(const std::string& path) override;
+};
+
+// A new file that takes the place of `path` only when it is complete: written to a
+// temporary file beside it (so the rename stays on one file system), forced to the device,
+// then renamed over `path`. Until Commit, and whenever Commit fails, `path` is left as it
+// was and the temporary file is removed. The new file has exactly `permissions`.
+class ReplacingFile {
+  public:
+    // Null when no temporary file can be created in the folder of `path`.
+    static std::unique_ptr<ReplacingFile> Begin(FileSystem& fileSystem, const std::string& path,
+                                                uint32_t permissions);
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    WritableFile& File() { return *m_file; }
+    // Syncs, closes and renames; false (with the temporary file removed) when any step fails.
+    bool Commit();
+
+  private:
+    ReplacingFile(FileSystem& fileSystem, std::string path, std::string temporary,
+                  std::unique_ptr<WritableFile> file);
+
+    FileSystem& m_fileSystem;
+    std::string m_path;
+    std::string m_temporary;
+    std::unique_ptr<WritableFile> m_file;
+    bool m_committed = false;
 };
 
 // `path` made absolute against the current folder with "." and ".." folded away, byte for

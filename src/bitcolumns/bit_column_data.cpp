@@ -144,7 +144,11 @@ void DrawBitColumns(const BitColumnData& data, PixelCanvas& clientCanvas) {
     constexpr int32_t kBytesPerPass = 8;
     std::array<std::array<uint8_t, kBytesPerPass>, kMaxBitColumns> gathered;
     std::array<std::array<uint8_t, kMaxBitColumns>, kBytesPerPass> planes;
-    for (int32_t top = 0; columns > 0 && top < imageBottom; top += 8 * kBytesPerPass) {
+    // Only the passes over the canvas's lines: a band of a taller picture draws its own.
+    const int32_t firstLine = clientCanvas.FirstLine();
+    const int32_t endLine = std::min(clientCanvas.EndLine(), imageBottom);
+    const int32_t firstPass = firstLine / (8 * kBytesPerPass) * (8 * kBytesPerPass);
+    for (int32_t top = firstPass; columns > 0 && top < endLine; top += 8 * kBytesPerPass) {
         const int64_t firstByte = top / 8;
         const int64_t held = std::clamp<int64_t>(stride - firstByte, 0, kBytesPerPass);
         for (int64_t i = 0; i < columns; ++i) {
@@ -157,8 +161,8 @@ void DrawBitColumns(const BitColumnData& data, PixelCanvas& clientCanvas) {
             for (int64_t i = 0; i < columns; ++i)
                 planes[k][i] = gathered[i][k];
         }
-        const int32_t rows = std::min(8 * kBytesPerPass, imageBottom - top);
-        for (int32_t r = 0; r < rows; ++r) {
+        const int32_t rows = std::min(8 * kBytesPerPass, endLine - top);
+        for (int32_t r = std::max(0, firstLine - top); r < rows; ++r) {
             const uint8_t* plane = planes[r / 8].data();
             const auto mask = static_cast<uint8_t>(0x80u >> (r % 8));
             uint32_t* row = clientCanvas.Row(top + r);

@@ -84,7 +84,12 @@ std::string DescribeBitColumnRefusal(BitColumnRefusal refusal, const BitColumnDa
 // from 8 * m_rowBytes down when the client is taller. Everything is clipped to the canvas;
 // a canvas taller than 8 x kMaxShownRowBytes shows clear bits below that.
 // Never more than kMaxBitColumns columns; columns whose bytes lie outside m_data (only
-// possible in hand-made data) are not drawn.
+// possible in hand-made data) are not drawn. A band of a taller picture (PixelCanvas::Band)
+// gets its lines of the whole picture; bands may be drawn on several threads at once.
 void DrawBitColumns(const BitColumnData& data, PixelCanvas& clientCanvas);
+
+// Every colour the picture may hold.
+inline constexpr COLORREF kBitColumnColours[] = {kBitColumnBackground, kBitColumnClearBit,
+                                                 kBitColumnSetBit, kBitColumnStrip};
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 #include "bitcolumns/bit_column_wnd.h"
 #include "bitcolumns/parse_field_number.h"
 #include "cli/cli_support.h"
+#include "interop/png_writer.h"
 
 namespace velmora {
 
@@ -68,9 +69,16 @@ int RunBitColumnsExportCli(const QStringList& arguments) {
             *file, QString::fromStdString(DescribeBitColumnRefusal(refusal, data))));
         return kExitRefused;
     }
-    PixelCanvas canvas(client.width(), client.height());
-    DrawBitColumns(data, canvas);
-    return SaveCanvasPng(canvas, out) ? kExitOk : kExitRefused;
+    // Drawn and compressed band by band, so that no picture of the whole size is held.
+    const std::optional<std::string> failure = WritePngInBands(
+        DefaultFileSystem(), QFile::encodeName(out).toStdString(), client.width(), client.height(),
+        std::vector<COLORREF>(std::begin(kBitColumnColours), std::end(kBitColumnColours)),
+        [&](PixelCanvas& band, int32_t, int32_t) { DrawBitColumns(data, band); });
+    if (failure) {
+        PrintError(QString::fromStdString(*failure));
+        return kExitRefused;
+    }
+    return kExitOk;
 }
 
 }  // namespace velmora

@@ -14,11 +14,14 @@ inline constexpr int kExitUsage = 2;    // bad usage
 // its messages on stderr and returns its exit code; each calls the core functions of its
 // feature.
 using CliMode = int (*)(const QStringList& arguments);
-int RunViewExportCli(const QStringList& arguments);        // --export
-int RunHeaderCli(const QStringList& arguments);            // --header, --set-header
-int RunBitColumnsExportCli(const QStringList& arguments);  // --export-bitcolumns
-int RunReportCli(const QStringList& arguments);            // --report
-int RunProbeCli(const QStringList& arguments);             // --probe
+int RunViewExportCli(const QStringList& arguments);         // --export
+int RunHeaderCli(const QStringList& arguments);             // --header, --set-header
+int RunBitColumnsExportCli(const QStringList& arguments);   // --export-bitcolumns
+int RunReportCli(const QStringList& arguments);             // --report
+int RunProbeCli(const QStringList& arguments);              // --probe
+int RunPackCli(const QStringList& arguments);               // --pack
+int RunSeparationsExportCli(const QStringList& arguments);  // --export-separations
+int RunThumbnailCli(const QStringList& arguments);          // --thumbnail
 
 // The mode whose option the arguments give, as "--name" or "--name=VALUE" ("--export" is not
 // taken for "--export-bitcolumns"); null when they ask for the window.

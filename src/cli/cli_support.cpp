@@ -1,13 +1,13 @@
 #include "cli/cli_support.h"
 
-#include <QImage>
+#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
+#include "interop/png_writer.h"
 #include "res/resource.h"
 #include "res/strings.h"
-#include "widgets/canvas_image.h"
 #include "widgets/number_text_qt.h"
 
 namespace velmora {
@@ -33,6 +33,12 @@ constexpr ModeEntry kModes[] = {
      &RunReportCli},
     {"--probe", "velmora --probe RIPFILE X,Y [--json]",
      "every channel's bit, file offset and mask at one dot", &RunProbeCli},
+    {"--pack", "velmora --pack OUT.rip SEPARATION...", "a RIP file from 1-bit separations",
+     &RunPackCli},
+    {"--export-separations", "velmora --export-separations DIR RIPFILE",
+     "one TIFF or PBM per channel of a RIP file", &RunSeparationsExportCli},
+    {"--thumbnail", "velmora --thumbnail SIZE INPUT OUTPUT",
+     "a PNG of the whole page for a file manager", &RunThumbnailCli},
 };
 
 const QString kExitCodesHelp = QStringLiteral(
@@ -87,6 +93,11 @@ void PrintError(const QString& message) {
     std::fprintf(stderr, "velmora: %s\n", qPrintable(message));
 }
 
+void StderrUserInteraction::Report(const std::string& text) {
+    PrintError(QString::fromStdString(text));
+    m_reported = true;
+}
+
 ModeCommandLine::ModeCommandLine(QString mode, const QString& description)
     : m_mode(std::move(mode)),
       m_helpOption(m_parser.addHelpOption()),
@@ -96,7 +107,8 @@ ModeCommandLine::ModeCommandLine(QString mode, const QString& description)
 }
 
 std::optional<int> ModeCommandLine::Parse(const QStringList& arguments,
-                                          const QCommandLineOption* outputOption) {
+                                          const QCommandLineOption* outputOption,
+                                          const QString& outputName) {
     if (!m_parser.parse(arguments))
         return UsageError(m_parser.errorText());
     const QString output = outputOption ? m_parser.value(*outputOption) : QString();
@@ -111,8 +123,8 @@ std::optional<int> ModeCommandLine::Parse(const QStringList& arguments,
         return kExitOk;
     }
     if (outputOption && (output.isEmpty() || output.startsWith(QLatin1Char('-')))) {
-        return UsageError(QStringLiteral("--%1 needs the name of the PNG file to write.")
-                              .arg(outputOption->names().front()));
+        return UsageError(
+            QStringLiteral("--%1 needs %2.").arg(outputOption->names().front(), outputName));
     }
     return std::nullopt;
 }
@@ -147,8 +159,10 @@ std::optional<QSize> ParseClientSize(const QString& text) {
 }
 
 bool SaveCanvasPng(const PixelCanvas& canvas, const QString& path) {
-    if (!WrapCanvas(canvas).save(path, "PNG")) {
-        PrintError(QStringLiteral("cannot write %1").arg(path));
+    const std::optional<std::string> refusal =
+        WriteCanvasPng(DefaultFileSystem(), QFile::encodeName(path).toStdString(), canvas);
+    if (refusal) {
+        PrintError(QString::fromStdString(*refusal));
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 #include "cli/cli.h"
 #include "rip/user_interaction.h"
@@ -30,10 +31,7 @@ class StderrUserInteraction : public IUserInteraction {
     void AddToRecentFiles(const std::string&) override {}
 
   private:
-    void Report(const std::string& text) {
-        PrintError(QString::fromStdString(text));
-        m_reported = true;
-    }
+    void Report(const std::string& text);
 
     bool m_reported = false;
 };
@@ -53,11 +51,12 @@ class ModeCommandLine {
 
     // An exit code when the command line is answered already: kExitOk after printing the help
     // or the version, kExitUsage after a usage error; nothing when the mode goes on.
-    // outputOption, when given, is the mode's option that names the PNG file to write:
-    // "MODE --help" asks for help, not for a file named "--help", and any other value that
-    // begins with "-" is an option taken for the file name, refused as bad usage.
-    std::optional<int> Parse(const QStringList& arguments,
-                             const QCommandLineOption* outputOption = nullptr);
+    // outputOption, when given, is the mode's option whose value the usage error calls
+    // `output`: "MODE --help" asks for help, not for a file named "--help", and any other
+    // value that begins with "-" is an option taken for the value, refused as bad usage.
+    std::optional<int> Parse(
+        const QStringList& arguments, const QCommandLineOption* outputOption = nullptr,
+        const QString& output = QStringLiteral("the name of the PNG file to write"));
     // The one positional argument, called `name` in the help; empty after a usage error when
     // there is none or more than one.
     std::optional<QString> OnePositional(const QString& name) const;

@@ -6,6 +6,8 @@
 
 #include "base/pixel_canvas.h"
 #include "cli/cli_support.h"
+#include "interop/png_writer.h"
+#include "rip/user_interaction.h"
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
 #include "widgets/number_text_qt.h"
@@ -192,12 +194,23 @@ int RunViewExportCli(const QStringList& arguments) {
             doc.m_viewOffsetY[slot] = offset->second;
         }
     }
-    PixelCanvas canvas(request->clientSize.width(), request->clientSize.height());
-    ComposeChannelView(doc, request->view, canvas);
+    const int32_t width = request->clientSize.width();
+    const int32_t height = request->clientSize.height();
+    LoadChannelViewRegion(doc, request->view, width, height);
     // A region that could not be read was reported; its picture would not be the file's.
     if (ui.Reported())
         return kExitRefused;
-    return SaveCanvasPng(canvas, request->outputPath) ? kExitOk : kExitRefused;
+    // Composed and compressed band by band, so that no picture of the whole size is held.
+    const std::optional<std::string> refusal = WritePngInBands(
+        DefaultFileSystem(), QFile::encodeName(request->outputPath).toStdString(), width, height,
+        ChannelViewPalette(), [&](PixelCanvas& band, int32_t firstLine, int32_t endLine) {
+            ComposeChannelViewLines(doc, request->view, band, firstLine, endLine);
+        });
+    if (refusal) {
+        PrintError(QString::fromStdString(*refusal));
+        return kExitRefused;
+    }
+    return kExitOk;
 }
 
 }  // namespace velmora

@@ -1,5 +1,8 @@
-# Installs the build into an empty PREFIX and checks that the desktop file's Exec names a
-# program installed beside it. Run with -DBUILD_DIR=... -DPREFIX=... -P.
+# Installs the build into an empty PREFIX and checks every file the desktop needs: the program
+# the desktop file starts, the desktop file (desktop-file-validate), the RIP file type
+# (xmllint, then update-mime-database, whose database must map *.rip to it), the icons, the
+# man page, and the thumbnailer, run as its Exec line says. Run with -DBUILD_DIR=...
+# -DPREFIX=... -P.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -7,21 +10,136 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed (${result}):\n${output}")
 endif()
 
-set(desktop "${PREFIX}/share/applications/velmora.desktop")
-if(NOT EXISTS "${desktop}")
-    message(FATAL_ERROR "not installed: ${desktop}")
-endif()
+function(require_file path)
+    if(NOT EXISTS "${path}" OR IS_DIRECTORY "${path}")
+        message(FATAL_ERROR "not installed: ${path}")
+    endif()
+endfunction()
+
+# Runs a command that must succeed; its output goes to the variable `out` when given.
+function(run_checked)
+    cmake_parse_arguments(ARG "" "OUTPUT" "COMMAND" ${ARGN})
+    execute_process(COMMAND ${ARG_COMMAND} RESULT_VARIABLE result OUTPUT_VARIABLE text
+        ERROR_VARIABLE text)
+    if(NOT result EQUAL 0)
+        string(REPLACE ";" " " shown "${ARG_COMMAND}")
+        message(FATAL_ERROR "${shown} failed (${result}):\n${text}")
+    endif()
+    if(ARG_OUTPUT)
+        set(${ARG_OUTPUT} "${text}" PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(require_tool variable name package)
+    find_program(${variable} ${name})
+    if(NOT ${variable})
+        message(FATAL_ERROR "${name} is missing: install Debian's ${package} (scripts/setup.sh)")
+    endif()
+endfunction()
+
+set(share "${PREFIX}/share")
+set(desktop "${share}/applications/velmora.desktop")
+set(mime "${share}/mime/packages/velmora.xml")
+set(thumbnailer "${share}/thumbnailers/velmora.thumbnailer")
+set(man_page "${share}/man/man1/velmora.1")
+foreach(path "${desktop}" "${mime}" "${thumbnailer}" "${man_page}"
+        "${share}/icons/hicolor/scalable/apps/velmora.svg")
+    require_file("${path}")
+endforeach()
+foreach(size 16 24 32 48 64 128 256)
+    foreach(icon "apps/velmora.png" "mimetypes/application-x-velmora-rip.png")
+        set(png "${share}/icons/hicolor/${size}x${size}/${icon}")
+        require_file("${png}")
+        # The PNG's IHDR holds its width and height at bytes 16 to 23.
+        file(READ "${png}" ihdr OFFSET 16 LIMIT 8 HEX)
+        string(SUBSTRING "${ihdr}" 0 8 width)
+        string(SUBSTRING "${ihdr}" 8 8 height)
+        math(EXPR width "0x${width}")
+        math(EXPR height "0x${height}")
+        if(NOT width EQUAL size OR NOT height EQUAL size)
+            message(FATAL_ERROR "${png} is ${width} x ${height}, not ${size} x ${size}")
+        endif()
+    endforeach()
+endforeach()
+
+# The program the desktop file starts, beside it.
 file(STRINGS "${desktop}" exec REGEX "^Exec=")
 string(REGEX REPLACE "^Exec=([^ ]+).*" "\\1" program "${exec}")
 if(program STREQUAL "")
     message(FATAL_ERROR "${desktop} has no Exec line")
 endif()
 set(installed "${PREFIX}/bin/${program}")
-if(NOT EXISTS "${installed}" OR IS_DIRECTORY "${installed}")
-    message(FATAL_ERROR "the desktop file starts '${program}', which is not installed as ${installed}")
+require_file("${installed}")
+run_checked(COMMAND "${installed}" --version OUTPUT version)
+if(NOT version MATCHES "^VELMORA ")
+    message(FATAL_ERROR "${installed} --version gave: ${version}")
 endif()
-execute_process(COMMAND "${installed}" --version RESULT_VARIABLE result OUTPUT_VARIABLE version)
-if(NOT result EQUAL 0 OR NOT version MATCHES "^VELMORA ")
-    message(FATAL_ERROR "${installed} --version gave ${result}: ${version}")
+file(STRINGS "${desktop}" types REGEX "^MimeType=")
+if(NOT types MATCHES "^MimeType=(.*\\;)?application/x-velmora-rip\\\\;")
+    message(FATAL_ERROR "${desktop} does not open application/x-velmora-rip: ${types}")
+endif()
+
+require_tool(desktop_file_validate desktop-file-validate desktop-file-utils)
+run_checked(COMMAND "${desktop_file_validate}" "${desktop}" OUTPUT complaints)
+if(NOT complaints STREQUAL "")
+    message(FATAL_ERROR "desktop-file-validate ${desktop}:\n${complaints}")
+endif()
+
+require_tool(xmllint xmllint libxml2-utils)
+run_checked(COMMAND "${xmllint}" --noout "${mime}")
+run_checked(COMMAND "${xmllint}" --noout "${share}/icons/hicolor/scalable/apps/velmora.svg")
+require_tool(update_mime_database update-mime-database shared-mime-info)
+# It warns of a folder outside XDG_DATA_DIRS, where a desktop would not look.
+run_checked(COMMAND "${CMAKE_COMMAND}" -E env "XDG_DATA_DIRS=${share}:/usr/share"
+    "${update_mime_database}" "${share}/mime" OUTPUT complaints)
+if(NOT complaints STREQUAL "")
+    message(FATAL_ERROR "update-mime-database ${share}/mime:\n${complaints}")
+endif()
+file(STRINGS "${share}/mime/globs2" globs REGEX "application/x-velmora-rip")
+if(NOT globs MATCHES ":application/x-velmora-rip:\\*\\.rip")
+    message(FATAL_ERROR "the MIME database maps no *.rip to application/x-velmora-rip: ${globs}")
+endif()
+
+# The man page names every mode the program's help lists.
+file(READ "${man_page}" page)
+execute_process(COMMAND "${installed}" --help OUTPUT_VARIABLE help)
+string(REGEX MATCHALL "\n  velmora --[a-z-]+" modes "${help}")
+foreach(mode IN LISTS modes)
+    string(REGEX REPLACE ".*velmora " "" mode "${mode}")
+    # Every minus sign of it as troff writes one.
+    string(REPLACE "-" "\\-" heading "${mode}")
+    string(FIND "${page}" "\n.SH \"${heading}\"\n" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${man_page} has no section for ${mode}")
+    endif()
+endforeach()
+
+# The thumbnailer, run as a file manager runs it: Exec with %s, %i and %o filled in, the
+# program found on PATH in the prefix. Its input is a RIP file packed from a PBM whose bytes
+# are all printable, so that this script can write it.
+set(work "${PREFIX}/thumbnail-check")
+file(MAKE_DIRECTORY "${work}")
+file(WRITE "${work}/ink.pbm" "P4\n16 4\nUUUU****UUUU****")
+run_checked(COMMAND "${installed}" --pack "${work}/page.rip" "${work}/ink.pbm")
+file(STRINGS "${thumbnailer}" thumbnail_exec REGEX "^Exec=")
+file(STRINGS "${thumbnailer}" try_exec REGEX "^TryExec=")
+if(NOT try_exec STREQUAL "TryExec=${program}")
+    message(FATAL_ERROR "${thumbnailer}: ${try_exec}, not the program ${program}")
+endif()
+string(REGEX REPLACE "^Exec=" "" command "${thumbnail_exec}")
+string(REPLACE "%s" "128" command "${command}")
+string(REPLACE "%i" "${work}/page.rip" command "${command}")
+string(REPLACE "%o" "${work}/thumbnail.png" command "${command}")
+separate_arguments(command UNIX_COMMAND "${command}")
+run_checked(COMMAND "${CMAKE_COMMAND}" -E env "PATH=${PREFIX}/bin:$ENV{PATH}" ${command})
+file(READ "${work}/thumbnail.png" signature LIMIT 8 HEX)
+file(READ "${work}/thumbnail.png" ihdr OFFSET 16 LIMIT 8 HEX)
+string(SUBSTRING "${ihdr}" 0 8 width)
+string(SUBSTRING "${ihdr}" 8 8 height)
+math(EXPR width "0x${width}")
+math(EXPR height "0x${height}")
+# A 16 x 4 page at the largest zoom that fits 128 pixels: 8 times.
+if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT width EQUAL 128 OR NOT height EQUAL 32)
+    message(FATAL_ERROR "the thumbnail is not a 128 x 32 PNG: ${signature}, ${width} x ${height}")
 endif()
 file(REMOVE_RECURSE "${PREFIX}")

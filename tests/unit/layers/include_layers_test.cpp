@@ -30,9 +30,14 @@ const std::map<std::string, std::set<std::string>> kAllowedIncludes = {
     {"stats", {"base", "res", "rip", "widgets", "view"}},
     // The cursor readout follows the view's pointer and state.
     {"probe", {"base", "res", "rip", "widgets", "view"}},
-    {"cli", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "stats", "probe"}},
+    // Separations in and out, the thumbnail's picture and the fast PNG.
+    {"interop", {"base", "res", "rip", "view"}},
+    {"cli",
+     {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "stats", "probe",
+      "interop"}},
     {"app",
-     {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "stats", "probe", "cli"}},
+     {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "stats", "probe", "cli",
+      "interop"}},
 };
 
 struct IncludeEdge {

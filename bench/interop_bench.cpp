@@ -1,0 +1,137 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/file_layer.h"
+#include "bench_files.h"
+#include "bench_support.h"
+#include "interop/rip_pack.h"
+#include "interop/separation_export.h"
+#include "run_program.h"
+
+namespace velmora::bench {
+namespace {
+
+// A page as a wide-format RIP sends it, four inks at 720 dpi, and a screenful of dense data.
+const RipFileShape kPage{"page-4ch-6120x7920.rip", 4, 765, 7920, 0, 7920};
+const RipFileShape kScreen{"dense-4ch-1920x1080.rip", 4, 240, 1080, 0, 1080};
+constexpr const char* kImageMagick = "/usr/bin/convert";
+
+std::string PageSeparation(int channel, SeparationFormat format) {
+    const std::string folder = BenchDataDir() + "/page-separations";
+    const std::string path = folder + "/" + SeparationFileName(channel, format, 1);
+    if (!std::filesystem::exists(path)) {
+        std::filesystem::create_directories(folder);
+        if (ExportSeparations(DefaultFileSystem(), EnsureRipFile(kPage), folder, format,
+                              std::nullopt)) {
+            return {};
+        }
+    }
+    return path;
+}
+
+void RunOrFail(benchmark::State& state, const std::string& program,
+               const std::vector<std::string>& arguments) {
+    const test::ProgramOutcome outcome = test::RunProgram(program, arguments);
+    if (outcome.exitCode != 0)
+        state.SkipWithError((program + " failed: " + outcome.err).c_str());
+}
+
+std::string Scratch(const std::string& name) {
+    return BenchDataDir() + "/" + name;
+}
+
+void Register(const std::string& scenario, const char* role, void (*body)(benchmark::State& state),
+              int iterations) {
+    benchmark::RegisterBenchmark(BenchName(scenario, role).c_str(), body)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Iterations(iterations);
+}
+
+}  // namespace
+
+void RegisterInteropBenchmarks() {
+    // The pack streams four PBMs into a RIP file and forces it to the device before the
+    // rename; the yardstick copies the same bytes with dd and forces them too.
+    const std::string pack = "pack 4ch 6120x7920 from PBM";
+    Register(
+        pack, kProduct,
+        [](benchmark::State& state) {
+            std::vector<std::string> separations;
+            for (int c = 0; c < kPage.colors; ++c)
+                separations.push_back(PageSeparation(c, SeparationFormat::kPbm));
+            const int64_t heapBefore = HeapBytesInUse();
+            RunMeasured(state, heapBefore, [&] {
+                if (PackRipFile(DefaultFileSystem(), Scratch("packed.rip"), separations, {}))
+                    state.SkipWithError("pack failed");
+            });
+            Targets targets;
+            targets.maxVsBaseline = 1.0 / 0.8;
+            targets.maxPeakBytes = 16 << 20;
+            ReportTargets(state, targets);
+            state.SetLabel("throughput >= 0.8 x dd");
+        },
+        5);
+    Register(
+        pack, kBaseline,
+        [](benchmark::State& state) {
+            const std::string in = EnsureRipFile(kPage);
+            for (auto _ : state) {
+                RunOrFail(state, "/bin/dd",
+                          {"if=" + in, "of=" + Scratch("copied.rip"), "bs=1M", "conv=fdatasync",
+                           "status=none"});
+            }
+            state.SetLabel("dd bs=1M conv=fdatasync");
+        },
+        5);
+
+    // The whole process, as a script runs it: start, open, compose, write the PNG.
+    Register(
+        "export png 1920x1080 dense", kProduct,
+        [](benchmark::State& state) {
+            const std::string in = EnsureRipFile(kScreen);
+            for (auto _ : state) {
+                RunOrFail(state, VELMORA_EXECUTABLE,
+                          {"--export", Scratch("screen.png"), "--size", "1920x1080", in});
+            }
+            Targets targets;
+            targets.maxSeconds = 0.15;
+            ReportTargets(state, targets);
+            state.SetLabel("whole process");
+        },
+        10);
+
+    // Against ImageMagick writing just one of the page's four separations as PNG.
+    if (::access(kImageMagick, X_OK) != 0)
+        return;
+    const std::string page = "export png 6120x7920 4ch vs ImageMagick 1 sep";
+    Register(
+        page, kProduct,
+        [](benchmark::State& state) {
+            const std::string in = EnsureRipFile(kPage);
+            for (auto _ : state) {
+                RunOrFail(state, VELMORA_EXECUTABLE,
+                          {"--export", Scratch("page.png"), "--size", "6120x7920", in});
+            }
+            Targets targets;
+            targets.maxVsBaseline = 0.35;
+            ReportTargets(state, targets);
+            state.SetLabel("whole process, 4 inks");
+        },
+        3);
+    Register(
+        page, kBaseline,
+        [](benchmark::State& state) {
+            const std::string in = PageSeparation(0, SeparationFormat::kPbm);
+            for (auto _ : state)
+                RunOrFail(state, kImageMagick, {in, Scratch("K.png")});
+            state.SetLabel("convert K.pbm K.png");
+        },
+        3);
+}
+
+}  // namespace velmora::bench

@@ -1,0 +1,51 @@
+#include <QCommandLineParser>
+#include <QFile>
+#include <optional>
+#include <string>
+
+#include "cli/cli_support.h"
+#include "interop/png_writer.h"
+#include "interop/thumbnail.h"
+#include "rip/velmora_doc.h"
+#include "widgets/number_text_qt.h"
+
+namespace velmora {
+
+int RunThumbnailCli(const QStringList& arguments) {
+    ModeCommandLine commandLine(
+        QStringLiteral("--thumbnail"),
+        QStringLiteral(
+            "  velmora --thumbnail SIZE INPUT OUTPUT\n"
+            "Writes a PNG of the whole page of the RIP file INPUT to OUTPUT, at most SIZE\n"
+            "pixels (1 to 4096) on its longer side: the thumbnail a file manager shows, as the\n"
+            "freedesktop thumbnailer entry velmora.thumbnailer asks for it."));
+    QCommandLineParser& parser = commandLine.Parser();
+    const QCommandLineOption thumbnailOption(
+        QStringLiteral("thumbnail"),
+        QStringLiteral("The longer side of the picture, 1 to 4096 pixels."),
+        QStringLiteral("SIZE"));
+    parser.addOption(thumbnailOption);
+    parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The RIP file."));
+    parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The PNG to write."));
+
+    if (const std::optional<int> answered =
+            commandLine.Parse(arguments, &thumbnailOption, QStringLiteral("a SIZE from 1 to 4096")))
+        return *answered;
+    const auto size = ParseInt32Text(parser.value(thumbnailOption));
+    if (!size || *size < 1 || *size > kMaxThumbnailSize)
+        return commandLine.UsageError(QStringLiteral("--thumbnail needs a SIZE from 1 to 4096."));
+    const QStringList given = parser.positionalArguments();
+    if (given.size() != 2)
+        return commandLine.UsageError(QStringLiteral("give INPUT and OUTPUT."));
+
+    StderrUserInteraction ui;
+    CVELMORADoc doc(ui);
+    if (!doc.OpenRipFile(QFile::encodeName(given[0]).toStdString()))
+        return kExitRefused;
+    const PixelCanvas picture = ComposeThumbnail(doc, *size);
+    if (ui.Reported())
+        return kExitRefused;
+    return SaveCanvasPng(picture, given[1]) ? kExitOk : kExitRefused;
+}
+
+}  // namespace velmora

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/file_layer.h"
+
+namespace velmora {
+
+enum class SeparationFormat { kTiff, kPbm };
+
+// A rectangle of pixels of the page: left, top, width, height.
+struct PixelRegion {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// Channel `slot`'s ink name: K, C, M, Y, LC, LM, R1, R2, and for the unnamed slots its number.
+std::string InkName(int32_t slot);
+// The file name of channel `slot`'s separation: its ink name with ".tif", or ".pbm" (".pgm"
+// for drop levels).
+std::string SeparationFileName(int32_t slot, SeparationFormat format, int32_t bitsPerPixel);
+
+// Writes one image per channel of the RIP file `ripPath` into the folder `folder`: with
+// BitsPerPixel 1 a 1-bit image, ink black (TIFF: min-is-white, Group 4, the header's
+// resolution, the ink name as PageName; PBM: 1 = ink); with BitsPerPixel n of 2 or 4 an 8-bit
+// greyscale one whose samples are the drop levels (TIFF: min-is-white, so larger drops show
+// darker, Deflate; PGM with maxval 2^n - 1 in place of the PBM). BitsPerPixel is derived as
+// the viewer derives it; 8 or any value other than 1, 2 and 4 is refused. `region`, when
+// given, is cut from the page and must lie in it. Lines are streamed; records missing at the
+// end of the file read as empty. Each image replaces its file only when complete. Returns
+// the refusal, empty when done; `written` gets the paths of the files made.
+std::optional<std::string> ExportSeparations(FileSystem& fileSystem, const std::string& ripPath,
+                                             const std::string& folder, SeparationFormat format,
+                                             const std::optional<PixelRegion>& region,
+                                             std::vector<std::string>* written = nullptr);
+
+}  // namespace velmora
