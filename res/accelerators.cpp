@@ -22,6 +22,8 @@ constexpr std::array kMainAccelerators = {
     Accelerator{"Shift+Ins", ID_EDIT_PASTE},
     Accelerator{"F6", ID_NEXT_PANE},
     Accelerator{"Shift+F6", ID_PREV_PANE},
+    Accelerator{"Ctrl+Shift+P", ID_VIEW_FIT_PAGE},
+    Accelerator{"Ctrl+Shift+W", ID_VIEW_FIT_WIDTH},
 };
 
 }  // namespace

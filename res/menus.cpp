@@ -31,11 +31,23 @@ constexpr std::array kEditMenu = {
     MenuItem{"粘贴(&P)\tCtrl+V", ID_EDIT_PASTE},
 };
 
-// One item per bar of the frame.
+// The view's own commands after a separator.
+constexpr std::array kViewCommands = {
+    kSeparator,
+    MenuItem{"点阵视图(&D)", ID_VIEW_DOTS},
+    MenuItem{"色调预览(&N)", ID_VIEW_TONE},
+    kSeparator,
+    MenuItem{"适合页面(&G)\tCtrl+Shift+P", ID_VIEW_FIT_PAGE},
+    MenuItem{"适合宽度(&W)\tCtrl+Shift+W", ID_VIEW_FIT_WIDTH},
+};
+
+// One item per bar of the frame, then the view's commands.
 constexpr auto kViewMenu = [] {
-    std::array<MenuItem, kMainFrameBars.size()> items{};
-    for (size_t index = 0; index < items.size(); ++index)
+    std::array<MenuItem, kMainFrameBars.size() + kViewCommands.size()> items{};
+    for (size_t index = 0; index < kMainFrameBars.size(); ++index)
         items[index] = MenuItem{kMainFrameBars[index].menuText, kMainFrameBars[index].commandId};
+    for (size_t index = 0; index < kViewCommands.size(); ++index)
+        items[kMainFrameBars.size() + index] = kViewCommands[index];
     return items;
 }();
 

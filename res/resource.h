@@ -54,6 +54,12 @@ inline constexpr int32_t ID_ZOOM_RESET = 32777;
 inline constexpr int32_t ID_ZOOM_OUT = 32778;
 inline constexpr int32_t ID_VIEW_BITCOLUMNS = 32779;
 inline constexpr int32_t ID_RIP_HEADER = 32780;
+// The tone view, the fit commands and the overview dock.
+inline constexpr int32_t ID_VIEW_DOTS = 32901;
+inline constexpr int32_t ID_VIEW_TONE = 32902;
+inline constexpr int32_t ID_VIEW_FIT_PAGE = 32903;
+inline constexpr int32_t ID_VIEW_FIT_WIDTH = 32904;
+inline constexpr int32_t ID_VIEW_OVERVIEW = 32905;
 
 inline constexpr int32_t IDR_MAINFRAME = 128;
 inline constexpr int32_t IDD_ABOUTBOX = 100;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "res/resource.h"
+
 namespace velmora::res {
 namespace {
 
@@ -18,6 +20,11 @@ constexpr StringEntry One(int32_t id, const char* text) {
 
 constexpr std::array kStringTable = {
     One(IDS_SAVE_OVER_RIP_FILE, "无法保存文件 %1：它是正在查看的 RIP 文件，保存会清空它。"),
+    One(ID_VIEW_DOTS, "逐点显示各通道的点阵\n点阵视图"),
+    One(ID_VIEW_TONE, "按墨点覆盖率显示印刷的色调，墨色相乘如在纸上\n色调预览"),
+    One(ID_VIEW_FIT_PAGE, "缩放到整幅图像适合窗口\n适合页面"),
+    One(ID_VIEW_FIT_WIDTH, "缩放到图像的宽度适合窗口\n适合宽度"),
+    One(ID_VIEW_OVERVIEW, "显示或隐藏整页概览\n显隐概览"),
     One(57344, "VELMORA"),  // AFX_IDS_APP_TITLE
     One(57345, "就绪"),     // AFX_IDS_IDLEMESSAGE
     One(57600, "建立新文档\n新建"),

@@ -39,6 +39,9 @@ constexpr std::array kCommandRoutes = {
     CommandRoute{ID_ZOOM_OUT, ID_ZOOM_OUT, Handle<&CVELMORAView::OnZoomOut>},
     CommandRoute{ID_VIEW_BITCOLUMNS, ID_VIEW_BITCOLUMNS, Handle<&CVELMORAView::OnViewBitColumns>},
     CommandRoute{ID_RIP_HEADER, ID_RIP_HEADER, Handle<&CVELMORADoc::OnRipHeader>},
+    CommandRoute{ID_VIEW_DOTS, ID_VIEW_TONE, Handle<&CVELMORAApp::OnViewMode>},
+    CommandRoute{ID_VIEW_FIT_PAGE, ID_VIEW_FIT_PAGE, Handle<&CVELMORAView::OnViewFitPage>},
+    CommandRoute{ID_VIEW_FIT_WIDTH, ID_VIEW_FIT_WIDTH, Handle<&CVELMORAView::OnViewFitWidth>},
 };
 
 constexpr std::array kAskingOrder = {CommandTarget::View, CommandTarget::Document,

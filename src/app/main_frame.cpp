@@ -169,7 +169,7 @@ QAction* CMainFrame::CreateAction(int32_t id, const QString& menuText) {
         action->setIcon(QIcon(QPixmap::fromImage(image)));
         action->setIconVisibleInMenu(false);  // the pictures belong to the toolbar only
     }
-    if (IsBarCommand(id))
+    if (IsBarCommand(id) || id == ID_VIEW_DOTS || id == ID_VIEW_TONE)
         action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id]() {
         m_router.Route(id);
@@ -300,6 +300,10 @@ void CMainFrame::UpdateCommandUI() {
         action->setEnabled(m_router.HasHandler(id));
     for (const auto& [id, bar] : m_bars)
         m_actions.at(id)->setChecked(!bar->isHidden());
+    if (const auto* view = qobject_cast<const CVELMORAView*>(centralWidget())) {
+        m_actions.at(ID_VIEW_DOTS)->setChecked(view->Mode() == ViewMode::Dots);
+        m_actions.at(ID_VIEW_TONE)->setChecked(view->Mode() == ViewMode::Tone);
+    }
     const QStringList entries = m_recentFiles.Entries();
     for (int index = 0; index < m_recentFiles.Size(); ++index) {
         QAction* action = m_actions.at(ID_FILE_MRU_FILE1 + index);

@@ -10,6 +10,7 @@
 #include "app/about_dlg.h"
 #include "app/framework_document.h"
 #include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "app/qt_user_interaction.h"
 #include "app/recent_file_list.h"
 #include "base/file_layer.h"
@@ -25,6 +26,9 @@ namespace velmora {
 namespace {
 
 constexpr int kRecentFileCount = 4;
+
+// The view's picture between runs: "dots" or "tone"; anything else is the dot view.
+const QString kViewModeKey = QStringLiteral("View/Mode");
 
 }  // namespace
 
@@ -108,6 +112,8 @@ void CVELMORAApp::CreateDocumentFrameAndView() {
     m_documentBase = std::make_unique<FrameworkDocument>(*m_ui, *m_document);
     m_frame = std::make_unique<CMainFrame>(m_router, *m_recentFiles);
     auto* view = new CVELMORAView(*m_document, m_frame.get());
+    if (OpenProgramSettings().value(kViewModeKey).toString() == QStringLiteral("tone"))
+        view->SetViewMode(ViewMode::Tone);
     m_frame->SetView(view);
     m_ui->Attach(m_frame.get());
     m_targets = CommandTargets{view, m_document.get(), m_documentBase.get(), m_frame.get(), this};
@@ -147,6 +153,13 @@ void CVELMORAApp::OnAppAbout() {
 
 void CVELMORAApp::OnAppExit() {
     m_frame->close();
+}
+
+void CVELMORAApp::OnViewMode(int32_t id) {
+    const ViewMode mode = id == ID_VIEW_TONE ? ViewMode::Tone : ViewMode::Dots;
+    m_targets.view->SetViewMode(mode);
+    OpenProgramSettings().setValue(
+        kViewModeKey, mode == ViewMode::Tone ? QStringLiteral("tone") : QStringLiteral("dots"));
 }
 
 void CVELMORAApp::OnOpenRecentFile(int32_t id) {

@@ -8,7 +8,7 @@
 #include "cli/cli_support.h"
 #include "rip/user_interaction.h"
 #include "rip/velmora_doc.h"
-#include "view/compose.h"
+#include "view/view_mode.h"
 #include "widgets/number_text_qt.h"
 
 namespace velmora {
@@ -81,6 +81,7 @@ struct ExportRequest {
     QString ripPath;
     QSize clientSize{kDefaultWidth, kDefaultHeight};
     ViewState view;
+    ViewMode mode = ViewMode::Dots;
     std::array<bool, MAX_CHANNELS> hidden{};
     std::array<std::optional<std::pair<int32_t, int32_t>>, MAX_CHANNELS> offsets{};
 };
@@ -116,6 +117,15 @@ std::optional<ExportRequest> ParseRequest(const ModeCommandLine& commandLine) {
             return std::nullopt;
         }
         request.view.m_zoom = *zoom;
+    }
+    if (parser.isSet(QStringLiteral("view"))) {
+        const QString text = parser.value(QStringLiteral("view"));
+        if (text == QStringLiteral("tone")) {
+            request.mode = ViewMode::Tone;
+        } else if (text != QStringLiteral("dots")) {
+            commandLine.UsageError(QStringLiteral("--view '%1' is not dots or tone.").arg(text));
+            return std::nullopt;
+        }
     }
     if (parser.isSet(QStringLiteral("origin"))) {
         const QString text = parser.value(QStringLiteral("origin"));
@@ -172,7 +182,19 @@ int RunViewExportCli(const QStringList& arguments) {
         QStringLiteral("Writes, as PNG, what the channel view shows of RIPFILE in a client area\n"
                        "of the given size, at the given zoom and origin. Whole numbers are\n"
                        "decimal, read as the channel layout dialog reads its fields: blanks\n"
-                       "around them and a leading + are allowed, hexadecimal is not."));
+                       "around them and a leading + are allowed, hexadecimal is not.\n"
+                       "\n"
+                       "The dot view (--view dots, the default) plots the dots as the window\n"
+                       "does. The tone view (--view tone) shows what the print looks like: at\n"
+                       "zoom Z >= 1 each dot fills its Z x Z cell; below 1, with F = 1/Z, each\n"
+                       "pixel stands for a block of F x F dots of each visible channel, the\n"
+                       "blocks aligned at multiples of F (the origin rounded down to one). A\n"
+                       "channel's coverage a is its set dots over the block's dots inside the\n"
+                       "image (missing records of a short file count as clear), and each colour\n"
+                       "component is round(255 x product over the channels of\n"
+                       "(1 - a x (1 - k / 255))), k the channel colour's component: inks darken\n"
+                       "each other as on paper, white where none covers anything. Channel\n"
+                       "offsets apply in both views."));
     QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption exportOption(QStringLiteral("export"),
                                           QStringLiteral("Write the picture to <OUT.png>."),
@@ -185,6 +207,9 @@ int RunViewExportCli(const QStringList& arguments) {
          QStringLiteral("Screen pixels per dot, a power of two from 1/64 to 64, written 1, 2, "
                         "0.5, 0.25 or 1/16 (default 1)."),
          QStringLiteral("Z")},
+        {QStringLiteral("view"),
+         QStringLiteral("The picture: dots (the channel view, default) or tone (see above)."),
+         QStringLiteral("dots|tone")},
         {QStringLiteral("origin"),
          QStringLiteral("First dot and line shown at the top left (default 0,0)."),
          QStringLiteral("X,Y")},
@@ -217,7 +242,7 @@ int RunViewExportCli(const QStringList& arguments) {
         }
     }
     PixelCanvas canvas(request->clientSize.width(), request->clientSize.height());
-    ComposeChannelView(doc, request->view, canvas);
+    ComposeView(doc, request->view, request->mode, canvas);
     // A region that could not be read was reported; its picture would not be the file's.
     if (ui.Reported())
         return kExitRefused;

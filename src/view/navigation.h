@@ -25,6 +25,16 @@ enum class NavigationCommand { Left, Right, Up, Down, ZoomIn, ZoomOut, ZoomReset
 //   the origin alone.
 bool Navigate(ViewState& view, NavigationCommand command, int32_t scrollStepX, int32_t scrollStepY);
 
+// The fit commands. FitPage: the largest zoom, a power of two from kMinZoom to kMaxZoom, at
+// which the whole image of `dots` x `lines` fits a client of clientWidth x clientHeight
+// pixels (dots x zoom <= clientWidth and lines x zoom <= clientHeight), origin 0,0; kMinZoom
+// when even that does not fit. FitWidth: the same for the width alone, origin x 0 and the
+// line at the top kept. An image without dots (no file) or a client without pixels leaves
+// `view` as it is and returns false; otherwise true (the view redraws).
+bool FitPage(ViewState& view, int64_t dots, int64_t lines, int32_t clientWidth,
+             int32_t clientHeight);
+bool FitWidth(ViewState& view, int64_t dots, int32_t clientWidth);
+
 // Whether the zoom commands can reach `zoom` from 1: a power of two from kMinZoom to kMaxZoom.
 // Only from such a zoom do they stay within those limits.
 bool IsReachableZoom(float zoom);

@@ -41,7 +41,7 @@ void CVELMORAView::OnDraw(QPainter& painter) {
             ? PixelCanvas(client.width(), client.height())
             : PixelCanvas(reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
                           picture.height(), static_cast<int32_t>(picture.bytesPerLine() / 4));
-    ComposeChannelView(m_doc, m_state, canvas);
+    ComposeView(m_doc, m_state, m_mode, canvas);
     picture.setDevicePixelRatio(painter.device()->devicePixelRatioF());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -57,6 +57,13 @@ bool CVELMORAView::SetState(const ViewState& state) {
     m_state = state;
     Redraw();
     return true;
+}
+
+void CVELMORAView::SetViewMode(ViewMode mode) {
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    Redraw();
 }
 
 void CVELMORAView::Redraw() {
@@ -104,6 +111,22 @@ void CVELMORAView::OnZoomOut() {
 }
 void CVELMORAView::OnZoomReset() {
     RunNavigation(NavigationCommand::ZoomReset);
+}
+
+void CVELMORAView::OnViewFitPage() {
+    if (m_doc.m_ripPath.empty())
+        return;
+    const QSize client = ClientSize();
+    if (FitPage(m_state, m_doc.m_header.Width, m_doc.m_header.Height, client.width(),
+                client.height()))
+        Redraw();
+}
+
+void CVELMORAView::OnViewFitWidth() {
+    if (m_doc.m_ripPath.empty())
+        return;
+    if (FitWidth(m_state, m_doc.m_header.Width, ClientSize().width()))
+        Redraw();
 }
 
 void CVELMORAView::OnViewBitColumns() {

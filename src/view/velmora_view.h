@@ -5,6 +5,7 @@
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
 #include "view/navigation.h"
+#include "view/view_mode.h"
 
 class QPainter;
 class QPrinter;
@@ -29,6 +30,11 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // refused (false) and the view keeps its state.
     bool SetState(const ViewState& state);
 
+    // The picture every draw of the view shows (screen, printer, preview); the dot view until
+    // set. A change redraws.
+    ViewMode Mode() const { return m_mode; }
+    void SetViewMode(ViewMode mode);
+
     // The client size in device pixels: one dot at zoom 1 is one device pixel.
     QSize ClientSize() const;
     // Draws the client-sized picture at the painter's origin, one picture pixel to one device
@@ -47,6 +53,9 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     void OnZoomIn();
     void OnZoomOut();
     void OnZoomReset();
+    // The whole image, or its width, in the client (FitPage, FitWidth); nothing without a file.
+    void OnViewFitPage();
+    void OnViewFitWidth();
     void OnViewBitColumns();
     void OnFilePrint();         // ID_FILE_PRINT and ID_FILE_PRINT_DIRECT
     void OnFilePrintPreview();  // ID_FILE_PRINT_PREVIEW
@@ -64,6 +73,7 @@ class CVELMORAView : public QWidget, public IDocumentListener {
 
     CVELMORADoc& m_doc;
     ViewState m_state;
+    ViewMode m_mode = ViewMode::Dots;
 };
 
 }  // namespace velmora

@@ -10,8 +10,10 @@
 #include "case_name.h"
 #include "cli/cli.h"
 #include "fake_user_interaction.h"
+#include "literal_tone.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"
+#include "view/tone_compose.h"
 #include "view_test_support.h"
 
 namespace velmora::test {
@@ -203,8 +205,42 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"OffsetWithoutY", {"--offset", "K=1", "FILE"}, "--offset"},
                       UsageCase{"OffsetUnknownChannel", {"--offset", "Z=1,2", "FILE"}, "--offset"},
                       UsageCase{"OffsetText", {"--offset", "K=a,b", "FILE"}, "--offset"},
+                      UsageCase{"ViewUnknown", {"--view", "halftone", "FILE"}, "--view"},
                       UsageCase{"OutputNameMissing", {"FILE", "--export"}, "export"}),
     test::ByName());
+
+// The tone view's picture is the formula's (within one step of rounding), the dot view's the
+// default.
+TEST_F(ViewExportCliTest, ViewToneWritesTheTonePictureAndDotsTheDefault) {
+    const ViewState view{1000, 500, 1.0f / 8};
+    const QStringList common{QStringLiteral("--size"),   QStringLiteral("100x70"),
+                             QStringLiteral("--zoom"),   QStringLiteral("1/8"),
+                             QStringLiteral("--origin"), QStringLiteral("1000,500"),
+                             QStringLiteral("--offset"), QStringLiteral("C=-3,4")};
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    ASSERT_TRUE(doc.OpenRipFile(m_file.toStdString()));
+    doc.m_viewOffsetX[1] = -3;
+    doc.m_viewOffsetY[1] = 4;
+    ReferenceDocSettings settings;
+    settings.viewOffsetX = doc.m_viewOffsetX;
+    settings.viewOffsetY = doc.m_viewOffsetY;
+
+    Outcome outcome = RunVelmora(QStringList{QStringLiteral("--export"), m_png,
+                                             QStringLiteral("--view"), QStringLiteral("tone")} +
+                                 common + QStringList{m_file});
+    ASSERT_EQ(outcome.exitCode, kExitOk) << outcome.err.toStdString();
+    EXPECT_TRUE(SamePicture(CanvasOf(QImage(m_png)),
+                            ReferenceTone(m_file.toStdString(), settings, view, 100, 70), "tone",
+                            1));
+
+    outcome = RunVelmora(QStringList{QStringLiteral("--export"), m_png, QStringLiteral("--view"),
+                                     QStringLiteral("dots")} +
+                         common + QStringList{m_file});
+    ASSERT_EQ(outcome.exitCode, kExitOk) << outcome.err.toStdString();
+    EXPECT_TRUE(
+        SamePicture(CanvasOf(QImage(m_png)), ComposedPicture(doc, view, {100, 70}), "dots"));
+}
 
 TEST_F(ViewExportCliTest, UnwritableOutputExitsOne) {
     const QString output = QString::fromStdString(m_dir.File("missing/out.png"));
@@ -216,7 +252,8 @@ TEST_F(ViewExportCliTest, UnwritableOutputExitsOne) {
 TEST_F(ViewExportCliTest, HelpAndVersion) {
     const Outcome help = RunVelmora({QStringLiteral("--export"), m_png, QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, kExitOk);
-    for (const char* option : {"--size", "--zoom", "--origin", "--hide", "--offset", "RIPFILE"}) {
+    for (const char* option : {"--size", "--zoom", "--origin", "--hide", "--offset", "--view",
+                               "RIPFILE", "round(255 x product over the channels"}) {
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
     }
     const Outcome version =
