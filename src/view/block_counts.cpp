@@ -11,20 +11,20 @@ namespace {
 
 // Adds the set bits of `bytes` (widthBytes bytes from dot 0 of the window) to the counts of
 // one row of blocks, block b taking dots b x size to (b + 1) x size - 1 of the window.
-void AddLine(const uint8_t* bytes, int64_t widthBytes, int64_t size, uint32_t* counts) {
+void AddLine(const uint8_t* bytes, int64_t widthBytes, int64_t size, uint64_t* counts) {
     if (size >= 8) {
         const int64_t perBlock = size / 8;
         for (int64_t at = 0, block = 0; at < widthBytes; at += perBlock, ++block) {
             const int64_t end = std::min(at + perBlock, widthBytes);
-            uint32_t sum = 0;
+            uint64_t sum = 0;
             int64_t i = at;
             for (; i + 8 <= end; i += 8) {
                 uint64_t word;
                 std::memcpy(&word, bytes + i, 8);
-                sum += static_cast<uint32_t>(std::popcount(word));
+                sum += static_cast<uint64_t>(std::popcount(word));
             }
             for (; i < end; ++i)
-                sum += static_cast<uint32_t>(std::popcount(bytes[i]));
+                sum += static_cast<uint64_t>(std::popcount(bytes[i]));
             counts[block] += sum;
         }
         return;
@@ -35,9 +35,9 @@ void AddLine(const uint8_t* bytes, int64_t widthBytes, int64_t size, uint32_t* c
         const unsigned byte = bytes[i];
         if (byte == 0)
             continue;
-        uint32_t* into = counts + i * perByte;
+        uint64_t* into = counts + i * perByte;
         for (int j = 0; j < perByte; ++j) {
-            into[j] += static_cast<uint32_t>(std::popcount((byte >> (8 - (j + 1) * size)) & mask));
+            into[j] += static_cast<uint64_t>(std::popcount((byte >> (8 - (j + 1) * size)) & mask));
         }
     }
 }
@@ -66,7 +66,7 @@ void CountBlocks(ReadableFile& file, const RipHeader& header, const BlockGeometr
     std::vector<int32_t> slotOf(MAX_CHANNELS, -1);
     for (size_t i = 0; i < channels.size(); ++i) {
         out[i] = {firstRow, windowFirst, rows, columns,
-                  std::vector<uint32_t>(static_cast<size_t>(rows * columns), 0)};
+                  std::vector<uint64_t>(static_cast<size_t>(rows * columns), 0)};
         if (channels[i] >= 0 && channels[i] < MAX_CHANNELS)
             slotOf[channels[i]] = static_cast<int32_t>(i);
     }

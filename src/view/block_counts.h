@@ -41,13 +41,13 @@ struct BlockCounts {
     int64_t firstColumn = 0;
     int64_t rows = 0;
     int64_t columns = 0;
-    std::vector<uint32_t> counts;
+    std::vector<uint64_t> counts;
 
     bool Holds(int64_t row, int64_t column) const {
         return row >= firstRow && row < firstRow + rows && column >= firstColumn &&
                column < firstColumn + columns;
     }
-    uint32_t At(int64_t row, int64_t column) const {
+    uint64_t At(int64_t row, int64_t column) const {
         return counts[static_cast<size_t>((row - firstRow) * columns + (column - firstColumn))];
     }
 };
@@ -57,8 +57,7 @@ struct BlockCounts {
 // reading the file through the region reader: dots past DotsPerLine or Height are not
 // counted, records or bytes missing from a short file count as clear. out[i] receives the
 // counts of channels[i]; its window may reach a few blocks further left and right than asked
-// (to whole bytes), and blocks of it past the image's last dot count 0. A blockSize above
-// 2^16 may overflow a count.
+// (to whole bytes), and blocks of it past the image's last dot count 0.
 void CountBlocks(ReadableFile& file, const RipHeader& header, const BlockGeometry& geometry,
                  int64_t firstRow, int64_t endRow, int64_t firstColumn, int64_t endColumn,
                  const std::vector<int32_t>& channels, std::vector<BlockCounts>& out);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/parallel.h"
@@ -12,6 +13,7 @@
 #include "res/messages.h"
 #include "rip/velmora_doc.h"
 #include "view/block_counts.h"
+#include "view/tone_overview.h"
 
 namespace velmora {
 namespace {
@@ -62,38 +64,62 @@ ToneScale ScaleOf(float zoom) {
         return {1, power};
     return {int64_t{1} << -power, 0};
 }
+// One tone frame: f and s, the block of the canvas's top left pixel, and whether the
+// channels' screen offsets apply.
+struct ToneFrame {
+    ToneScale scale;
+    int64_t baseColumn;
+    int64_t baseRow;
+    bool offsets;
+};
 
-}  // namespace
-
-void ComposeToneView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas) {
-    const int32_t width = canvas.Width();
-    const int32_t height = canvas.Height();
-    canvas.FillSolidRect(0, 0, width, height, kWhite);
-    if (doc.m_ripPath.empty() || width == 0 || height == 0)
-        return;
-    const std::unique_ptr<ReadableFile> file = doc.m_fileSystem.OpenRead(doc.m_ripPath);
+// Opens the document's file for a draw onto `canvas`, which is white afterwards: null with no
+// file, an empty canvas, or a file that cannot be opened (reported after the paint). The
+// overview is kept only when it was made from the file as it is now.
+std::unique_ptr<ReadableFile> OpenForTone(CVELMORADoc& doc, PixelCanvas& canvas,
+                                          const ToneOverview*& overview) {
+    canvas.FillSolidRect(0, 0, canvas.Width(), canvas.Height(), kWhite);
+    if (doc.m_ripPath.empty() || canvas.Width() == 0 || canvas.Height() == 0)
+        return nullptr;
+    std::unique_ptr<ReadableFile> file = doc.m_fileSystem.OpenRead(doc.m_ripPath);
     if (!file) {
         doc.m_ui.ShowMessageAfterPaint(kMsgOpenRipFailed);
-        return;
+        return nullptr;
     }
+    if (overview != nullptr) {
+        const std::optional<FileStatus> status = file->Status();
+        if (!status || !overview->Matches(*status) || !overview->Describes(doc.m_header))
+            overview = nullptr;
+    }
+    return file;
+}
+
+void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview,
+              const ToneFrame& frame, PixelCanvas& canvas) {
+    const int32_t width = canvas.Width();
+    const int32_t height = canvas.Height();
     const RipHeader& header = doc.m_header;
-    const ToneScale scale = ScaleOf(view.m_zoom);
+    const ToneScale scale = frame.scale;
     const BlockGeometry geometry{scale.blockSize, header.Width, header.Height};
     const int64_t wholeDots = scale.blockSize * scale.blockSize;
-    // The block of the view's origin, the origin rounded down to a multiple of f.
-    const int64_t baseColumn =
-        FloorShift(view.m_originX, std::countr_zero(static_cast<uint64_t>(scale.blockSize)));
-    const int64_t baseRow =
-        FloorShift(view.m_originY, std::countr_zero(static_cast<uint64_t>(scale.blockSize)));
+    const int64_t baseColumn = frame.baseColumn;
+    const int64_t baseRow = frame.baseRow;
     const int32_t shift = scale.pixelShift;
+    const bool fromOverview = overview != nullptr && overview->Serves(scale.blockSize);
+    // Past 64 x 64 dots a block's factors are worked out as they are needed.
+    const bool tabled = wholeDots <= 64 * 64;
 
     std::vector<ToneChannel> channels;
     for (int32_t c = 0; c < std::min(header.Colors, MAX_CHANNELS); ++c) {
         if (doc.m_channelVisible[c] == 0)
             continue;
-        ToneChannel channel{c, doc.m_viewOffsetX[c], doc.m_viewOffsetY[c], kChannelColors[c], {}};
-        channel.wholeBlock.resize(static_cast<size_t>(wholeDots + 1));
-        for (int64_t n = 0; n <= wholeDots; ++n) {
+        ToneChannel channel{c,
+                            frame.offsets ? doc.m_viewOffsetX[c] : 0,
+                            frame.offsets ? doc.m_viewOffsetY[c] : 0,
+                            kChannelColors[c],
+                            {}};
+        channel.wholeBlock.resize(tabled ? static_cast<size_t>(wholeDots + 1) : 0);
+        for (int64_t n = 0; tabled && n <= wholeDots; ++n) {
             channel.wholeBlock[static_cast<size_t>(n)] =
                 InkFactor(channel.colour, static_cast<double>(n) / static_cast<double>(wholeDots));
         }
@@ -137,8 +163,13 @@ void ComposeToneView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canva
                 const int64_t firstRow = baseRow + FloorShift(int64_t{top} - offsetY, shift);
                 const int64_t endRow =
                     baseRow + FloorShift(int64_t{bottom} - 1 - offsetY, shift) + 1;
-                CountBlocks(*file, header, geometry, firstRow, endRow, firstColumn, endColumn,
-                            slots, counts);
+                if (fromOverview) {
+                    overview->Count(geometry, firstRow, endRow, firstColumn, endColumn, slots,
+                                    counts);
+                } else {
+                    CountBlocks(file, header, geometry, firstRow, endRow, firstColumn, endColumn,
+                                slots, counts);
+                }
                 for (size_t m = 0; m < members.size(); ++m) {
                     const ToneChannel& channel = channels[members[m]];
                     const BlockCounts& held = counts[m];
@@ -146,7 +177,7 @@ void ComposeToneView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canva
                         const int64_t row = baseRow + FloorShift(int64_t{py} - offsetY, shift);
                         if (row < held.firstRow || row >= held.firstRow + held.rows)
                             continue;
-                        const uint32_t* line = held.counts.data() +
+                        const uint64_t* line = held.counts.data() +
                                                (row - held.firstRow) * held.columns -
                                                held.firstColumn;
                         Factor* into = light.data() + static_cast<size_t>(py - top) * width;
@@ -156,13 +187,13 @@ void ComposeToneView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canva
                             if (column < held.firstColumn ||
                                 column >= held.firstColumn + held.columns)
                                 continue;
-                            const uint32_t set = line[column];
+                            const uint64_t set = line[column];
                             if (set == 0)
                                 continue;
                             // Blocks past the image's last dot hold no set dot.
                             const int64_t inside = geometry.InsideDots(row, column);
                             const Factor factor =
-                                inside == wholeDots
+                                tabled && inside == wholeDots
                                     ? channel.wholeBlock[set]
                                     : InkFactor(channel.colour, static_cast<double>(set) /
                                                                     static_cast<double>(inside));
@@ -187,6 +218,39 @@ void ComposeToneView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canva
             }
         }
     });
+}
+
+}  // namespace
+
+void ComposeToneView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas,
+                     const ToneOverview* overview) {
+    const std::unique_ptr<ReadableFile> file = OpenForTone(doc, canvas, overview);
+    if (!file)
+        return;
+    const ToneScale scale = ScaleOf(view.m_zoom);
+    // The block of the view's origin, the origin rounded down to a multiple of f.
+    const int32_t blockShift = std::countr_zero(static_cast<uint64_t>(scale.blockSize));
+    DrawTone(doc, *file, overview,
+             {scale, FloorShift(view.m_originX, blockShift), FloorShift(view.m_originY, blockShift),
+              true},
+             canvas);
+}
+
+int64_t TonePageBlockSize(const RipHeader& header, int32_t width, int32_t height) {
+    int64_t size = 1;
+    while (size < (int64_t{1} << 40) &&
+           ((header.Width - 1) / size >= width || (header.Height - 1) / size >= height))
+        size *= 2;
+    return size;
+}
+
+int64_t ComposeTonePage(CVELMORADoc& doc, PixelCanvas& canvas, const ToneOverview* overview) {
+    const int64_t size =
+        TonePageBlockSize(doc.m_header, std::max(canvas.Width(), 1), std::max(canvas.Height(), 1));
+    const std::unique_ptr<ReadableFile> file = OpenForTone(doc, canvas, overview);
+    if (file)
+        DrawTone(doc, *file, overview, {{size, 0}, 0, 0, false}, canvas);
+    return size;
 }
 
 }  // namespace velmora

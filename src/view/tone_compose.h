@@ -6,6 +6,8 @@
 namespace velmora {
 
 class CVELMORADoc;
+class ToneOverview;
+struct RipHeader;
 
 // The tone view: what the print looks like rather than which dots the plotter samples.
 //
@@ -24,7 +26,18 @@ class CVELMORADoc;
 //
 // The file is read through the region reader, band by band on the shared workers; nothing is
 // kept in the document's channel buffers, which stay as they were. With no file the picture is
-// white; a file that cannot be opened is reported after the paint and leaves it white.
-void ComposeToneView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas);
+// white; a file that cannot be opened is reported after the paint and leaves it white. A
+// non-null `overview` made from the file as it is now (checked at each draw with one fstat)
+// gives the counts of every block size it serves without reading the file.
+void ComposeToneView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas,
+                     const ToneOverview* overview = nullptr);
+
+// The whole page in tone, as the navigator shows it: blocks of the smallest power of two f at
+// which ceil(DotsPerLine / f) and ceil(Height / f) fit the canvas, the image's top left at the
+// canvas's, every visible channel without its screen offsets. Returns f (1 with no image).
+int64_t ComposeTonePage(CVELMORADoc& doc, PixelCanvas& canvas,
+                        const ToneOverview* overview = nullptr);
+// That f for a canvas of width x height pixels (both at least 1).
+int64_t TonePageBlockSize(const RipHeader& header, int32_t width, int32_t height);
 
 }  // namespace velmora

@@ -4,13 +4,14 @@
 
 namespace velmora {
 
-void ComposeView(CVELMORADoc& doc, const ViewState& view, ViewMode mode, PixelCanvas& canvas) {
+void ComposeView(CVELMORADoc& doc, const ViewState& view, ViewMode mode, PixelCanvas& canvas,
+                 const ToneOverview* overview) {
     switch (mode) {
         case ViewMode::Dots:
             ComposeChannelView(doc, view, canvas);
             return;
         case ViewMode::Tone:
-            ComposeToneView(doc, view, canvas);
+            ComposeToneView(doc, view, canvas, overview);
             return;
     }
 }
