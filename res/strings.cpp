@@ -19,6 +19,7 @@ constexpr StringEntry One(int32_t id, const char* text) {
 }
 
 constexpr std::array kStringTable = {
+    One(IDS_OVERVIEW_PROGRESS, "正在生成概览… %1%"),
     One(IDS_SAVE_OVER_RIP_FILE, "无法保存文件 %1：它是正在查看的 RIP 文件，保存会清空它。"),
     One(ID_VIEW_DOTS, "逐点显示各通道的点阵\n点阵视图"),
     One(ID_VIEW_TONE, "按墨点覆盖率显示印刷的色调，墨色相乘如在纸上\n色调预览"),

@@ -20,6 +20,8 @@ inline constexpr int32_t AFX_IDP_PARSE_UINT = 61719;
 // Save refused over the RIP file being shown, which an empty document would wipe out;
 // %1 is the file.
 inline constexpr int32_t IDS_SAVE_OVER_RIP_FILE = 200;
+// The status bar while the overview of a file is made; %1 is the percentage done.
+inline constexpr int32_t IDS_OVERVIEW_PROGRESS = 260;
 
 // The text of string `id`; empty when the table has no such string.
 QString FindString(int32_t id);

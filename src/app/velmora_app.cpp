@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
+#include <QStatusBar>
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
@@ -126,6 +127,15 @@ void CVELMORAApp::CreateDocumentFrameAndView() {
                      [this](const QString& path) {
                          OpenDocumentFile(QtUserInteraction::ToFileSystemPath(path));
                      });
+    // The overview's progress stands in the status bar while it is made.
+    QObject::connect(
+        &view->Overviews(), &OverviewBuilder::ProgressChanged, m_frame.get(),
+        [this](double progress) {
+            m_frame->statusBar()->showMessage(
+                res::FindString(res::IDS_OVERVIEW_PROGRESS).arg(static_cast<int>(progress * 100)));
+        });
+    QObject::connect(&view->Overviews(), &OverviewBuilder::BuildEnded, m_frame.get(),
+                     [this]() { m_frame->statusBar()->clearMessage(); });
     m_frame->OnUpdateFrameTitle(m_documentBase->Title());
     m_frame->UpdateCommandUI();
     view->setFocus();

@@ -8,6 +8,8 @@
 #include "cli/cli_support.h"
 #include "rip/user_interaction.h"
 #include "rip/velmora_doc.h"
+#include "view/overview_cache.h"
+#include "view/tone_overview.h"
 #include "view/view_mode.h"
 #include "widgets/number_text_qt.h"
 
@@ -174,6 +176,28 @@ std::optional<ExportRequest> ParseRequest(const ModeCommandLine& commandLine) {
     return request;
 }
 
+// A cached overview of the file when there is one; for a zoom of 1/32 or below on a file
+// larger than 256 MiB, else one built now (one pass, all cores) and cached, so that the next
+// export or window on the file starts at once. Null otherwise: the frame reads the file.
+std::unique_ptr<ToneOverview> ExportOverview(CVELMORADoc& doc, const ViewState& view) {
+    constexpr int64_t kBuildFrom = int64_t{256} << 20;
+    const auto file = doc.m_fileSystem.OpenRead(doc.m_ripPath);
+    const std::optional<FileStatus> status = file ? file->Status() : std::nullopt;
+    if (!status)
+        return nullptr;
+    const OverviewKey key = OverviewKey::Of(*status);
+    const std::string folder = OverviewCacheFolder();
+    if (auto cached = LoadCachedOverview(folder, doc.m_header, key))
+        return cached;
+    if (view.m_zoom > 1.0f / 32 || status->size <= kBuildFrom)
+        return nullptr;
+    JobControl control;
+    auto built = ToneOverview::Build(*file, doc.m_header, key, control);
+    if (built)
+        StoreCachedOverview(folder, *built);
+    return built;
+}
+
 }  // namespace
 
 int RunViewExportCli(const QStringList& arguments) {
@@ -242,7 +266,9 @@ int RunViewExportCli(const QStringList& arguments) {
         }
     }
     PixelCanvas canvas(request->clientSize.width(), request->clientSize.height());
-    ComposeView(doc, request->view, request->mode, canvas);
+    const std::unique_ptr<ToneOverview> overview =
+        request->mode == ViewMode::Tone ? ExportOverview(doc, request->view) : nullptr;
+    ComposeView(doc, request->view, request->mode, canvas, overview.get());
     // A region that could not be read was reported; its picture would not be the file's.
     if (ui.Reported())
         return kExitRefused;

@@ -10,17 +10,25 @@
 #include "bitcolumns/bit_column_wnd.h"
 #include "res/resource.h"
 #include "res/strings.h"
+#include "view/overview_cache.h"
 #include "view/print_support.h"
 
 namespace velmora {
 
-CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
+CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent)
+    : QWidget(parent),
+      m_doc(doc),
+      m_overviews(new OverviewBuilder(doc, OverviewCacheFolder(), this)) {
     // Every paint covers the whole client area with the picture, so nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
     m_doc.AddListener(*this);
+    connect(m_overviews, &OverviewBuilder::OverviewChanged, this, [this] {
+        if (m_mode == ViewMode::Tone)
+            Redraw();
+    });
 }
 
 CVELMORAView::~CVELMORAView() {
@@ -41,7 +49,12 @@ void CVELMORAView::OnDraw(QPainter& painter) {
             ? PixelCanvas(client.width(), client.height())
             : PixelCanvas(reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
                           picture.height(), static_cast<int32_t>(picture.bytesPerLine() / 4));
-    ComposeView(m_doc, m_state, m_mode, canvas);
+    // A file changed since its overview was made is drawn from the file, and its overview made
+    // anew.
+    if (m_mode == ViewMode::Tone)
+        m_overviews->Revalidate();
+    const std::shared_ptr<const ToneOverview> overview = m_overviews->Overview();
+    ComposeView(m_doc, m_state, m_mode, canvas, overview.get());
     picture.setDevicePixelRatio(painter.device()->devicePixelRatioF());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);

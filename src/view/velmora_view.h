@@ -5,6 +5,7 @@
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
 #include "view/navigation.h"
+#include "view/overview_builder.h"
 #include "view/view_mode.h"
 
 class QPainter;
@@ -34,6 +35,9 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // set. A change redraws.
     ViewMode Mode() const { return m_mode; }
     void SetViewMode(ViewMode mode);
+
+    // The overview of the document's file, which the tone view draws from where it can.
+    OverviewBuilder& Overviews() { return *m_overviews; }
 
     // The client size in device pixels: one dot at zoom 1 is one device pixel.
     QSize ClientSize() const;
@@ -74,6 +78,7 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     CVELMORADoc& m_doc;
     ViewState m_state;
     ViewMode m_mode = ViewMode::Dots;
+    OverviewBuilder* m_overviews;  // a child of the view
 };
 
 }  // namespace velmora
