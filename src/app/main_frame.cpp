@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "res/resource.h"
 #include "res/strings.h"
 #include "res/toolbar_images.h"
+#include "view/overview_dock.h"
 #include "view/velmora_view.h"
 #include "widgets/window_caption.h"
 
@@ -87,6 +89,8 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::SetView(CVELMORAView* view) {
     setCentralWidget(view);
+    if (auto* dock = qobject_cast<QDockWidget*>(Bar(ID_VIEW_OVERVIEW)))
+        dock->setWidget(new OverviewDock(*view));
 }
 
 QAction* CMainFrame::Action(int32_t id) const {
@@ -219,6 +223,13 @@ QWidget* CMainFrame::CreateBar(int32_t id) {
         case ID_VIEW_STATUS_BAR:
             CreateStatusBar();
             return statusBar();
+        case ID_VIEW_OVERVIEW: {
+            // Its navigator comes with the view (SetView); hidden until the user shows it.
+            auto* dock = new QDockWidget(this);
+            addDockWidget(Qt::RightDockWidgetArea, dock);
+            dock->hide();
+            return dock;
+        }
         default:
             qFatal("the bar table names command %d, which makes no bar", id);
     }

@@ -81,6 +81,11 @@ void CVELMORAView::SetViewMode(ViewMode mode) {
 
 void CVELMORAView::Redraw() {
     update();
+    Q_EMIT ViewChanged();
+}
+
+void CVELMORAView::resizeEvent(QResizeEvent*) {
+    Q_EMIT ViewChanged();
 }
 
 void CVELMORAView::OnDocumentChanged(DocumentChange change) {

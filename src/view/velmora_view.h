@@ -67,8 +67,14 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // False when the printer cannot start the job (nothing is printed then).
     bool PrintTo(QPrinter& printer);
 
+  Q_SIGNALS:
+    // Whenever the view redraws for a new state, mode or document change, and when it is
+    // resized: what it shows may have moved.
+    void ViewChanged();
+
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void RunNavigation(NavigationCommand command);

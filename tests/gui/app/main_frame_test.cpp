@@ -65,8 +65,9 @@ TEST_F(MainFrameTest, MenuHasTheProgramsTextsInOrder) {
                             "打印设置(&R)...", "-", "最近文件", "-", "退出(&X)"})},
         {"编辑(&E)", Texts({"撤消(&U)\tCtrl+Z", "-", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C",
                             "粘贴(&P)\tCtrl+V"})},
-        {"查看(&V)", Texts({"工具栏(&T)", "状态栏(&S)", "-", "点阵视图(&D)", "色调预览(&N)", "-",
-                            "适合页面(&G)\tCtrl+Shift+P", "适合宽度(&W)\tCtrl+Shift+W"})},
+        {"查看(&V)",
+         Texts({"工具栏(&T)", "状态栏(&S)", "概览(&O)", "-", "点阵视图(&D)", "色调预览(&N)", "-",
+                "适合页面(&G)\tCtrl+Shift+P", "适合宽度(&W)\tCtrl+Shift+W"})},
         {"帮助(&H)", Texts({"关于 VELMORA(&A)..."})},
     };
     const QList<QAction*> menus = Frame().menuBar()->actions();
@@ -345,13 +346,16 @@ TEST_F(MainFrameTest, ViewMenuShowsAndHidesTheBarsAndTracksThem) {
         EXPECT_EQ(bar->objectName(), QString::fromUtf8(entry.name));
         EXPECT_EQ(bar->windowTitle(), QString::fromUtf8(entry.title));
         QAction* toggle = Frame().Action(entry.commandId);
-        EXPECT_TRUE(toggle->isChecked());
+        // The navigator starts hidden, every other bar shown.
+        const bool shown = entry.commandId != ID_VIEW_OVERVIEW;
+        EXPECT_EQ(!bar->isHidden(), shown);
+        EXPECT_EQ(toggle->isChecked(), shown);
         toggle->trigger();
-        EXPECT_TRUE(bar->isHidden());
-        EXPECT_FALSE(toggle->isChecked());
+        EXPECT_EQ(bar->isHidden(), shown);
+        EXPECT_EQ(toggle->isChecked(), !shown);
         toggle->trigger();
-        EXPECT_FALSE(bar->isHidden());
-        EXPECT_TRUE(toggle->isChecked());
+        EXPECT_EQ(!bar->isHidden(), shown);
+        EXPECT_EQ(toggle->isChecked(), shown);
     }
     // Hidden some other way (the bars' own context menu), the check follows.
     Frame().ToolBar()->toggleViewAction()->trigger();
@@ -373,16 +377,19 @@ class NextFrame {
 };
 
 TEST_F(MainFrameTest, TheNextFrameShowsTheBarsTheUserLeftShown) {
-    for (const res::BarEntry& hidden : res::kMainFrameBars) {
-        SCOPED_TRACE(hidden.name);
-        Frame().Action(hidden.commandId)->trigger();
+    // The navigator starts hidden, every other bar shown; each bar in turn is toggled.
+    const auto shownAtStart = [](int32_t id) { return id != ID_VIEW_OVERVIEW; };
+    for (const res::BarEntry& toggled : res::kMainFrameBars) {
+        SCOPED_TRACE(toggled.name);
+        Frame().Action(toggled.commandId)->trigger();
         NextFrame next(m_app.RecentFiles());
         for (const res::BarEntry& entry : res::kMainFrameBars) {
-            const bool shown = entry.commandId != hidden.commandId;
+            const bool shown =
+                shownAtStart(entry.commandId) != (entry.commandId == toggled.commandId);
             EXPECT_EQ(!next->Bar(entry.commandId)->isHidden(), shown) << entry.name;
             EXPECT_EQ(next->Action(entry.commandId)->isChecked(), shown) << entry.name;
         }
-        Frame().Action(hidden.commandId)->trigger();
+        Frame().Action(toggled.commandId)->trigger();
     }
     // Hidden from the bars' own context menu, and with every bar hidden.
     Frame().ToolBar()->toggleViewAction()->trigger();
