@@ -1,6 +1,7 @@
 #include "view/block_counts.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -9,9 +10,58 @@
 namespace velmora {
 namespace {
 
+// The set bits of every byte value: the build targets processors without a popcount
+// instruction, where std::popcount is a library call.
+constexpr auto kBitsOf = [] {
+    std::array<uint8_t, 256> bits{};
+    for (int value = 0; value < 256; ++value)
+        bits[value] = static_cast<uint8_t>((value & 1) + bits[value >> 1]);
+    return bits;
+}();
+
+static_assert(std::endian::native == std::endian::little,
+              "byte i of a loaded word stands in its bits 8i to 8i + 7");
+
+// The set bits of each byte of a word, in that byte.
+uint64_t ByteCounts(uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    return (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+}
+
+// The set bits of a 64-bit word, in a few register operations.
+uint64_t BitsOfWord(uint64_t x) {
+    return (ByteCounts(x) * 0x0101010101010101ull) >> 56;
+}
+
 // Adds the set bits of `bytes` (widthBytes bytes from dot 0 of the window) to the counts of
 // one row of blocks, block b taking dots b x size to (b + 1) x size - 1 of the window.
 void AddLine(const uint8_t* bytes, int64_t widthBytes, int64_t size, uint64_t* counts) {
+    if (size >= 8 && size <= 32) {
+        // Eight bytes at a time: the word's per-byte counts, added up to one lane per block.
+        const int64_t perBlock = size / 8;
+        const int lanes = static_cast<int>(8 / perBlock);
+        const int laneBits = static_cast<int>(64 / lanes);
+        const uint64_t laneMask = laneBits == 64 ? ~0ull : (1ull << laneBits) - 1;
+        int64_t i = 0;
+        for (; i + 8 <= widthBytes; i += 8) {
+            uint64_t x;
+            std::memcpy(&x, bytes + i, 8);
+            if (x == 0)
+                continue;
+            x = ByteCounts(x);
+            if (perBlock >= 2)
+                x = (x + (x >> 8)) & 0x00FF00FF00FF00FFull;
+            if (perBlock >= 4)
+                x = (x + (x >> 16)) & 0x0000FFFF0000FFFFull;
+            uint64_t* into = counts + i / perBlock;
+            for (int lane = 0; lane < lanes; ++lane)
+                into[lane] += (x >> (lane * laneBits)) & laneMask;
+        }
+        for (; i < widthBytes; ++i)
+            counts[i / perBlock] += kBitsOf[bytes[i]];
+        return;
+    }
     if (size >= 8) {
         const int64_t perBlock = size / 8;
         for (int64_t at = 0, block = 0; at < widthBytes; at += perBlock, ++block) {
@@ -21,10 +71,10 @@ void AddLine(const uint8_t* bytes, int64_t widthBytes, int64_t size, uint64_t* c
             for (; i + 8 <= end; i += 8) {
                 uint64_t word;
                 std::memcpy(&word, bytes + i, 8);
-                sum += static_cast<uint64_t>(std::popcount(word));
+                sum += BitsOfWord(word);
             }
             for (; i < end; ++i)
-                sum += static_cast<uint64_t>(std::popcount(bytes[i]));
+                sum += kBitsOf[bytes[i]];
             counts[block] += sum;
         }
         return;
@@ -36,9 +86,8 @@ void AddLine(const uint8_t* bytes, int64_t widthBytes, int64_t size, uint64_t* c
         if (byte == 0)
             continue;
         uint64_t* into = counts + i * perByte;
-        for (int j = 0; j < perByte; ++j) {
-            into[j] += static_cast<uint64_t>(std::popcount((byte >> (8 - (j + 1) * size)) & mask));
-        }
+        for (int j = 0; j < perByte; ++j)
+            into[j] += kBitsOf[(byte >> (8 - (j + 1) * size)) & mask];
     }
 }
 

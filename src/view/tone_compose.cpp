@@ -181,22 +181,34 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
                                                (row - held.firstRow) * held.columns -
                                                held.firstColumn;
                         Factor* into = light.data() + static_cast<size_t>(py - top) * width;
-                        for (int32_t px = 0; px < width; ++px) {
+                        // The pixels whose blocks the counts hold, inside the image: block
+                        // column c covers pixels ox + (c - base) x s to ox + (c - base + 1) x s
+                        // - 1.
+                        const int64_t firstBlock = held.firstColumn;
+                        const int64_t endBlock =
+                            std::min(held.firstColumn + held.columns, geometry.Columns());
+                        const int64_t firstPixel = std::max<int64_t>(
+                            channel.offsetX + ((firstBlock - baseColumn) << shift), 0);
+                        const int64_t endPixel = std::min<int64_t>(
+                            channel.offsetX + ((endBlock - baseColumn) << shift), width);
+                        // Blocks left of fullEnd on a whole row lie wholly inside the image.
+                        const bool wholeRow = (row + 1) * scale.blockSize <= header.Height;
+                        const int64_t fullEnd = header.Width / scale.blockSize;
+                        for (int64_t px = firstPixel; px < endPixel; ++px) {
                             const int64_t column =
-                                baseColumn + FloorShift(int64_t{px} - channel.offsetX, shift);
-                            if (column < held.firstColumn ||
-                                column >= held.firstColumn + held.columns)
-                                continue;
+                                baseColumn + FloorShift(px - channel.offsetX, shift);
                             const uint64_t set = line[column];
                             if (set == 0)
                                 continue;
-                            // Blocks past the image's last dot hold no set dot.
-                            const int64_t inside = geometry.InsideDots(row, column);
-                            const Factor factor =
-                                tabled && inside == wholeDots
-                                    ? channel.wholeBlock[set]
-                                    : InkFactor(channel.colour, static_cast<double>(set) /
-                                                                    static_cast<double>(inside));
+                            Factor factor;
+                            if (tabled && wholeRow && column < fullEnd) {
+                                factor = channel.wholeBlock[set];
+                            } else {
+                                factor = InkFactor(
+                                    channel.colour,
+                                    static_cast<double>(set) /
+                                        static_cast<double>(geometry.InsideDots(row, column)));
+                            }
                             for (int i = 0; i < 3; ++i)
                                 into[px][i] *= factor[i];
                         }
@@ -209,8 +221,7 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
                 for (int32_t px = 0; px < width; ++px) {
                     uint32_t colour = 0;
                     for (int i = 0; i < 3; ++i) {
-                        const auto component =
-                            static_cast<uint32_t>(std::lround(255.0f * from[px][i]));
+                        const auto component = static_cast<uint32_t>(255.0f * from[px][i] + 0.5f);
                         colour |= component << (8 * i);
                     }
                     out[px] = PixelCanvas::ToStored(colour);

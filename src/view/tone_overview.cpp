@@ -206,19 +206,27 @@ void ToneOverview::Count(const BlockGeometry& geometry, int64_t firstRow, int64_
         const int32_t channel = channels[i];
         if (channel < 0 || channel >= m_colors)
             continue;
+        const uint16_t* plane =
+            level->counts.data() + static_cast<size_t>(channel * level->rows * level->columns);
         for (int64_t row = 0; row < rows; ++row) {
             uint64_t* into = counts.counts.data() + row * columns;
             const int64_t top = (firstRow + row) * span;
             const int64_t bottom = std::min(top + span, level->rows);
-            for (int64_t column = 0; column < columns; ++column) {
-                const int64_t left = (firstColumn + column) * span;
-                const int64_t right = std::min(left + span, level->columns);
-                uint64_t sum = 0;
-                for (int64_t y = top; y < bottom; ++y) {
-                    for (int64_t x = left; x < right; ++x)
-                        sum += level->At(channel, y, x);
+            for (int64_t y = top; y < bottom; ++y) {
+                const uint16_t* from = plane + y * level->columns;
+                if (span == 1) {
+                    for (int64_t column = 0; column < columns; ++column)
+                        into[column] = from[firstColumn + column];
+                    continue;
                 }
-                into[column] = sum;
+                for (int64_t column = 0; column < columns; ++column) {
+                    const int64_t left = (firstColumn + column) * span;
+                    const int64_t right = std::min(left + span, level->columns);
+                    uint64_t sum = 0;
+                    for (int64_t x = left; x < right; ++x)
+                        sum += from[x];
+                    into[column] += sum;
+                }
             }
         }
     }
