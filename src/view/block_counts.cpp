@@ -111,11 +111,16 @@ void CountBlocks(ReadableFile& file, const RipHeader& header, const BlockGeometr
         endColumn > firstColumn ? (endByte * 8 + size - 1) / size - windowFirst : 0;
     const int64_t rows = std::max<int64_t>(endRow - firstRow, 0);
 
-    out.assign(channels.size(), BlockCounts{});
-    std::vector<int32_t> slotOf(MAX_CHANNELS, -1);
+    // The vectors are kept from call to call: a band's counts are reused, not reallocated.
+    out.resize(channels.size());
+    int32_t slotOf[MAX_CHANNELS];
+    std::fill(std::begin(slotOf), std::end(slotOf), -1);
     for (size_t i = 0; i < channels.size(); ++i) {
-        out[i] = {firstRow, windowFirst, rows, columns,
-                  std::vector<uint64_t>(static_cast<size_t>(rows * columns), 0)};
+        out[i].firstRow = firstRow;
+        out[i].firstColumn = windowFirst;
+        out[i].rows = rows;
+        out[i].columns = columns;
+        out[i].counts.assign(static_cast<size_t>(rows * columns), 0);
         if (channels[i] >= 0 && channels[i] < MAX_CHANNELS)
             slotOf[channels[i]] = static_cast<int32_t>(i);
     }

@@ -142,8 +142,10 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
 
     const int64_t bands = (height + kBandLines - 1) / kBandLines;
     ParallelFor(bands, 1, [&](int64_t firstBand, int64_t endBand) {
-        std::vector<Factor> light;
-        std::vector<BlockCounts> counts;
+        // Each worker keeps its band's scratch (a few MiB at most) from band to band and draw
+        // to draw: fresh large buffers would cost a page fault per page every band.
+        thread_local std::vector<Factor> light;
+        thread_local std::vector<BlockCounts> counts;
         for (int64_t band = firstBand; band < endBand; ++band) {
             const int32_t top = static_cast<int32_t>(band * kBandLines);
             const int32_t bottom = std::min(top + kBandLines, height);

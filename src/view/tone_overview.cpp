@@ -189,7 +189,14 @@ void ToneOverview::Count(const BlockGeometry& geometry, int64_t firstRow, int64_
     endColumn = std::max(std::min(endColumn, geometry.Columns()), firstColumn);
     const int64_t rows = endRow - firstRow;
     const int64_t columns = endColumn - firstColumn;
-    out.assign(channels.size(), BlockCounts{});
+    out.resize(channels.size());
+    for (BlockCounts& counts : out) {
+        counts.firstRow = firstRow;
+        counts.firstColumn = firstColumn;
+        counts.rows = rows;
+        counts.columns = columns;
+        counts.counts.assign(static_cast<size_t>(rows * columns), 0);
+    }
     if (!Serves(geometry.blockSize))
         return;
     // The coarsest level whose blocks tile the asked ones: `span` of its blocks across each.
@@ -201,8 +208,6 @@ void ToneOverview::Count(const BlockGeometry& geometry, int64_t firstRow, int64_
     const int64_t span = geometry.blockSize / level->blockSize;
     for (size_t i = 0; i < channels.size(); ++i) {
         BlockCounts& counts = out[i];
-        counts = {firstRow, firstColumn, rows, columns,
-                  std::vector<uint64_t>(static_cast<size_t>(rows * columns), 0)};
         const int32_t channel = channels[i];
         if (channel < 0 || channel >= m_colors)
             continue;
