@@ -1,6 +1,7 @@
 #include "view/tone_overview.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace velmora {
@@ -14,6 +15,8 @@ constexpr int64_t kBuildBandBytes = int64_t{16} << 20;
 
 constexpr char kMagic[8] = {'V', 'M', 'O', 'V', 'R', 'V', 'W', '1'};
 constexpr uint32_t kVersion = 1;
+static_assert(std::endian::native == std::endian::little,
+              "the cache form's counts are the machine's 16-bit words");
 
 int64_t CeilDiv(int64_t a, int64_t b) {
     return a > 0 ? (a - 1) / b + 1 : 0;
@@ -253,8 +256,8 @@ std::vector<uint8_t> ToneOverview::Serialize() const {
     writer.Unsigned(m_levels.size(), 4);
     for (const Level& level : m_levels) {
         writer.Unsigned(static_cast<uint64_t>(level.blockSize), 8);
-        for (uint16_t count : level.counts)
-            writer.Unsigned(count, 2);
+        const auto* counts = reinterpret_cast<const uint8_t*>(level.counts.data());
+        out.insert(out.end(), counts, counts + level.counts.size() * sizeof(uint16_t));
     }
     writer.Unsigned(Checksum(out.data(), out.size()), 8);
     return out;
@@ -311,17 +314,22 @@ std::unique_ptr<ToneOverview> ToneOverview::Parse(const uint8_t* bytes, size_t s
         uint64_t blockSize = 0;
         if (!reader.Unsigned(blockSize, 8) || static_cast<int64_t>(blockSize) != level.blockSize)
             return nullptr;
+        // The counts stand little-endian, as the machine keeps them: one copy, then a check
+        // of every count against its block, with the edge blocks' sizes worked out once a row.
+        const size_t bytes = level.counts.size() * sizeof(uint16_t);
+        if (!reader.Bytes(level.counts.data(), bytes))
+            return nullptr;
         const BlockGeometry geometry{level.blockSize, header.Width, header.Height};
-        size_t at = 0;
+        const uint16_t* count = level.counts.data();
         for (int32_t c = 0; c < header.Colors; ++c) {
-            for (int64_t row = 0; row < level.rows; ++row) {
-                for (int64_t column = 0; column < level.columns; ++column, ++at) {
-                    uint64_t count = 0;
-                    if (!reader.Unsigned(count, 2) ||
-                        static_cast<int64_t>(count) > geometry.InsideDots(row, column))
-                        return nullptr;
-                    level.counts[at] = static_cast<uint16_t>(count);
-                }
+            for (int64_t row = 0; row < level.rows; ++row, count += level.columns) {
+                const int64_t whole = geometry.InsideDots(row, 0);
+                const int64_t last = geometry.InsideDots(row, level.columns - 1);
+                uint16_t highest = 0;
+                for (int64_t column = 0; column + 1 < level.columns; ++column)
+                    highest = std::max(highest, count[column]);
+                if (highest > whole || count[level.columns - 1] > last)
+                    return nullptr;
             }
         }
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -28,10 +29,10 @@ using test::RipFileBuilder;
 using test::SamePicture;
 using test::TempDir;
 
-// The real file system, counting the reads of every file it opens.
+// The real file system, counting the reads of every file it opens (from any worker).
 class CountingFileSystem : public PosixFileSystem {
   public:
-    int64_t reads = 0;
+    std::atomic<int64_t> reads{0};
 
     std::unique_ptr<ReadableFile> OpenRead(const std::string& path) override {
         auto file = PosixFileSystem::OpenRead(path);
@@ -41,7 +42,7 @@ class CountingFileSystem : public PosixFileSystem {
   private:
     class Counted : public ReadableFile {
       public:
-        Counted(std::unique_ptr<ReadableFile> file, int64_t& reads)
+        Counted(std::unique_ptr<ReadableFile> file, std::atomic<int64_t>& reads)
             : m_file(std::move(file)), m_reads(reads) {}
         int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
             ++m_reads;
@@ -52,7 +53,7 @@ class CountingFileSystem : public PosixFileSystem {
 
       private:
         std::unique_ptr<ReadableFile> m_file;
-        int64_t& m_reads;
+        std::atomic<int64_t>& m_reads;
     };
 };
 
