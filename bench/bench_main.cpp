@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     velmora::bench::RegisterInkStatsBenchmarks();
     velmora::bench::RegisterReadoutBenchmarks();
     velmora::bench::RegisterInteropBenchmarks();
+    velmora::bench::RegisterToneBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

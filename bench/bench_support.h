@@ -58,5 +58,6 @@ void RegisterRewriteBenchmarks();
 void RegisterInkStatsBenchmarks();
 void RegisterReadoutBenchmarks();
 void RegisterInteropBenchmarks();
+void RegisterToneBenchmarks();
 
 }  // namespace velmora::bench

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz_input.h"
+#include "overview_fuzz_fixture.h"
 #include "rip_file_builder.h"
 #include "separation_files.h"
 
@@ -275,6 +276,31 @@ void SeparationReaderSeeds(const std::string& root) {
         [&](const std::string& p) { velmora::test::WriteTiff(p, levels, grey); }, 1, 4));
 }
 
+// Whole cache entries of the fuzzer's fixture, as they are and with a fixed-up checksum.
+void OverviewCacheSeeds(const std::string& root) {
+    SeedFolder folder(root, "overview_cache");
+    const velmora::RipHeader header = velmora::fuzz::OverviewHeader();
+    RipFileBuilder builder(header.Colors, header.BytesPerLine, header.Height);
+    builder.Header().Width = header.Width;
+    builder.FillRandom(11, 0.4);
+    const std::string path = root + "/overview-fixture.rip";
+    builder.WriteTo(path);
+    const auto file = velmora::DefaultFileSystem().OpenRead(path);
+    velmora::JobControl control;
+    const auto overview =
+        velmora::ToneOverview::Build(*file, header, velmora::fuzz::OverviewKeyOfFixture(), control);
+    std::filesystem::remove(path);
+    if (!overview)
+        return;
+    const std::vector<uint8_t> bytes = overview->Serialize();
+    for (uint8_t first : {uint8_t{0}, uint8_t{1}}) {
+        std::vector<uint8_t> seed{first};
+        seed.insert(seed.end(), bytes.begin(), bytes.end());
+        folder.Add(seed);
+        folder.Add(Cut(seed, seed.size() / 2));
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
@@ -289,5 +315,6 @@ int main(int argc, char** argv) {
     InkReportSeeds(root);
     ProbeSeeds(root);
     SeparationReaderSeeds(root);
+    OverviewCacheSeeds(root);
     return 0;
 }

@@ -24,6 +24,8 @@ constexpr std::array kMainAccelerators = {
     Accelerator{"Shift+F6", ID_PREV_PANE},
     Accelerator{"Ctrl+Shift+C", ID_VIEW_COPY_READOUT},
     Accelerator{"Ctrl+G", ID_VIEW_GOTO},
+    Accelerator{"Ctrl+Shift+P", ID_VIEW_FIT_PAGE},
+    Accelerator{"Ctrl+Shift+W", ID_VIEW_FIT_WIDTH},
 };
 
 }  // namespace

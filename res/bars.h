@@ -21,8 +21,9 @@ struct BarEntry {
 inline constexpr std::array kMainFrameBars = {
     BarEntry{ID_VIEW_TOOLBAR, "工具栏(&T)", "工具栏", "MainToolBar"},
     BarEntry{ID_VIEW_STATUS_BAR, "状态栏(&S)", "状态栏", "StatusBar"},
-    BarEntry{ID_VIEW_INK_STATS, "墨量统计(&N)", "墨量统计", "InkStatsDock"},
+    BarEntry{ID_VIEW_INK_STATS, "墨量统计(&K)", "墨量统计", "InkStatsDock"},
     BarEntry{ID_VIEW_READOUT, "点信息(&I)", "点信息", "PointReadout"},
+    BarEntry{ID_VIEW_OVERVIEW, "概览(&O)", "概览", "OverviewDock"},
 };
 
 }  // namespace velmora::res

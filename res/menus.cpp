@@ -40,6 +40,12 @@ constexpr std::array kViewCommands = {
     MenuItem{"转到(&G)...\tCtrl+G", ID_VIEW_GOTO},
     MenuItem{"复制点信息(&C)\tCtrl+Shift+C", ID_VIEW_COPY_READOUT},
     MenuItem{"位列查看器(&F)...", ID_VIEW_BITCOLUMNS},
+    kSeparator,
+    MenuItem{"点阵视图(&D)", ID_VIEW_DOTS},
+    MenuItem{"色调预览(&N)", ID_VIEW_TONE},
+    kSeparator,
+    MenuItem{"适合页面(&P)\tCtrl+Shift+P", ID_VIEW_FIT_PAGE},
+    MenuItem{"适合宽度(&W)\tCtrl+Shift+W", ID_VIEW_FIT_WIDTH},
 };
 
 // One item per bar of the frame, then the view's commands.

@@ -61,6 +61,12 @@ inline constexpr int32_t ID_VIEW_COPY_READOUT = 32851;
 inline constexpr int32_t ID_VIEW_GOTO = 32852;
 inline constexpr int32_t ID_VIEW_SCROLLBARS = 32853;
 inline constexpr int32_t ID_VIEW_RULERS = 32854;
+// The tone view, the fit commands and the overview dock.
+inline constexpr int32_t ID_VIEW_DOTS = 32901;
+inline constexpr int32_t ID_VIEW_TONE = 32902;
+inline constexpr int32_t ID_VIEW_FIT_PAGE = 32903;
+inline constexpr int32_t ID_VIEW_FIT_WIDTH = 32904;
+inline constexpr int32_t ID_VIEW_OVERVIEW = 32905;
 
 inline constexpr int32_t IDR_MAINFRAME = 128;
 inline constexpr int32_t IDD_ABOUTBOX = 100;

@@ -19,6 +19,7 @@ constexpr StringEntry One(int32_t id, const char* text) {
 }
 
 constexpr std::array kStringTable = {
+    One(IDS_OVERVIEW_PROGRESS, "正在生成概览… %1%"),
     One(IDS_SAVE_OVER_RIP_FILE, "无法保存文件 %1：它是正在查看的 RIP 文件，保存会清空它。"),
     One(IDS_OPEN_LINE_IN_BITCOLUMNS, "在位列查看器中打开此行"),
     One(IDS_COPY_READOUT_JSON, "复制为 JSON"),
@@ -37,6 +38,11 @@ constexpr std::array kStringTable = {
     One(ID_VIEW_GOTO, "将指定的点移到窗口中央\n转到"),
     One(ID_VIEW_SCROLLBARS, "显示或隐藏视图的滚动条\n滚动条"),
     One(ID_VIEW_RULERS, "显示或隐藏视图的标尺\n标尺"),
+    One(ID_VIEW_DOTS, "逐点显示各通道的点阵\n点阵视图"),
+    One(ID_VIEW_TONE, "按墨点覆盖率显示印刷的色调，墨色相乘如在纸上\n色调预览"),
+    One(ID_VIEW_FIT_PAGE, "缩放到整幅图像适合窗口\n适合页面"),
+    One(ID_VIEW_FIT_WIDTH, "缩放到图像的宽度适合窗口\n适合宽度"),
+    One(ID_VIEW_OVERVIEW, "显示或隐藏整页概览\n显隐概览"),
     One(57344, "VELMORA"),  // AFX_IDS_APP_TITLE
     One(57345, "就绪"),     // AFX_IDS_IDLEMESSAGE
     One(57600, "建立新文档\n新建"),

@@ -23,6 +23,8 @@ inline constexpr int32_t IDS_SAVE_OVER_RIP_FILE = 200;
 // The cursor readout's context-menu entry and dock button.
 inline constexpr int32_t IDS_OPEN_LINE_IN_BITCOLUMNS = 260;
 inline constexpr int32_t IDS_COPY_READOUT_JSON = 261;
+// The status bar while the overview of a file is made; %1 is the percentage done.
+inline constexpr int32_t IDS_OVERVIEW_PROGRESS = 262;
 
 // The text of string `id`; empty when the table has no such string.
 QString FindString(int32_t id);

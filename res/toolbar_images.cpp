@@ -12,10 +12,11 @@ namespace velmora::res {
 namespace {
 
 constexpr std::array kMainToolbarButtons = {
-    ID_FILE_NEW,   ID_FILE_OPEN,       ID_FILE_SAVE,  ID_SEPARATOR, ID_EDIT_CUT,  ID_EDIT_COPY,
-    ID_EDIT_PASTE, ID_SEPARATOR,       ID_FILE_PRINT, ID_SEPARATOR, ID_APP_ABOUT, ID_CHANNEL_LAYOUT,
-    ID_VIEW_LEFT,  ID_VIEW_RIGHT,      ID_VIEW_UP,    ID_VIEW_DOWN, ID_ZOOM_IN,   ID_ZOOM_RESET,
-    ID_ZOOM_OUT,   ID_VIEW_BITCOLUMNS, ID_RIP_HEADER,
+    ID_FILE_NEW,   ID_FILE_OPEN,      ID_FILE_SAVE,     ID_SEPARATOR,      ID_EDIT_CUT,
+    ID_EDIT_COPY,  ID_EDIT_PASTE,     ID_SEPARATOR,     ID_FILE_PRINT,     ID_SEPARATOR,
+    ID_APP_ABOUT,  ID_CHANNEL_LAYOUT, ID_VIEW_LEFT,     ID_VIEW_RIGHT,     ID_VIEW_UP,
+    ID_VIEW_DOWN,  ID_ZOOM_IN,        ID_ZOOM_RESET,    ID_ZOOM_OUT,       ID_VIEW_BITCOLUMNS,
+    ID_RIP_HEADER, ID_SEPARATOR,      ID_VIEW_FIT_PAGE, ID_VIEW_FIT_WIDTH,
 };
 
 // One picture as rows of palette letters; '.' is the transparent ground.
@@ -150,6 +151,17 @@ const std::array kToolbarImages = {
                   "....kk....kk....", "....kk....kk....", "....kkkkkkk.....", "....kk..........",
                   "....kk..........", "....kk..........", "....kk..........", "....kk..........",
                   "................", "................", "................"}},
+    // A page inside a frame, and a width between two bars.
+    ToolbarImage{ID_VIEW_FIT_PAGE,
+                 {"................", "kkkk......kkkk..", "k..............k", "k...nnnnnnn....k",
+                  "....nwwwwwn.....", "....nwbbbwn.....", "....nwwwwwn.....", "....nwbbbwn.....",
+                  "....nwwwwwn.....", "....nwbbbwn.....", "....nwwwwwn.....", "k...nnnnnnn....k",
+                  "k..............k", "kkkk......kkkk..", "................"}},
+    ToolbarImage{ID_VIEW_FIT_WIDTH,
+                 {"................", "k.............k.", "k.............k.", "k..nnnnnnnnn..k.",
+                  "k..nwwwwwwwn..k.", "k..nwbbbbbwn..k.", "k.knwwwwwwwnk.k.", "kkkkkkkkkkkkkkk.",
+                  "k.knwbbbbbwnk.k.", "k..nwwwwwwwn..k.", "k..nwbbbbbwn..k.", "k..nwwwwwwwn..k.",
+                  "k..nnnnnnnnn..k.", "k.............k.", "................"}},
 };
 
 // The application icon's shapes for a picture of size x size: a black frame and four ink

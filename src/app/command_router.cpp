@@ -29,6 +29,7 @@ constexpr std::array kCommandRoutes = {
     CommandRoute{ID_VIEW_TOOLBAR, ID_VIEW_TOOLBAR, Handle<&CMainFrame::OnBarCheck>},
     CommandRoute{ID_VIEW_STATUS_BAR, ID_VIEW_STATUS_BAR, Handle<&CMainFrame::OnBarCheck>},
     CommandRoute{ID_VIEW_INK_STATS, ID_VIEW_INK_STATS, Handle<&CMainFrame::OnBarCheck>},
+    CommandRoute{ID_VIEW_OVERVIEW, ID_VIEW_OVERVIEW, Handle<&CMainFrame::OnBarCheck>},
     CommandRoute{ID_APP_ABOUT, ID_APP_ABOUT, Handle<&CVELMORAApp::OnAppAbout>},
     CommandRoute{ID_CHANNEL_LAYOUT, ID_CHANNEL_LAYOUT, Handle<&CVELMORADoc::OnChannelLayout>},
     CommandRoute{ID_VIEW_LEFT, ID_VIEW_LEFT, Handle<&CVELMORAView::OnViewLeft>},
@@ -45,6 +46,9 @@ constexpr std::array kCommandRoutes = {
     CommandRoute{ID_VIEW_GOTO, ID_VIEW_GOTO, Handle<&CVELMORAView::OnViewGoTo>},
     CommandRoute{ID_VIEW_SCROLLBARS, ID_VIEW_SCROLLBARS, Handle<&CMainFrame::OnViewScrollBars>},
     CommandRoute{ID_VIEW_RULERS, ID_VIEW_RULERS, Handle<&CMainFrame::OnViewRulers>},
+    CommandRoute{ID_VIEW_DOTS, ID_VIEW_TONE, Handle<&CVELMORAApp::OnViewMode>},
+    CommandRoute{ID_VIEW_FIT_PAGE, ID_VIEW_FIT_PAGE, Handle<&CVELMORAView::OnViewFitPage>},
+    CommandRoute{ID_VIEW_FIT_WIDTH, ID_VIEW_FIT_WIDTH, Handle<&CVELMORAView::OnViewFitWidth>},
 };
 
 constexpr std::array kAskingOrder = {CommandTarget::View, CommandTarget::Document,

@@ -29,6 +29,7 @@
 #include "res/toolbar_images.h"
 #include "stats/ink_stats_panel.h"
 #include "stats/view_marks.h"
+#include "view/overview_dock.h"
 #include "view/velmora_view.h"
 #include "view/view_pane.h"
 #include "widgets/window_caption.h"
@@ -108,6 +109,8 @@ void CMainFrame::SetView(CVELMORAView* view) {
             [this]() { m_readoutPane->setText(m_readout->Summary()); });
     m_readoutDock->Attach(m_readout);
     FillInkStatsDock(view);
+    if (auto* dock = qobject_cast<QDockWidget*>(Bar(ID_VIEW_OVERVIEW)))
+        dock->setWidget(new OverviewDock(*view));
 }
 
 CursorReadout* CMainFrame::Readout() const {
@@ -236,7 +239,8 @@ QAction* CMainFrame::CreateAction(int32_t id, const QString& menuText) {
         action->setIcon(QIcon(QPixmap::fromImage(image)));
         action->setIconVisibleInMenu(false);  // the pictures belong to the toolbar only
     }
-    if (IsBarCommand(id) || id == ID_VIEW_SCROLLBARS || id == ID_VIEW_RULERS)
+    if (IsBarCommand(id) || id == ID_VIEW_SCROLLBARS || id == ID_VIEW_RULERS ||
+        id == ID_VIEW_DOTS || id == ID_VIEW_TONE)
         action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id]() {
         m_router.Route(id);
@@ -294,6 +298,13 @@ QWidget* CMainFrame::CreateBar(int32_t id) {
             dock->setWidget(m_readoutDock);
             addDockWidget(Qt::RightDockWidgetArea, dock);
             dock->hide();  // shown on demand
+            return dock;
+        }
+        case ID_VIEW_OVERVIEW: {
+            // Its navigator comes with the view (SetView); hidden until the user shows it.
+            auto* dock = new QDockWidget(this);
+            addDockWidget(Qt::RightDockWidgetArea, dock);
+            dock->hide();
             return dock;
         }
         default:
@@ -384,6 +395,11 @@ void CMainFrame::UpdateCommandUI() {
         m_actions.at(id)->setChecked(!bar->isHidden());
     m_actions.at(ID_VIEW_SCROLLBARS)->setChecked(m_pane && m_pane->ScrollBarsShown());
     m_actions.at(ID_VIEW_RULERS)->setChecked(m_pane && m_pane->RulersShown());
+    if (m_pane) {
+        const ViewMode mode = m_pane->View().Mode();
+        m_actions.at(ID_VIEW_DOTS)->setChecked(mode == ViewMode::Dots);
+        m_actions.at(ID_VIEW_TONE)->setChecked(mode == ViewMode::Tone);
+    }
     const QStringList entries = m_recentFiles.Entries();
     for (int index = 0; index < m_recentFiles.Size(); ++index) {
         QAction* action = m_actions.at(ID_FILE_MRU_FILE1 + index);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
+#include <QStatusBar>
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include "app/about_dlg.h"
 #include "app/framework_document.h"
 #include "app/main_frame.h"
+#include "app/program_settings.h"
 #include "app/qt_user_interaction.h"
 #include "app/recent_file_list.h"
 #include "base/file_layer.h"
@@ -25,6 +27,9 @@ namespace velmora {
 namespace {
 
 constexpr int kRecentFileCount = 4;
+
+// The view's picture between runs: "dots" or "tone"; anything else is the dot view.
+const QString kViewModeKey = QStringLiteral("View/Mode");
 
 }  // namespace
 
@@ -108,6 +113,8 @@ void CVELMORAApp::CreateDocumentFrameAndView() {
     m_documentBase = std::make_unique<FrameworkDocument>(*m_ui, *m_document);
     m_frame = std::make_unique<CMainFrame>(m_router, *m_recentFiles);
     auto* view = new CVELMORAView(*m_document, m_frame.get());
+    if (OpenProgramSettings().value(kViewModeKey).toString() == QStringLiteral("tone"))
+        view->SetViewMode(ViewMode::Tone);
     m_frame->SetView(view);
     m_ui->Attach(m_frame.get());
     m_targets = CommandTargets{view, m_document.get(), m_documentBase.get(), m_frame.get(), this};
@@ -120,6 +127,15 @@ void CVELMORAApp::CreateDocumentFrameAndView() {
                      [this](const QString& path) {
                          OpenDocumentFile(QtUserInteraction::ToFileSystemPath(path));
                      });
+    // The overview's progress stands in the status bar while it is made.
+    QObject::connect(
+        &view->Overviews(), &OverviewBuilder::ProgressChanged, m_frame.get(),
+        [this](double progress) {
+            m_frame->statusBar()->showMessage(
+                res::FindString(res::IDS_OVERVIEW_PROGRESS).arg(static_cast<int>(progress * 100)));
+        });
+    QObject::connect(&view->Overviews(), &OverviewBuilder::BuildEnded, m_frame.get(),
+                     [this]() { m_frame->statusBar()->clearMessage(); });
     m_frame->OnUpdateFrameTitle(m_documentBase->Title());
     m_frame->UpdateCommandUI();
     view->setFocus();
@@ -147,6 +163,13 @@ void CVELMORAApp::OnAppAbout() {
 
 void CVELMORAApp::OnAppExit() {
     m_frame->close();
+}
+
+void CVELMORAApp::OnViewMode(int32_t id) {
+    const ViewMode mode = id == ID_VIEW_TONE ? ViewMode::Tone : ViewMode::Dots;
+    m_targets.view->SetViewMode(mode);
+    OpenProgramSettings().setValue(
+        kViewModeKey, mode == ViewMode::Tone ? QStringLiteral("tone") : QStringLiteral("dots"));
 }
 
 void CVELMORAApp::OnOpenRecentFile(int32_t id) {

@@ -54,6 +54,9 @@ class CVELMORAApp {
     void OnAppExit();
     // ID_FILE_MRU_FILE1 + n opens entry n; an entry the open command refuses leaves the list.
     void OnOpenRecentFile(int32_t id);
+    // ID_VIEW_DOTS or ID_VIEW_TONE: the view draws that picture from now on, in this run and
+    // the next ones.
+    void OnViewMode(int32_t id);
 
   private:
     void LoadQtTranslations();

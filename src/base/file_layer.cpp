@@ -42,6 +42,7 @@ FileStatus ToFileStatus(const struct stat& st) {
     status.size = st.st_size;
     status.device = st.st_dev;
     status.inode = st.st_ino;
+    status.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
     return status;
 }
 
@@ -59,6 +60,13 @@ class PosixReadableFile final : public ReadableFile {
         if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
             return -1;
         return st.st_size;
+    }
+
+    std::optional<FileStatus> Status() override {
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0)
+            return std::nullopt;
+        return ToFileStatus(st);
     }
 
   private:
@@ -215,6 +223,26 @@ std::optional<FileStatus> PosixFileSystem::Stat(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
     return ToFileStatus(st);
+}
+
+bool MakeFolders(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return std::filesystem::is_directory(folder, error);
+}
+
+std::vector<FolderEntry> ListFolder(const std::string& folder) {
+    std::vector<FolderEntry> entries;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error)) {
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        entries.push_back({it->path().filename().string(), static_cast<int64_t>(st.st_size),
+                           ToFileStatus(st).modifiedNs});
+    }
+    return entries;
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmora {
 
@@ -18,6 +19,14 @@ struct FileStatus {
     // Together they name the file itself, whatever path leads to it.
     uint64_t device = 0;
     uint64_t inode = 0;
+    int64_t modifiedNs = 0;  // the last modification, in nanoseconds since the epoch
+};
+
+// An entry of a folder, as ListFolder gives it.
+struct FolderEntry {
+    std::string name;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
 };
 
 class ReadableFile {
@@ -32,6 +41,9 @@ class ReadableFile {
     virtual int64_t ReadAt(int64_t offset, void* buffer, int64_t count) = 0;
     // The file's length in bytes, or -1 when it cannot be told (a pipe, a device).
     virtual int64_t Length() = 0;
+    // The status of the open file itself (one fstat); empty when it cannot be told, which is
+    // all that files without a status of their own (test doubles) say.
+    virtual std::optional<FileStatus> Status() { return std::nullopt; }
 };
 
 // An existing file opened for reading and writing where it lies: never created, truncated
@@ -135,6 +147,11 @@ class ReplacingFile {
     std::unique_ptr<WritableFile> m_file;
     bool m_committed = false;
 };
+// Folders of the program's own (the overview cache): made with any missing parents; true
+// when the folder exists afterwards.
+bool MakeFolders(const std::string& folder);
+// The regular files directly in `folder`; empty when it cannot be read.
+std::vector<FolderEntry> ListFolder(const std::string& folder);
 
 // `path` made absolute against the current folder with "." and ".." folded away, byte for
 // byte otherwise; no link is resolved and the file need not exist. Empty stays empty.

@@ -9,7 +9,9 @@
 #include "interop/png_writer.h"
 #include "rip/user_interaction.h"
 #include "rip/velmora_doc.h"
-#include "view/compose.h"
+#include "view/overview_cache.h"
+#include "view/tone_overview.h"
+#include "view/view_mode.h"
 #include "widgets/number_text_qt.h"
 
 namespace velmora {
@@ -59,6 +61,7 @@ struct ExportRequest {
     QString ripPath;
     QSize clientSize{kDefaultWidth, kDefaultHeight};
     ViewState view;
+    ViewMode mode = ViewMode::Dots;
     std::array<bool, MAX_CHANNELS> hidden{};
     std::array<std::optional<std::pair<int32_t, int32_t>>, MAX_CHANNELS> offsets{};
 };
@@ -94,6 +97,15 @@ std::optional<ExportRequest> ParseRequest(const ModeCommandLine& commandLine) {
             return std::nullopt;
         }
         request.view.m_zoom = *zoom;
+    }
+    if (parser.isSet(QStringLiteral("view"))) {
+        const QString text = parser.value(QStringLiteral("view"));
+        if (text == QStringLiteral("tone")) {
+            request.mode = ViewMode::Tone;
+        } else if (text != QStringLiteral("dots")) {
+            commandLine.UsageError(QStringLiteral("--view '%1' is not dots or tone.").arg(text));
+            return std::nullopt;
+        }
     }
     if (parser.isSet(QStringLiteral("origin"))) {
         const QString text = parser.value(QStringLiteral("origin"));
@@ -142,6 +154,28 @@ std::optional<ExportRequest> ParseRequest(const ModeCommandLine& commandLine) {
     return request;
 }
 
+// A cached overview of the file when there is one; for a zoom of 1/32 or below on a file
+// larger than 256 MiB, else one built now (one pass, all cores) and cached, so that the next
+// export or window on the file starts at once. Null otherwise: the frame reads the file.
+std::unique_ptr<ToneOverview> ExportOverview(CVELMORADoc& doc, const ViewState& view) {
+    constexpr int64_t kBuildFrom = int64_t{256} << 20;
+    const auto file = doc.m_fileSystem.OpenRead(doc.m_ripPath);
+    const std::optional<FileStatus> status = file ? file->Status() : std::nullopt;
+    if (!status)
+        return nullptr;
+    const OverviewKey key = OverviewKey::Of(*status);
+    const std::string folder = OverviewCacheFolder();
+    if (auto cached = LoadCachedOverview(folder, doc.m_header, key))
+        return cached;
+    if (view.m_zoom > 1.0f / 32 || status->size <= kBuildFrom)
+        return nullptr;
+    JobControl control;
+    auto built = ToneOverview::Build(*file, doc.m_header, key, control);
+    if (built)
+        StoreCachedOverview(folder, *built);
+    return built;
+}
+
 }  // namespace
 
 int RunViewExportCli(const QStringList& arguments) {
@@ -150,7 +184,19 @@ int RunViewExportCli(const QStringList& arguments) {
         QStringLiteral("Writes, as PNG, what the channel view shows of RIPFILE in a client area\n"
                        "of the given size, at the given zoom and origin. Whole numbers are\n"
                        "decimal, read as the channel layout dialog reads its fields: blanks\n"
-                       "around them and a leading + are allowed, hexadecimal is not."));
+                       "around them and a leading + are allowed, hexadecimal is not.\n"
+                       "\n"
+                       "The dot view (--view dots, the default) plots the dots as the window\n"
+                       "does. The tone view (--view tone) shows what the print looks like: at\n"
+                       "zoom Z >= 1 each dot fills its Z x Z cell; below 1, with F = 1/Z, each\n"
+                       "pixel stands for a block of F x F dots of each visible channel, the\n"
+                       "blocks aligned at multiples of F (the origin rounded down to one). A\n"
+                       "channel's coverage a is its set dots over the block's dots inside the\n"
+                       "image (missing records of a short file count as clear), and each colour\n"
+                       "component is round(255 x product over the channels of\n"
+                       "(1 - a x (1 - k / 255))), k the channel colour's component: inks darken\n"
+                       "each other as on paper, white where none covers anything. Channel\n"
+                       "offsets apply in both views."));
     QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption exportOption(QStringLiteral("export"),
                                           QStringLiteral("Write the picture to <OUT.png>."),
@@ -163,6 +209,9 @@ int RunViewExportCli(const QStringList& arguments) {
          QStringLiteral("Screen pixels per dot, a power of two from 1/64 to 64, written 1, 2, "
                         "0.5, 0.25 or 1/16 (default 1)."),
          QStringLiteral("Z")},
+        {QStringLiteral("view"),
+         QStringLiteral("The picture: dots (the channel view, default) or tone (see above)."),
+         QStringLiteral("dots|tone")},
         {QStringLiteral("origin"),
          QStringLiteral("First dot and line shown at the top left (default 0,0)."),
          QStringLiteral("X,Y")},
@@ -196,6 +245,15 @@ int RunViewExportCli(const QStringList& arguments) {
     }
     const int32_t width = request->clientSize.width();
     const int32_t height = request->clientSize.height();
+    if (request->mode == ViewMode::Tone) {
+        // The tone view's blocks span bands, so its picture is composed whole.
+        PixelCanvas canvas(width, height);
+        const std::unique_ptr<ToneOverview> overview = ExportOverview(doc, request->view);
+        ComposeView(doc, request->view, request->mode, canvas, overview.get());
+        if (ui.Reported())
+            return kExitRefused;
+        return SaveCanvasPng(canvas, request->outputPath) ? kExitOk : kExitRefused;
+    }
     LoadChannelViewRegion(doc, request->view, width, height);
     // A region that could not be read was reported; its picture would not be the file's.
     if (ui.Reported())

@@ -35,6 +35,17 @@ double DotsOfPixels(double pixels, float zoom) {
     return pixels / static_cast<double>(zoom);
 }
 
+// The largest power of two from kMinZoom to kMaxZoom with size x zoom <= room; size >= 1.
+float FittingZoom(int64_t size, int64_t room) {
+    // 2^e <= room / size  <=>  e <= log2(room / size); ilogb is exact on the quotient's
+    // power, and one step back corrects a quotient that rounds up to the next power.
+    const double ratio = static_cast<double>(room) / static_cast<double>(size);
+    int exponent = std::clamp(std::ilogb(ratio), -6, 6);
+    while (exponent > -6 && std::ldexp(static_cast<double>(size), exponent) > room)
+        --exponent;
+    return std::ldexp(1.0f, exponent);
+}
+
 }  // namespace
 
 bool ScrollByPixels(ViewState& view, double dx, double dy, double (&remainder)[2]) {
@@ -77,6 +88,24 @@ bool CentreOn(ViewState& view, int64_t x, int64_t y, int32_t clientWidth, int32_
     view.m_originY =
         ClampOrigin(static_cast<double>(y) - DotsOfPixels(clientHeight / 2, view.m_zoom));
     return view.m_originX != before.m_originX || view.m_originY != before.m_originY;
+}
+
+bool FitPage(ViewState& view, int64_t dots, int64_t lines, int32_t clientWidth,
+             int32_t clientHeight) {
+    if (dots <= 0 || lines <= 0 || clientWidth <= 0 || clientHeight <= 0)
+        return false;
+    view.m_zoom = std::min(FittingZoom(dots, clientWidth), FittingZoom(lines, clientHeight));
+    view.m_originX = 0;
+    view.m_originY = 0;
+    return true;
+}
+
+bool FitWidth(ViewState& view, int64_t dots, int32_t clientWidth) {
+    if (dots <= 0 || clientWidth <= 0)
+        return false;
+    view.m_zoom = FittingZoom(dots, clientWidth);
+    view.m_originX = 0;
+    return true;
 }
 
 bool Navigate(ViewState& view, NavigationCommand command, int32_t scrollStepX,

@@ -42,6 +42,15 @@ bool ZoomAround(ViewState& view, int steps, int32_t px, int32_t py);
 // Moves the origin so that dot x of line y stands at the centre of a client of
 // clientWidth x clientHeight pixels (saturating at the limits).
 bool CentreOn(ViewState& view, int64_t x, int64_t y, int32_t clientWidth, int32_t clientHeight);
+// The fit commands. FitPage: the largest zoom, a power of two from kMinZoom to kMaxZoom, at
+// which the whole image of `dots` x `lines` fits a client of clientWidth x clientHeight
+// pixels (dots x zoom <= clientWidth and lines x zoom <= clientHeight), origin 0,0; kMinZoom
+// when even that does not fit. FitWidth: the same for the width alone, origin x 0 and the
+// line at the top kept. An image without dots (no file) or a client without pixels leaves
+// `view` as it is and returns false; otherwise true (the view redraws).
+bool FitPage(ViewState& view, int64_t dots, int64_t lines, int32_t clientWidth,
+             int32_t clientHeight);
+bool FitWidth(ViewState& view, int64_t dots, int32_t clientWidth);
 
 // Whether the zoom commands can reach `zoom` from 1: a power of two from kMinZoom to kMaxZoom.
 // Only from such a zoom do they stay within those limits.

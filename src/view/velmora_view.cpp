@@ -12,12 +12,16 @@
 #include "res/resource.h"
 #include "res/strings.h"
 #include "view/goto_dlg.h"
+#include "view/overview_cache.h"
 #include "view/print_support.h"
 #include "view/view_input.h"
 
 namespace velmora {
 
-CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
+CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent)
+    : QWidget(parent),
+      m_doc(doc),
+      m_overviews(new OverviewBuilder(doc, OverviewCacheFolder(), this)) {
     // Every paint covers the whole client area with the picture, so nothing is erased first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -27,6 +31,10 @@ CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent) : QWidget(parent),
     connect(m_input, &ViewInputController::OpenLineRequested, this,
             &CVELMORAView::OpenLineInBitColumns);
     m_doc.AddListener(*this);
+    connect(m_overviews, &OverviewBuilder::OverviewChanged, this, [this] {
+        if (m_mode == ViewMode::Tone)
+            Redraw();
+    });
 }
 
 CVELMORAView::~CVELMORAView() {
@@ -47,7 +55,12 @@ void CVELMORAView::OnDraw(QPainter& painter) {
             ? PixelCanvas(client.width(), client.height())
             : PixelCanvas(reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
                           picture.height(), static_cast<int32_t>(picture.bytesPerLine() / 4));
-    ComposeChannelView(m_doc, m_state, canvas);
+    // A file changed since its overview was made is drawn from the file, and its overview made
+    // anew.
+    if (m_mode == ViewMode::Tone)
+        m_overviews->Revalidate();
+    const std::shared_ptr<const ToneOverview> overview = m_overviews->Overview();
+    ComposeView(m_doc, m_state, m_mode, canvas, overview.get());
     picture.setDevicePixelRatio(painter.device()->devicePixelRatioF());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -66,8 +79,20 @@ bool CVELMORAView::SetState(const ViewState& state) {
     return true;
 }
 
+void CVELMORAView::SetViewMode(ViewMode mode) {
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    Redraw();
+}
+
 void CVELMORAView::Redraw() {
     update();
+    Q_EMIT ViewChanged();
+}
+
+void CVELMORAView::resizeEvent(QResizeEvent*) {
+    Q_EMIT ViewChanged();
 }
 
 void CVELMORAView::OnDocumentChanged(DocumentChange change) {
@@ -113,6 +138,22 @@ void CVELMORAView::OnZoomOut() {
 }
 void CVELMORAView::OnZoomReset() {
     RunNavigation(NavigationCommand::ZoomReset);
+}
+
+void CVELMORAView::OnViewFitPage() {
+    if (m_doc.m_ripPath.empty())
+        return;
+    const QSize client = ClientSize();
+    if (FitPage(m_state, m_doc.m_header.Width, m_doc.m_header.Height, client.width(),
+                client.height()))
+        Redraw();
+}
+
+void CVELMORAView::OnViewFitWidth() {
+    if (m_doc.m_ripPath.empty())
+        return;
+    if (FitWidth(m_state, m_doc.m_header.Width, ClientSize().width()))
+        Redraw();
 }
 
 void CVELMORAView::OnViewBitColumns() {

@@ -5,6 +5,8 @@
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
 #include "view/navigation.h"
+#include "view/overview_builder.h"
+#include "view/view_mode.h"
 
 class QPainter;
 class QPrinter;
@@ -33,6 +35,14 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // refused (false) and the view keeps its state.
     bool SetState(const ViewState& state);
 
+    // The picture every draw of the view shows (screen, printer, preview); the dot view until
+    // set. A change redraws.
+    ViewMode Mode() const { return m_mode; }
+    void SetViewMode(ViewMode mode);
+
+    // The overview of the document's file, which the tone view draws from where it can.
+    OverviewBuilder& Overviews() { return *m_overviews; }
+
     // The client size in device pixels: one dot at zoom 1 is one device pixel.
     QSize ClientSize() const;
     // Draws the client-sized picture at the painter's origin, one picture pixel to one device
@@ -51,6 +61,9 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     void OnZoomIn();
     void OnZoomOut();
     void OnZoomReset();
+    // The whole image, or its width, in the client (FitPage, FitWidth); nothing without a file.
+    void OnViewFitPage();
+    void OnViewFitWidth();
     void OnViewBitColumns();
     // "转到…": brings the entered point to the window's centre, saturating at the origin's
     // limits; Cancel leaves the view as it is.
@@ -68,9 +81,13 @@ class CVELMORAView : public QWidget, public IDocumentListener {
   Q_SIGNALS:
     // The origin or the zoom changed.
     void StateChanged();
+    // Whenever the view redraws for a new state, mode or document change, and when it is
+    // resized: what it shows may have moved.
+    void ViewChanged();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void RunNavigation(NavigationCommand command);
@@ -80,6 +97,8 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     CVELMORADoc& m_doc;
     ViewState m_state;
     ViewInputController* m_input;
+    ViewMode m_mode = ViewMode::Dots;
+    OverviewBuilder* m_overviews;  // a child of the view
 };
 
 }  // namespace velmora

@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
         runtimeDir.emplace();
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir->path()));
     }
+    // Overviews go to a cache of the run's own, never the user's.
+    QTemporaryDir cacheDir;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheDir.path()));
     int result = 0;
     {
         QApplication app(argc, argv);

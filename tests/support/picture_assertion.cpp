@@ -43,14 +43,26 @@ std::string RunningTestName() {
     return std::string(info->test_suite_name()) + "." + info->name();
 }
 
-PixelCanvas DifferencePicture(const PixelCanvas& actual, const PixelCanvas& expected) {
+// Whether each of R, G and B differs by at most `tolerance`.
+bool Agree(COLORREF got, COLORREF want, int32_t tolerance) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int32_t a = static_cast<int32_t>((got >> shift) & 0xFF);
+        const int32_t b = static_cast<int32_t>((want >> shift) & 0xFF);
+        if (std::abs(a - b) > tolerance)
+            return false;
+    }
+    return true;
+}
+
+PixelCanvas DifferencePicture(const PixelCanvas& actual, const PixelCanvas& expected,
+                              int32_t tolerance) {
     PixelCanvas difference(std::max(actual.Width(), expected.Width()),
                            std::max(actual.Height(), expected.Height()));
     for (int32_t y = 0; y < difference.Height(); ++y) {
         for (int32_t x = 0; x < difference.Width(); ++x) {
             const bool inBoth = InPicture(actual, x, y) && InPicture(expected, x, y);
             const COLORREF want = expected.GetPixel(x, y);
-            if (!inBoth || actual.GetPixel(x, y) != want) {
+            if (!inBoth || !Agree(actual.GetPixel(x, y), want, tolerance)) {
                 difference.SetPixel(x, y, kDifferent);
                 continue;
             }
@@ -66,13 +78,13 @@ PixelCanvas DifferencePicture(const PixelCanvas& actual, const PixelCanvas& expe
 
 // Writes the three pictures and returns the lines that name them.
 std::string WriteArtifacts(const PixelCanvas& actual, const PixelCanvas& expected,
-                           std::string_view name) {
+                           std::string_view name, int32_t tolerance) {
     static std::atomic<int> failures{0};
     const std::filesystem::path folder = PictureArtifactsFolder();
     const std::string stem =
         FilePart(RunningTestName()) + "-" + FilePart(name) + "-" + std::to_string(++failures);
     std::string lines;
-    const PixelCanvas difference = DifferencePicture(actual, expected);
+    const PixelCanvas difference = DifferencePicture(actual, expected, tolerance);
     const std::pair<const char*, const PixelCanvas*> pictures[] = {
         {"actual", &actual}, {"expected", &expected}, {"difference", &difference}};
     for (const auto& [kind, picture] : pictures) {
@@ -96,7 +108,7 @@ std::string PictureArtifactsFolder() {
 }
 
 ::testing::AssertionResult SamePicture(const PixelCanvas& actual, const PixelCanvas& expected,
-                                       std::string_view name) {
+                                       std::string_view name, int32_t tolerance) {
     std::ostringstream message;
     message << name << ": ";
     if (actual.Width() != expected.Width() || actual.Height() != expected.Height()) {
@@ -109,7 +121,7 @@ std::string PictureArtifactsFolder() {
             for (int32_t x = 0; x < expected.Width(); ++x) {
                 const COLORREF got = actual.GetPixel(x, y);
                 const COLORREF want = expected.GetPixel(x, y);
-                if (got == want)
+                if (Agree(got, want, tolerance))
                     continue;
                 if (count++ < kDotsNamed) {
                     first += "\n  (" + std::to_string(x) + ", " + std::to_string(y) + ") actual " +
@@ -122,7 +134,8 @@ std::string PictureArtifactsFolder() {
         message << count << (count == 1 ? " dot differs" : " dots differ") << " of "
                 << expected.Width() << "x" << expected.Height() << ", first:" << first;
     }
-    return ::testing::AssertionFailure() << message.str() << WriteArtifacts(actual, expected, name);
+    return ::testing::AssertionFailure()
+           << message.str() << WriteArtifacts(actual, expected, name, tolerance);
 }
 
 }  // namespace velmora::test

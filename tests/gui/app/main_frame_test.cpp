@@ -65,9 +65,11 @@ TEST_F(MainFrameTest, MenuHasTheProgramsTextsInOrder) {
                             "打印设置(&R)...", "-", "最近文件", "-", "退出(&X)"})},
         {"编辑(&E)", Texts({"撤消(&U)\tCtrl+Z", "-", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C",
                             "粘贴(&P)\tCtrl+V"})},
-        {"查看(&V)", Texts({"工具栏(&T)", "状态栏(&S)", "墨量统计(&N)", "点信息(&I)", "-",
-                            "滚动条(&B)", "标尺(&R)", "-", "转到(&G)...\tCtrl+G",
-                            "复制点信息(&C)\tCtrl+Shift+C", "位列查看器(&F)..."})},
+        {"查看(&V)",
+         Texts({"工具栏(&T)", "状态栏(&S)", "墨量统计(&K)", "点信息(&I)", "概览(&O)", "-",
+                "滚动条(&B)", "标尺(&R)", "-", "转到(&G)...\tCtrl+G",
+                "复制点信息(&C)\tCtrl+Shift+C", "位列查看器(&F)...", "-", "点阵视图(&D)",
+                "色调预览(&N)", "-", "适合页面(&P)\tCtrl+Shift+P", "适合宽度(&W)\tCtrl+Shift+W"})},
         {"帮助(&H)", Texts({"关于 VELMORA(&A)..."})},
     };
     const QList<QAction*> menus = Frame().menuBar()->actions();
@@ -82,11 +84,11 @@ TEST_F(MainFrameTest, MenuHasTheProgramsTextsInOrder) {
 
 TEST_F(MainFrameTest, ToolbarHasItsButtonsAndSeparatorsInOrder) {
     const std::vector<int32_t> expected = {
-        ID_FILE_NEW,  ID_FILE_OPEN,      ID_FILE_SAVE,  ID_SEPARATOR,  ID_EDIT_CUT,
-        ID_EDIT_COPY, ID_EDIT_PASTE,     ID_SEPARATOR,  ID_FILE_PRINT, ID_SEPARATOR,
-        ID_APP_ABOUT, ID_CHANNEL_LAYOUT, ID_VIEW_LEFT,  ID_VIEW_RIGHT, ID_VIEW_UP,
-        ID_VIEW_DOWN, ID_ZOOM_IN,        ID_ZOOM_RESET, ID_ZOOM_OUT,   ID_VIEW_BITCOLUMNS,
-        ID_RIP_HEADER};
+        ID_FILE_NEW,   ID_FILE_OPEN,      ID_FILE_SAVE,     ID_SEPARATOR,     ID_EDIT_CUT,
+        ID_EDIT_COPY,  ID_EDIT_PASTE,     ID_SEPARATOR,     ID_FILE_PRINT,    ID_SEPARATOR,
+        ID_APP_ABOUT,  ID_CHANNEL_LAYOUT, ID_VIEW_LEFT,     ID_VIEW_RIGHT,    ID_VIEW_UP,
+        ID_VIEW_DOWN,  ID_ZOOM_IN,        ID_ZOOM_RESET,    ID_ZOOM_OUT,      ID_VIEW_BITCOLUMNS,
+        ID_RIP_HEADER, ID_SEPARATOR,      ID_VIEW_FIT_PAGE, ID_VIEW_FIT_WIDTH};
     const QList<QAction*> actions = Frame().ToolBar()->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(expected.size()));
     for (size_t index = 0; index < expected.size(); ++index) {

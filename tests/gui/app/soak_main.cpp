@@ -188,6 +188,8 @@ void SendViewInput(CMainFrame& frame, CVELMORAView& view, std::mt19937& random) 
 
 int RunSoak(const Options& options) {
     test::TempDir dir;
+    // The file's overview goes to a cache of the soak's own.
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(dir.File("cache")));
     const std::string path = dir.File("soak.rip");
     test::RipFileBuilder builder(12, 500, 2000);
     builder.FillRandom(options.seed, 0.3);
@@ -203,8 +205,10 @@ int RunSoak(const Options& options) {
 
     std::mt19937 random(options.seed);
     ModalAnswerer answerer(random);
-    const int32_t navigation[] = {ID_VIEW_LEFT, ID_VIEW_RIGHT, ID_VIEW_UP,   ID_VIEW_DOWN,
-                                  ID_ZOOM_IN,   ID_ZOOM_OUT,   ID_ZOOM_RESET};
+    const int32_t navigation[] = {ID_VIEW_LEFT,  ID_VIEW_RIGHT,    ID_VIEW_UP,
+                                  ID_VIEW_DOWN,  ID_ZOOM_IN,       ID_ZOOM_OUT,
+                                  ID_ZOOM_RESET, ID_VIEW_FIT_PAGE, ID_VIEW_FIT_WIDTH,
+                                  ID_VIEW_DOTS,  ID_VIEW_TONE,     ID_VIEW_OVERVIEW};
     const std::string hidden = dir.File("hidden.rip");
     long vanished = 0;
     long startKiB = -1;

@@ -10,8 +10,12 @@
 #include "case_name.h"
 #include "cli/cli.h"
 #include "fake_user_interaction.h"
+#include "literal_tone.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"
+#include "view/overview_cache.h"
+#include "view/tone_compose.h"
+#include "view/tone_overview.h"
 #include "view_test_support.h"
 
 namespace velmora::test {
@@ -203,8 +207,98 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{"OffsetWithoutY", {"--offset", "K=1", "FILE"}, "--offset"},
                       UsageCase{"OffsetUnknownChannel", {"--offset", "Z=1,2", "FILE"}, "--offset"},
                       UsageCase{"OffsetText", {"--offset", "K=a,b", "FILE"}, "--offset"},
+                      UsageCase{"ViewUnknown", {"--view", "halftone", "FILE"}, "--view"},
                       UsageCase{"OutputNameMissing", {"FILE", "--export"}, "export"}),
     test::ByName());
+
+// The tone view's picture is the formula's (within one step of rounding), the dot view's the
+// default.
+TEST_F(ViewExportCliTest, ViewToneWritesTheTonePictureAndDotsTheDefault) {
+    const ViewState view{1000, 500, 1.0f / 8};
+    const QStringList common{QStringLiteral("--size"),   QStringLiteral("100x70"),
+                             QStringLiteral("--zoom"),   QStringLiteral("1/8"),
+                             QStringLiteral("--origin"), QStringLiteral("1000,500"),
+                             QStringLiteral("--offset"), QStringLiteral("C=-3,4")};
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    ASSERT_TRUE(doc.OpenRipFile(m_file.toStdString()));
+    doc.m_viewOffsetX[1] = -3;
+    doc.m_viewOffsetY[1] = 4;
+    ReferenceDocSettings settings;
+    settings.viewOffsetX = doc.m_viewOffsetX;
+    settings.viewOffsetY = doc.m_viewOffsetY;
+
+    Outcome outcome = RunVelmora(QStringList{QStringLiteral("--export"), m_png,
+                                             QStringLiteral("--view"), QStringLiteral("tone")} +
+                                 common + QStringList{m_file});
+    ASSERT_EQ(outcome.exitCode, kExitOk) << outcome.err.toStdString();
+    EXPECT_TRUE(SamePicture(CanvasOf(QImage(m_png)),
+                            ReferenceTone(m_file.toStdString(), settings, view, 100, 70), "tone",
+                            1));
+
+    outcome = RunVelmora(QStringList{QStringLiteral("--export"), m_png, QStringLiteral("--view"),
+                                     QStringLiteral("dots")} +
+                         common + QStringList{m_file});
+    ASSERT_EQ(outcome.exitCode, kExitOk) << outcome.err.toStdString();
+    EXPECT_TRUE(
+        SamePicture(CanvasOf(QImage(m_png)), ComposedPicture(doc, view, {100, 70}), "dots"));
+}
+
+// The export draws from a cached overview of the file: one made from other dots under the
+// file's own key shows, where it serves, what it holds.
+TEST_F(ViewExportCliTest, ToneExportTakesTheCachedOverviewAndBuildsOneForLargeFiles) {
+    const QByteArray cache = QFile::encodeName(QString::fromStdString(m_dir.File("cache")));
+    const QByteArray before = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", cache);
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    ASSERT_TRUE(doc.OpenRipFile(m_file.toStdString()));
+    const std::string other = m_dir.File("other.rip");
+    WriteNavigationFixture(other, 99);
+    const auto status = DefaultFileSystem().Stat(m_file.toStdString());
+    ASSERT_TRUE(status);
+    JobControl control;
+    const auto planted = ToneOverview::Build(*DefaultFileSystem().OpenRead(other), doc.m_header,
+                                             OverviewKey::Of(*status), control);
+    ASSERT_NE(planted, nullptr);
+    ASSERT_TRUE(StoreCachedOverview(OverviewCacheFolder(), *planted));
+    auto exported = [&](const char* zoom) {
+        const Outcome outcome =
+            RunVelmora({QStringLiteral("--export"), m_png, QStringLiteral("--view"),
+                        QStringLiteral("tone"), QStringLiteral("--zoom"), QLatin1String(zoom),
+                        QStringLiteral("--size"), QStringLiteral("60x40"), m_file});
+        EXPECT_EQ(outcome.exitCode, kExitOk) << outcome.err.toStdString();
+        return CanvasOf(QImage(m_png));
+    };
+    PixelCanvas expected(60, 40);
+    ComposeToneView(doc, {0, 0, 1.0f / 32}, expected, planted.get());
+    EXPECT_TRUE(SamePicture(exported("1/32"), expected, "from the cache"));
+    ComposeToneView(doc, {0, 0, 1.0f / 16}, expected);
+    EXPECT_TRUE(SamePicture(exported("1/16"), expected, "finer than the overview"));
+
+    // Past 256 MiB an export at 1/32 builds the overview and caches it.
+    RipHeader header;
+    header.BytesPerLine = 4096;
+    header.Width = 4096 * 8;
+    header.Height = 8200;
+    header.Colors = 8;
+    uint8_t headerBytes[RIP_HEADER_SIZE];
+    header.ToBytes(headerBytes);
+    const QString large = QString::fromStdString(m_dir.File("large.rip"));
+    {
+        QFile file(large);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(headerBytes), RIP_HEADER_SIZE);
+        ASSERT_TRUE(file.resize(RIP_HEADER_SIZE + int64_t{8} * 4096 * 8200));
+    }
+    const auto entries = ListFolder(OverviewCacheFolder()).size();
+    const Outcome outcome = RunVelmora({QStringLiteral("--export"), m_png, QStringLiteral("--view"),
+                                        QStringLiteral("tone"), QStringLiteral("--zoom"),
+                                        QStringLiteral("1/64"), large});
+    EXPECT_EQ(outcome.exitCode, kExitOk) << outcome.err.toStdString();
+    EXPECT_EQ(ListFolder(OverviewCacheFolder()).size(), entries + 1);
+    qputenv("XDG_CACHE_HOME", before);
+}
 
 TEST_F(ViewExportCliTest, UnwritableOutputExitsOne) {
     const QString output = QString::fromStdString(m_dir.File("missing/out.png"));
@@ -216,7 +310,8 @@ TEST_F(ViewExportCliTest, UnwritableOutputExitsOne) {
 TEST_F(ViewExportCliTest, HelpAndVersion) {
     const Outcome help = RunVelmora({QStringLiteral("--export"), m_png, QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, kExitOk);
-    for (const char* option : {"--size", "--zoom", "--origin", "--hide", "--offset", "RIPFILE"}) {
+    for (const char* option : {"--size", "--zoom", "--origin", "--hide", "--offset", "--view",
+                               "RIPFILE", "round(255 x product over the channels"}) {
         EXPECT_TRUE(help.out.contains(QLatin1String(option))) << option;
     }
     const Outcome version =

@@ -19,6 +19,7 @@
 #include "gui/gui_test_helpers.h"
 #include "rip_file_builder.h"
 #include "view/print_support.h"
+#include "view/tone_compose.h"
 #include "view/velmora_view.h"
 #include "view_test_support.h"
 
@@ -114,6 +115,20 @@ TEST_P(ViewPrintPictureTest, PrintsOnePageWithTheScreenPicture) {
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutFile, ViewPrintPictureTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "FileOpen" : "NoFile"; });
+
+TEST_F(ViewPrintTest, PrintsTheChosenView) {
+    ASSERT_TRUE(m_doc.OpenRipFile(m_file));
+    ASSERT_TRUE(m_view.SetState(ViewState{1000, 40, 0.25f}));
+    m_view.SetViewMode(ViewMode::Tone);
+    QPrinter printer(QPrinter::HighResolution);
+    UsePdfPrinter(printer);
+    ASSERT_TRUE(m_view.PrintTo(printer));
+    const auto image = PdfImage(ReadPdf(m_pdf));
+    ASSERT_TRUE(image) << "no lossless RGB image in the PDF";
+    PixelCanvas expected(kClientWidth, kClientHeight);
+    ComposeToneView(m_doc, m_view.State(), expected);
+    EXPECT_TRUE(SamePicture(CanvasOf(*image), expected, "printed tone"));
+}
 
 TEST_F(ViewPrintTest, PrinterThatCannotStartFails) {
     QPrinter printer(QPrinter::HighResolution);

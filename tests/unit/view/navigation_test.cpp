@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "literal_fit.h"
 
 namespace velmora {
 namespace {
@@ -170,6 +171,68 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoomCase{"Infinity", std::numeric_limits<float>::infinity(), false},
                       ZoomCase{"NaN", std::numeric_limits<float>::quiet_NaN(), false}),
     [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace velmora
+
+namespace velmora {
+namespace {
+
+struct FitCase {
+    const char* name;
+    int64_t dots;
+    int64_t lines;
+    int32_t clientWidth;
+    int32_t clientHeight;
+};
+
+constexpr FitCase kFitCases[] = {
+    {"TinyImageTakesTheLargestZoom", 3, 2, 1000, 800},
+    {"ExactlyFillsAtOne", 1000, 800, 1000, 800},
+    {"OneDotTooWideHalves", 1001, 10, 1000, 800},
+    {"TallImageIsBoundByItsHeight", 100, 40000, 1000, 800},
+    {"WideImageIsBoundByItsWidth", 300000, 20, 1000, 800},
+    {"BeyondOneOverSixtyFourStaysThere", 2000000000, 2000000000, 640, 480},
+    {"OnePixelClient", 1, 1, 1, 1},
+    {"ExactlyOneOverEight", 8000, 6400, 1000, 800},
+    {"LargestDotsPerLine", int64_t{8} * INT32_MAX, 5, 32767, 32767},
+};
+
+class FitTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitTest, PageAndWidthTakeTheLargestPowerOfTwoThatFits) {
+    const FitCase& c = GetParam();
+    ViewState page{123, 456, 4.0f};
+    ASSERT_TRUE(FitPage(page, c.dots, c.lines, c.clientWidth, c.clientHeight));
+    EXPECT_EQ(page.m_zoom, test::ReferenceFitZoom(c.dots, c.lines, c.clientWidth, c.clientHeight));
+    EXPECT_EQ(page.m_originX, 0);
+    EXPECT_EQ(page.m_originY, 0);
+    EXPECT_TRUE(IsReachableZoom(page.m_zoom));
+
+    ViewState width{123, 456, 4.0f};
+    ASSERT_TRUE(FitWidth(width, c.dots, c.clientWidth));
+    EXPECT_EQ(width.m_zoom, test::ReferenceFitZoom(c.dots, 0, c.clientWidth, 0));
+    EXPECT_EQ(width.m_originX, 0);
+    EXPECT_EQ(width.m_originY, 456);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, FitTest, testing::ValuesIn(kFitCases), test::ByName());
+
+TEST(FitCommands, NoImageOrNoClientLeavesTheView) {
+    const ViewState before{7, 9, 2.0f};
+    for (const auto& [dots, lines, width, height] :
+         {std::tuple{0, 0, 800, 600}, std::tuple{100, 0, 800, 600}, std::tuple{100, 100, 0, 600},
+          std::tuple{100, 100, 800, 0}}) {
+        ViewState view = before;
+        EXPECT_EQ(FitPage(view, dots, lines, width, height), false);
+        EXPECT_EQ(view.m_zoom, before.m_zoom);
+        EXPECT_EQ(view.m_originX, before.m_originX);
+    }
+    ViewState view = before;
+    EXPECT_FALSE(FitWidth(view, 0, 800));
+    EXPECT_FALSE(FitWidth(view, 10, 0));
+    EXPECT_EQ(view.m_originX, 7);
+}
 
 }  // namespace
 }  // namespace velmora

@@ -1,0 +1,95 @@
+#include "view/overview_cache.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+constexpr const char* kPrefix = "overview-";
+constexpr const char* kSuffix = ".bin";
+
+std::string EntryName(const OverviewKey& key) {
+    char name[128];
+    std::snprintf(name, sizeof name,
+                  "%s%016" PRIx64 "-%016" PRIx64 "-%016" PRIx64 "-%016" PRIx64 "%s", kPrefix,
+                  key.device, key.inode, static_cast<uint64_t>(key.size),
+                  static_cast<uint64_t>(key.modifiedNs), kSuffix);
+    return name;
+}
+
+bool IsEntryName(const std::string& name) {
+    const std::string prefix = kPrefix;
+    const std::string suffix = kSuffix;
+    return name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) &&
+           name.ends_with(suffix);
+}
+
+}  // namespace
+
+std::string OverviewCacheFolder() {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache != nullptr && cache[0] == '/')
+        return std::string(cache) + "/velmora";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0')
+        return std::string(home) + "/.cache/velmora";
+    return {};
+}
+
+std::unique_ptr<ToneOverview> LoadCachedOverview(const std::string& folder, const RipHeader& header,
+                                                 const OverviewKey& key) {
+    if (folder.empty() || ToneOverview::BaseBlockSizeFor(header) == 0)
+        return nullptr;
+    const auto file = DefaultFileSystem().OpenRead(folder + "/" + EntryName(key));
+    if (!file)
+        return nullptr;
+    const int64_t length = file->Length();
+    if (length <= 0 || length > kOverviewCacheBytes)
+        return nullptr;
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    if (file->ReadAt(0, bytes.data(), length) != length)
+        return nullptr;
+    return ToneOverview::Parse(bytes.data(), bytes.size(), header, key);
+}
+
+bool StoreCachedOverview(const std::string& folder, const ToneOverview& overview,
+                         int64_t limitBytes) {
+    if (folder.empty() || !MakeFolders(folder))
+        return false;
+    const std::vector<uint8_t> bytes = overview.Serialize();
+    if (static_cast<int64_t>(bytes.size()) > limitBytes)
+        return false;
+    const std::string name = EntryName(overview.Key());
+    FileSystem& fileSystem = DefaultFileSystem();
+    // A reader sees the old entry or the whole new one, never a part of it.
+    const std::unique_ptr<ReplacingFile> stored =
+        ReplacingFile::Begin(fileSystem, folder + "/" + name, 0600);
+    if (!stored || !stored->File().WriteAt(0, bytes.data(), static_cast<int64_t>(bytes.size())) ||
+        !stored->Commit())
+        return false;
+    std::vector<FolderEntry> entries = ListFolder(folder);
+    std::erase_if(entries, [](const FolderEntry& entry) { return !IsEntryName(entry.name); });
+    // Newest first; the one just stored stays whatever its time says.
+    std::sort(entries.begin(), entries.end(), [&](const FolderEntry& a, const FolderEntry& b) {
+        if ((a.name == name) != (b.name == name))
+            return a.name == name;
+        return a.modifiedNs > b.modifiedNs;
+    });
+    int64_t total = 0;
+    bool full = false;
+    for (const FolderEntry& entry : entries) {
+        full = full || total + entry.size > limitBytes;
+        if (full) {
+            fileSystem.Remove(folder + "/" + entry.name);
+        } else {
+            total += entry.size;
+        }
+    }
+    return true;
+}
+
+}  // namespace velmora

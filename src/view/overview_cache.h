@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "view/tone_overview.h"
+
+namespace velmora {
+
+// The overviews kept between runs: one file per version of a RIP file, in the user's cache
+// folder, at most kOverviewCacheBytes in all (the oldest entries go first).
+inline constexpr int64_t kOverviewCacheBytes = int64_t{1} << 30;
+
+// $XDG_CACHE_HOME/velmora, else $HOME/.cache/velmora; empty with neither.
+std::string OverviewCacheFolder();
+
+// The entry of `key` in `folder`: null when there is none, or it does not verify or belong to
+// `key` and `header` (ToneOverview::Parse); such an entry is left for the next store to
+// replace.
+std::unique_ptr<ToneOverview> LoadCachedOverview(const std::string& folder, const RipHeader& header,
+                                                 const OverviewKey& key);
+// Stores `overview` under its key, replacing an entry of the same key, then drops the oldest
+// entries until the folder's overviews take at most `limitBytes`; an overview larger than
+// that alone is not stored. False when nothing was stored.
+bool StoreCachedOverview(const std::string& folder, const ToneOverview& overview,
+                         int64_t limitBytes = kOverviewCacheBytes);
+
+}  // namespace velmora

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/file_layer.h"
+#include "base/parallel.h"
+#include "rip/rip_header.h"
+#include "view/block_counts.h"
+
+namespace velmora {
+
+// What names one version of a file: its device and inode, its size and its modification
+// time. Any change to the file (a write, a truncation, a replacement) changes one of them.
+struct OverviewKey {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    int64_t size = 0;
+    int64_t modifiedNs = 0;
+
+    static OverviewKey Of(const FileStatus& status) {
+        return {status.device, status.inode, status.size, status.modifiedNs};
+    }
+    bool operator==(const OverviewKey&) const = default;
+};
+
+// The overview of a RIP file: per channel, the set dots of every block of the image in blocks
+// aligned at its origin (BlockGeometry), at the base block size and at each power of two above
+// it up to 128 dots, so that a tone draw at one block per pixel from the base size up needs no
+// file read. Each count is 16 bits, which holds the 16,384 dots of a 128 x 128 block.
+class ToneOverview {
+  public:
+    // The base block size for a file: the smallest of 32, 64 and 128 at which all levels take
+    // at most 1/32 of the image's record bytes (Colors x BytesPerLine x Height) and at most
+    // 512 MiB; 0 when none does, or the image has no dot (such a file gets no overview).
+    static int64_t BaseBlockSizeFor(const RipHeader& header);
+    // The bytes the levels of an overview of `header` take at `baseBlockSize`.
+    static int64_t MemoryFor(const RipHeader& header, int64_t baseBlockSize);
+
+    // Counts the file (header as the document holds it, DotsPerLine in word 20) in one pass
+    // on the shared workers, with progress in rows of base blocks. Null when cancelled or the
+    // file gets no overview. Records missing from a short file count as clear.
+    static std::unique_ptr<ToneOverview> Build(ReadableFile& file, const RipHeader& header,
+                                               const OverviewKey& key, JobControl& control);
+
+    // The cache's form: every field and count, then a checksum of them all.
+    std::vector<uint8_t> Serialize() const;
+    // Reads the cache's form, from outside input: null unless it is whole, verifies, belongs
+    // to `key` and `header`, has the levels BaseBlockSizeFor gives, and no count exceeds the
+    // dots of its block inside the image.
+    static std::unique_ptr<ToneOverview> Parse(const uint8_t* bytes, size_t size,
+                                               const RipHeader& header, const OverviewKey& key);
+
+    const OverviewKey& Key() const { return m_key; }
+    // Whether the overview was made from this file as it is now (`status` of the open file).
+    bool Matches(const FileStatus& status) const { return m_key == OverviewKey::Of(status); }
+    // Whether it was made for this header.
+    bool Describes(const RipHeader& header) const;
+    int64_t BaseBlockSize() const { return m_levels.front().blockSize; }
+    // Block counts come from it for any power of two from the base block size up.
+    bool Serves(int64_t blockSize) const { return blockSize >= BaseBlockSize(); }
+    int64_t MemoryBytes() const;
+
+    // As CountBlocks, for a blockSize it serves (else nothing is counted), from the counts:
+    // out[i] holds exactly the asked window cut to the image.
+    void Count(const BlockGeometry& geometry, int64_t firstRow, int64_t endRow, int64_t firstColumn,
+               int64_t endColumn, const std::vector<int32_t>& channels,
+               std::vector<BlockCounts>& out) const;
+
+  private:
+    struct Level {
+        int64_t blockSize = 0;
+        int64_t columns = 0;
+        int64_t rows = 0;
+        std::vector<uint16_t> counts;  // channel by channel, each rows x columns
+
+        uint16_t At(int32_t channel, int64_t row, int64_t column) const {
+            return counts[static_cast<size_t>((channel * rows + row) * columns + column)];
+        }
+    };
+
+    ToneOverview(const RipHeader& header, const OverviewKey& key, int64_t baseBlockSize);
+
+    OverviewKey m_key;
+    int32_t m_dotsPerLine;
+    int32_t m_height;
+    int32_t m_colors;
+    int32_t m_bytesPerLine;
+    std::vector<Level> m_levels;
+};
+
+}  // namespace velmora

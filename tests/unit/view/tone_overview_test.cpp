@@ -1,0 +1,324 @@
+// The overview of counts: its frames against the formula, its cache form, the cache folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/parallel.h"
+#include "case_name.h"
+#include "fake_user_interaction.h"
+#include "literal_tone.h"
+#include "picture_assertion.h"
+#include "rip/velmora_doc.h"
+#include "rip_file_builder.h"
+#include "view/overview_cache.h"
+#include "view/tone_compose.h"
+#include "view/tone_overview.h"
+
+namespace velmora {
+namespace {
+
+using test::FakeUserInteraction;
+using test::ReferenceDocSettings;
+using test::ReferenceTone;
+using test::RipFileBuilder;
+using test::SamePicture;
+using test::TempDir;
+
+// The real file system, counting the reads of every file it opens (from any worker).
+class CountingFileSystem : public PosixFileSystem {
+  public:
+    std::atomic<int64_t> reads{0};
+
+    std::unique_ptr<ReadableFile> OpenRead(const std::string& path) override {
+        auto file = PosixFileSystem::OpenRead(path);
+        return file ? std::make_unique<Counted>(std::move(file), reads) : nullptr;
+    }
+
+  private:
+    class Counted : public ReadableFile {
+      public:
+        Counted(std::unique_ptr<ReadableFile> file, std::atomic<int64_t>& reads)
+            : m_file(std::move(file)), m_reads(reads) {}
+        int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
+            ++m_reads;
+            return m_file->ReadAt(offset, buffer, count);
+        }
+        int64_t Length() override { return m_file->Length(); }
+        std::optional<FileStatus> Status() override { return m_file->Status(); }
+
+      private:
+        std::unique_ptr<ReadableFile> m_file;
+        std::atomic<int64_t>& m_reads;
+    };
+};
+
+struct OverviewFixture {
+    TempDir dir;
+    std::string path = dir.File("page.rip");
+    CountingFileSystem files;
+    FakeUserInteraction ui;
+    CVELMORADoc doc{ui, files};
+
+    // 5 channels of 3000 x 2100 dots, the last record cut short.
+    void Write(int32_t width = 0, int64_t length = -1, uint32_t seed = 3) {
+        RipFileBuilder builder(5, 375, 2100);
+        if (width != 0)
+            builder.Header().Width = width;
+        builder.FillRandom(seed, 0.35);
+        builder.WriteTo(path, length);
+    }
+    OverviewKey Key() { return OverviewKey::Of(*files.Stat(path)); }
+    std::unique_ptr<ToneOverview> Build() {
+        auto file = files.OpenRead(path);
+        JobControl control;
+        return ToneOverview::Build(*file, doc.m_header, Key(), control);
+    }
+};
+
+struct FrameCase {
+    const char* name;
+    int32_t width;
+    int64_t length;
+    ViewState view;
+    std::vector<std::pair<int32_t, int32_t>> offsets;
+    std::vector<int32_t> hidden;
+};
+
+const FrameCase kFrames[] = {
+    {"OneOverThirtyTwo", 0, -1, {0, 0, 1.0f / 32}, {}, {}},
+    {"OneOverSixtyFourOffGrid", 0, -1, {1000, 777, 1.0f / 64}, {}, {}},
+    {"OffsetsAndHidden", 0, -1, {40, 90, 1.0f / 32}, {{-3, 2}, {5, -7}, {0, 0}, {-1, -1}}, {2}},
+    {"DotsPerLineNotWholeBlocks", 2999 - 40, -1, {0, 0, 1.0f / 32}, {}, {}},
+    {"ShortFile", 0, 48 + 5 * 375 * 1300 + 99, {0, 0, 1.0f / 64}, {{2, 2}}, {}},
+};
+
+class OverviewFrameTest : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(OverviewFrameTest, FramesFromTheOverviewAreTheFormulasWithoutAFileRead) {
+    const FrameCase& c = GetParam();
+    OverviewFixture f;
+    f.Write(c.width, c.length);
+    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+    ReferenceDocSettings settings;
+    for (size_t slot = 0; slot < c.offsets.size(); ++slot) {
+        settings.viewOffsetX[slot] = f.doc.m_viewOffsetX[slot] = c.offsets[slot].first;
+        settings.viewOffsetY[slot] = f.doc.m_viewOffsetY[slot] = c.offsets[slot].second;
+    }
+    for (int32_t slot : c.hidden)
+        settings.channelVisible[slot] = f.doc.m_channelVisible[slot] = 0;
+    std::unique_ptr<ToneOverview> overview;
+    for (int32_t workers : {1, 2, WorkerCount()}) {
+        ScopedWorkerLimit limit(workers);
+        auto built = f.Build();
+        ASSERT_NE(built, nullptr);
+        if (overview) {
+            EXPECT_EQ(built->Serialize(), overview->Serialize()) << workers << " workers";
+        }
+        overview = std::move(built);
+    }
+    EXPECT_EQ(overview->BaseBlockSize(), 32);
+    EXPECT_LE(overview->MemoryBytes(), 5 * 375 * 2100 / 32);
+
+    PixelCanvas fromOverview(70, 50);
+    f.files.reads = 0;
+    ComposeToneView(f.doc, c.view, fromOverview, overview.get());
+    EXPECT_EQ(f.files.reads, 0);
+    EXPECT_TRUE(
+        SamePicture(fromOverview, ReferenceTone(f.path, settings, c.view, 70, 50), "overview", 1));
+    PixelCanvas fromFile(70, 50);
+    ComposeToneView(f.doc, c.view, fromFile);
+    EXPECT_TRUE(SamePicture(fromOverview, fromFile, "overview against file"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, OverviewFrameTest, testing::ValuesIn(kFrames), test::ByName());
+
+TEST(OverviewFrames, FinerZoomsReadTheFileAndAChangedFileIsNotTakenFromTheOverview) {
+    OverviewFixture f;
+    f.Write();
+    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+    const auto overview = f.Build();
+    ASSERT_NE(overview, nullptr);
+    PixelCanvas canvas(40, 30);
+    f.files.reads = 0;
+    ComposeToneView(f.doc, {0, 0, 1.0f / 16}, canvas, overview.get());
+    EXPECT_GT(f.files.reads, 0) << "1/16 is finer than the overview's blocks";
+
+    // Same size, new contents and time: the overview no longer describes the file.
+    f.Write(0, -1, 99);
+    const ViewState view{0, 0, 1.0f / 32};
+    f.files.reads = 0;
+    ComposeToneView(f.doc, view, canvas, overview.get());
+    EXPECT_GT(f.files.reads, 0);
+    EXPECT_TRUE(SamePicture(canvas, ReferenceTone(f.path, {}, view, 40, 30), "changed", 1));
+}
+
+TEST(OverviewFrames, TheWholePageAtTheCanvasSize) {
+    OverviewFixture f;
+    f.Write();
+    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+    f.doc.m_viewOffsetX[1] = 9;  // the page ignores screen offsets
+    const auto overview = f.Build();
+    PixelCanvas page(100, 80);
+    f.files.reads = 0;
+    EXPECT_EQ(ComposeTonePage(f.doc, page, overview.get()), 32);
+    EXPECT_EQ(f.files.reads, 0);
+    EXPECT_TRUE(
+        SamePicture(page, ReferenceTone(f.path, {}, {0, 0, 1.0f / 32}, 100, 80), "page", 1));
+    PixelCanvas small(30, 30);
+    EXPECT_EQ(ComposeTonePage(f.doc, small, overview.get()), 128);
+}
+
+TEST(OverviewBuild, CancelledBuildGivesNothingAndTinyImagesGetNoOverview) {
+    OverviewFixture f;
+    f.Write();
+    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+    auto file = f.files.OpenRead(f.path);
+    JobControl control;
+    control.Cancel();
+    EXPECT_EQ(ToneOverview::Build(*file, f.doc.m_header, f.Key(), control), nullptr);
+
+    RipHeader line;
+    line.Width = 320;
+    line.Height = 1;
+    line.Colors = 4;
+    line.BytesPerLine = 40;
+    EXPECT_EQ(ToneOverview::BaseBlockSizeFor(line), 0);
+}
+
+TEST(OverviewBuild, BaseBlockStaysWithinAThirtySecondAndHalfAGibibyte) {
+    struct Size {
+        int32_t bytesPerLine, height, colors;
+        int64_t base;
+    };
+    for (const Size& size : {Size{10000, 40000, 12, 32}, Size{20000, 400000, 12, 64},
+                             Size{60000, 400000, 12, 128}, Size{125000, 2000000, 12, 0}}) {
+        RipHeader header;
+        header.BytesPerLine = size.bytesPerLine;
+        header.Width = size.bytesPerLine * 8;
+        header.Height = size.height;
+        header.Colors = size.colors;
+        const int64_t base = ToneOverview::BaseBlockSizeFor(header);
+        EXPECT_EQ(base, size.base) << size.bytesPerLine;
+        if (base == 0)
+            continue;
+        const int64_t records = int64_t{size.colors} * size.bytesPerLine * size.height;
+        EXPECT_LE(ToneOverview::MemoryFor(header, base),
+                  std::min(records / 32, int64_t{512} << 20));
+        EXPECT_GT(ToneOverview::MemoryFor(header, base / 2 < 32 ? 16 : base / 2),
+                  std::min(records / 32, int64_t{512} << 20));
+    }
+}
+
+TEST(OverviewCacheForm, RoundTripsAndRefusesWhatDoesNotVerifyOrBelong) {
+    OverviewFixture f;
+    f.Write();
+    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+    const auto overview = f.Build();
+    const std::vector<uint8_t> bytes = overview->Serialize();
+    const RipHeader& header = f.doc.m_header;
+    const OverviewKey key = f.Key();
+    const auto parsed = ToneOverview::Parse(bytes.data(), bytes.size(), header, key);
+    ASSERT_NE(parsed, nullptr);
+    EXPECT_EQ(parsed->Serialize(), bytes);
+
+    OverviewKey otherKey = key;
+    otherKey.modifiedNs += 1;
+    EXPECT_EQ(ToneOverview::Parse(bytes.data(), bytes.size(), header, otherKey), nullptr);
+    RipHeader otherHeader = header;
+    otherHeader.Height -= 1;
+    EXPECT_EQ(ToneOverview::Parse(bytes.data(), bytes.size(), otherHeader, key), nullptr);
+    for (size_t at : {size_t{0}, size_t{20}, bytes.size() / 2, bytes.size() - 1}) {
+        std::vector<uint8_t> flipped = bytes;
+        flipped[at] ^= 0x10;
+        EXPECT_EQ(ToneOverview::Parse(flipped.data(), flipped.size(), header, key), nullptr) << at;
+    }
+    EXPECT_EQ(ToneOverview::Parse(bytes.data(), bytes.size() - 2, header, key), nullptr);
+    EXPECT_EQ(ToneOverview::Parse(bytes.data(), 0, header, key), nullptr);
+}
+
+// A count above its block's dots, with a checksum that fits: refused all the same.
+TEST(OverviewCacheForm, RefusesACountLargerThanItsBlock) {
+    OverviewFixture f;
+    f.Write();
+    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+    std::vector<uint8_t> bytes = f.Build()->Serialize();
+    // The first count of the base level follows the fixed fields and the level's size.
+    const size_t first = 8 + 4 + 4 * 8 + 4 * 4 + 4 + 8;
+    bytes[first] = 0xFF;
+    bytes[first + 1] = 0xFF;
+    uint64_t hash = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i + 8 < bytes.size(); ++i) {
+        hash ^= bytes[i];
+        hash *= 0x100000001b3ull;
+    }
+    for (int i = 0; i < 8; ++i)
+        bytes[bytes.size() - 8 + i] = static_cast<uint8_t>(hash >> (8 * i));
+    EXPECT_EQ(ToneOverview::Parse(bytes.data(), bytes.size(), f.doc.m_header, f.Key()), nullptr);
+}
+
+TEST(OverviewCacheFolder, StoresLoadsAndDropsTheOldest) {
+    OverviewFixture f;
+    f.Write();
+    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+    const auto overview = f.Build();
+    const std::string folder = f.dir.File("cache/velmora");
+    EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, f.Key()), nullptr);
+    ASSERT_TRUE(StoreCachedOverview(folder, *overview));
+    const auto loaded = LoadCachedOverview(folder, f.doc.m_header, f.Key());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Serialize(), overview->Serialize());
+
+    // A damaged entry is ignored.
+    const size_t entrySize = overview->Serialize().size();
+    {
+        auto listed = ListFolder(folder);
+        ASSERT_EQ(listed.size(), 1u);
+        std::vector<uint8_t> damaged = overview->Serialize();
+        damaged[100] ^= 1;
+        test::WriteWholeFile(folder + "/" + listed[0].name, damaged);
+        EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, f.Key()), nullptr);
+    }
+    // Room for two entries: a third drops the oldest.
+    f.Write(0, -1, 4);
+    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+    const OverviewKey second = f.Key();
+    ASSERT_TRUE(StoreCachedOverview(folder, *f.Build(), static_cast<int64_t>(2 * entrySize)));
+    ::usleep(20000);
+    f.Write(0, -1, 5);
+    const OverviewKey third = f.Key();
+    ASSERT_TRUE(StoreCachedOverview(folder, *f.Build(), static_cast<int64_t>(2 * entrySize)));
+    // The first (damaged) entry was the oldest.
+    EXPECT_EQ(ListFolder(folder).size(), 2u);
+    EXPECT_NE(LoadCachedOverview(folder, f.doc.m_header, third), nullptr);
+    EXPECT_NE(LoadCachedOverview(folder, f.doc.m_header, second), nullptr);
+    ::usleep(20000);
+    f.Write(0, -1, 6);
+    ASSERT_TRUE(StoreCachedOverview(folder, *f.Build(), static_cast<int64_t>(2 * entrySize)));
+    EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, second), nullptr)
+        << "the fourth store drops the second, now the oldest";
+    EXPECT_NE(LoadCachedOverview(folder, f.doc.m_header, third), nullptr);
+    EXPECT_FALSE(StoreCachedOverview(folder, *f.Build(), 100)) << "larger than the cache";
+}
+
+TEST(OverviewCacheFolder, FollowsXdgCacheHome) {
+    const char* before = std::getenv("XDG_CACHE_HOME");
+    const std::string kept = before ? before : "";
+    ::setenv("XDG_CACHE_HOME", "/somewhere/cache", 1);
+    EXPECT_EQ(OverviewCacheFolder(), "/somewhere/cache/velmora");
+    ::setenv("XDG_CACHE_HOME", "relative", 1);
+    ::setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/home/x", 1);
+    EXPECT_EQ(OverviewCacheFolder(), std::string(std::getenv("HOME")) + "/.cache/velmora");
+    if (before) {
+        ::setenv("XDG_CACHE_HOME", kept.c_str(), 1);
+    } else {
+        ::unsetenv("XDG_CACHE_HOME");
+    }
+}
+
+}  // namespace
+}  // namespace velmora
