@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
@@ -87,6 +88,21 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::SetView(CVELMORAView* view) {
     setCentralWidget(view);
+    ShowDrawProgress(view);
+}
+
+// A thin bar before the lock panes, shown while a draw is busy.
+void CMainFrame::ShowDrawProgress(CVELMORAView* view) {
+    constexpr int kSteps = 1000;
+    auto* progress = new QProgressBar;
+    progress->setRange(0, kSteps);
+    progress->setTextVisible(false);
+    progress->setFixedSize(120, 8);
+    progress->hide();
+    statusBar()->addWidget(progress);
+    connect(view, &CVELMORAView::DrawBusyChanged, progress, &QWidget::setVisible);
+    connect(view, &CVELMORAView::DrawProgressChanged, progress,
+            [progress](double done) { progress->setValue(static_cast<int>(done * kSteps)); });
 }
 
 QAction* CMainFrame::Action(int32_t id) const {

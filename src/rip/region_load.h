@@ -38,8 +38,7 @@ struct LoadedRegion {
 // of the file. `control`, when given, is checked before every band and told the rows done of
 // the region's height.
 LoadedRegion LoadRegionFromFile(FileSystem& fileSystem, const std::string& path,
-                                const RipHeader& header, int32_t x, int32_t y,
-                                int32_t clientWidth, int32_t clientHeight, float zoom,
-                                JobControl* control = nullptr);
+                                const RipHeader& header, int32_t x, int32_t y, int32_t clientWidth,
+                                int32_t clientHeight, float zoom, JobControl* control = nullptr);
 
 }  // namespace velmora

@@ -101,8 +101,7 @@ void CVELMORADoc::LoadRegion(int32_t x, int32_t y, ClientRect client, float zoom
     LoadedRegion region = LoadRegionFromFile(
         m_fileSystem, m_ripPath, m_header, x, y,
         static_cast<int32_t>(std::clamp<int64_t>(clientWidth, 0, INT32_MAX)),
-        static_cast<int32_t>(std::clamp<int64_t>(clientHeight, 0, INT32_MAX)), zoom,
-        m_loadControl);
+        static_cast<int32_t>(std::clamp<int64_t>(clientHeight, 0, INT32_MAX)), zoom, m_loadControl);
     switch (region.outcome) {
         case LoadedRegion::Outcome::kOpenFailed:
             m_ui.ShowMessageAfterPaint(kMsgOpenRipFailed);

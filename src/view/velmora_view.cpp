@@ -5,14 +5,22 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <cstring>
 
 #include "base/pixel_canvas.h"
 #include "bitcolumns/bit_column_wnd.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "view/print_support.h"
+#include "widgets/canvas_image.h"
 
 namespace velmora {
+
+namespace {
+// A draw that takes longer than this shows the busy cursor and its progress.
+constexpr int kBusyDelayMs = 200;
+constexpr int kProgressIntervalMs = 50;
+}  // namespace
 
 CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent) : QWidget(parent), m_doc(doc) {
     // Every paint covers the whole client area with the picture, so nothing is erased first.
@@ -20,11 +28,22 @@ CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent) : QWidget(parent),
     setAttribute(Qt::WA_NoSystemBackground);
     setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
+    m_busyDelay.setSingleShot(true);
+    m_busyDelay.setInterval(kBusyDelayMs);
+    connect(&m_busyDelay, &QTimer::timeout, this, [this] { SetBusy(true); });
+    m_progressTimer.setInterval(kProgressIntervalMs);
+    connect(&m_progressTimer, &QTimer::timeout, this,
+            [this] { Q_EMIT DrawProgressChanged(m_engine->Progress()); });
+    // The engine's thread only knocks; the frame changes hands under the engine's lock.
+    m_engine = std::make_unique<DrawEngine>([this] {
+        QMetaObject::invokeMethod(this, &CVELMORAView::OnFrameReady, Qt::QueuedConnection);
+    });
     m_doc.AddListener(*this);
 }
 
 CVELMORAView::~CVELMORAView() {
     m_doc.RemoveListener(*this);
+    m_engine.reset();
 }
 
 QSize CVELMORAView::ClientSize() const {
@@ -41,7 +60,7 @@ void CVELMORAView::OnDraw(QPainter& painter) {
             ? PixelCanvas(client.width(), client.height())
             : PixelCanvas(reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
                           picture.height(), static_cast<int32_t>(picture.bytesPerLine() / 4));
-    ComposeChannelView(m_doc, m_state, canvas);
+    m_compose(m_doc, m_state, canvas);
     picture.setDevicePixelRatio(painter.device()->devicePixelRatioF());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -60,7 +79,59 @@ bool CVELMORAView::SetState(const ViewState& state) {
 }
 
 void CVELMORAView::Redraw() {
+    const QSize client = ClientSize();
+    m_engine->Request(m_doc, m_state, client.width(), client.height(), m_compose);
+    m_awaitingFrame = true;
+    if (!m_busy && !m_busyDelay.isActive())
+        m_busyDelay.start();
+}
+
+void CVELMORAView::SetCompose(ComposeFunction compose) {
+    m_compose = std::move(compose);
+    Redraw();
+}
+
+void CVELMORAView::OnFrameReady() {
+    std::unique_ptr<DrawnFrame> frame = m_engine->TakeFinished();
+    if (!frame)
+        return;
+    m_awaitingFrame = false;
+    SetBusy(false);
+    CVELMORADoc& drawn = frame->document->Doc();
+    if (frame->document->Reported()) {
+        // A failure is drawn as every draw met it before: on this thread, with the document's
+        // own buffers, its message after the picture.
+        const QSize client = ClientSize();
+        m_shown = PixelCanvas(client.width(), client.height());
+        m_compose(m_doc, m_state, m_shown);
+        repaint();
+        return;
+    }
+    // A file opened meanwhile without a redraw (a refused region) is not given this one's
+    // buffers; the next draw draws it.
+    if (drawn.m_ripPath != m_doc.m_ripPath ||
+        std::memcmp(&drawn.m_header, &m_doc.m_header, sizeof(RipHeader)) != 0) {
+        return;
+    }
+    m_doc.TakeRegionFrom(drawn);
+    m_shown = std::move(frame->picture);
     update();
+}
+
+void CVELMORAView::SetBusy(bool busy) {
+    m_busyDelay.stop();
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy) {
+        setCursor(Qt::BusyCursor);
+        m_progressTimer.start();
+        Q_EMIT DrawProgressChanged(m_engine->Progress());
+    } else {
+        unsetCursor();
+        m_progressTimer.stop();
+    }
+    Q_EMIT DrawBusyChanged(busy);
 }
 
 void CVELMORAView::OnDocumentChanged(DocumentChange change) {
@@ -76,7 +147,23 @@ void CVELMORAView::OnDocumentChanged(DocumentChange change) {
 
 void CVELMORAView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    OnDraw(painter);
+    QImage picture = WrapCanvas(m_shown);
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    // Until the first frame, and beside a picture smaller than a grown window, the view is
+    // white, as every picture is where nothing is drawn.
+    painter.fillRect(rect(), Qt::white);
+    if (!picture.isNull())
+        painter.drawImage(QPointF(0, 0), picture);
+}
+
+void CVELMORAView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Redraw();
+}
+
+void CVELMORAView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Redraw();
 }
 
 void CVELMORAView::RunNavigation(NavigationCommand command) {

@@ -1,6 +1,9 @@
 #include "view_test_support.h"
 
+#include <QTest>
+
 #include "rip_file_builder.h"
+#include "view/velmora_view.h"
 
 namespace velmora::test {
 
@@ -8,6 +11,11 @@ void WriteNavigationFixture(const std::string& path, uint32_t seed) {
     RipFileBuilder builder(3, 512, 1200);
     builder.FillRandom(seed, 0.3);
     builder.WriteTo(path);
+}
+
+QImage ShownPicture(CVELMORAView& view) {
+    QTest::qWaitFor([&] { return !view.IsDrawing(); }, 10000);
+    return view.grab().toImage();
 }
 
 PixelCanvas ComposedPicture(CVELMORADoc& doc, const ViewState& view, QSize client) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <string>
 
@@ -8,12 +9,16 @@
 #include "picture_assertion.h"
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
+#include "view/velmora_view.h"
 
 namespace velmora::test {
 
 // A multi-channel file wide and high enough for several default scroll steps, with random
 // dots so that any shift of origin, zoom or channel shows in the picture.
 void WriteNavigationFixture(const std::string& path, uint32_t seed = 7);
+
+// What the view shows once the frame it waits for has arrived (or after ten seconds).
+QImage ShownPicture(CVELMORAView& view);
 
 // What the compose function gives for `doc` at `view` in a client of `client` pixels.
 PixelCanvas ComposedPicture(CVELMORADoc& doc, const ViewState& view, QSize client);

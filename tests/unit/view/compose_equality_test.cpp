@@ -8,8 +8,8 @@
 #include <random>
 #include <sstream>
 
-#include "fake_user_interaction.h"
 #include "base/parallel.h"
+#include "fake_user_interaction.h"
 #include "literal_reference.h"
 #include "picture_assertion.h"
 #include "rip/velmora_doc.h"
