@@ -38,7 +38,8 @@ for b in report["benchmarks"]:
     seconds = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
     rows[scenario][role] = dict(seconds=seconds, iterations=b["iterations"],
                                 label=b.get("label", ""),
-                                **{k: v for k, v in b.items() if k.startswith(("peak", "target"))})
+                                **{k: v for k, v in b.items()
+                                   if k.startswith(("peak", "target", "workers"))})
 
 
 def fmt_time(s):
@@ -54,14 +55,16 @@ def fmt_ratio(r):
     return "-" if r is None else f"{r:.2f}x"
 
 
-header = ["scenario", "literal", "product", "baseline", "prod/base", "lit/prod",
-          "peak MiB", "targets", "notes"]
+header = ["scenario", "literal", "product", "baseline", "prod/base", "lit/prod", "1 worker",
+          "1w/prod", "mmap base", "peak MiB", "targets", "notes"]
 table = [header]
 for scenario in order:
     r = rows[scenario]
-    lit, prod, base = (r.get(k, {}).get("seconds") for k in ("literal", "product", "baseline"))
+    lit, prod, base, one, mapped = (r.get(k, {}).get("seconds") for k in
+                                    ("literal", "product", "baseline", "one-worker", "mmap"))
     pb = prod / base if prod and base else None
     lp = lit / prod if lit and prod else None
+    op = one / prod if one and prod else None
     p = r.get("product", {})
     peak = p.get("peak_bytes")
     verdicts = []
@@ -71,16 +74,25 @@ for scenario in order:
     if p.get("target_min_literal_speedup") and lp is not None:
         t = p["target_min_literal_speedup"]
         verdicts.append(f"l/p>={t:g}:{'met' if lp >= t else 'MISSED'}")
+    if p.get("target_min_one_worker_speedup") and op is not None:
+        t = p["target_min_one_worker_speedup"]
+        verdicts.append(f"1w/p>={t:g}:{'met' if op >= t else 'MISSED'}")
     if p.get("target_max_seconds") and prod is not None:
         t = p["target_max_seconds"]
         verdicts.append(f"t<{fmt_time(t)}:{'met' if prod < t else 'MISSED'}")
     if p.get("target_max_peak_bytes") and peak is not None:
         t = p["target_max_peak_bytes"]
         verdicts.append(f"peak<={t / 2**20:.0f}MiB:{'met' if peak <= t else 'MISSED'}")
-    notes = "; ".join(x for x in (r.get("literal", {}).get("label", ""), p.get("label", "")) if x)
+    notes = [x for x in (r.get("literal", {}).get("label", ""), p.get("label", "")) if x]
+    one_peak = r.get("one-worker", {}).get("peak_bytes")
+    workers = p.get("workers")
+    if peak is not None and one_peak is not None and workers and workers > 1:
+        per_worker = max(peak - one_peak, 0) / (workers - 1)
+        notes.append(f"{workers:.0f} workers, {per_worker / 2**20:.2f} MiB per extra worker")
     table.append([scenario, fmt_time(lit), fmt_time(prod), fmt_time(base), fmt_ratio(pb),
-                  fmt_ratio(lp), "-" if peak is None else f"{peak / 2**20:.2f}",
-                  " ".join(verdicts) or "-", notes])
+                  fmt_ratio(lp), fmt_time(one), fmt_ratio(op), fmt_time(mapped),
+                  "-" if peak is None else f"{peak / 2**20:.2f}",
+                  " ".join(verdicts) or "-", "; ".join(notes)])
 
 widths = [max(len(row[i]) for row in table) for i in range(len(header))]
 context = report["context"]

@@ -1,5 +1,7 @@
 #include "view_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QTest>
 
 #include "rip_file_builder.h"
@@ -14,7 +16,8 @@ void WriteNavigationFixture(const std::string& path, uint32_t seed) {
 }
 
 QImage ShownPicture(CVELMORAView& view) {
-    QTest::qWaitFor([&] { return !view.IsDrawing(); }, 10000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.IsDrawing(); }, 10000))
+        << "the draw did not finish";
     return view.grab().toImage();
 }
 
