@@ -89,6 +89,8 @@ void FillPattern(uint8_t* out, int64_t count, int64_t position) {
     }
 }
 
+const RipFileShape kDenseFile{"dense-12ch-24000x120000.rip", 12, 3000, 120000, 0, 120000};
+
 int64_t RipFileLength(const RipFileShape& shape) {
     return RIP_HEADER_SIZE + static_cast<int64_t>(shape.height) * shape.colors * shape.bytesPerLine;
 }

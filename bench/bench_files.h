@@ -23,6 +23,9 @@ struct RipFileShape {
     int32_t dataLines = 0;
 };
 
+// 12 channels of 24,000 dots, 120,000 lines, every byte data: 4.3 GB, the window's worst case.
+extern const RipFileShape kDenseFile;
+
 int64_t RipFileLength(const RipFileShape& shape);
 // The header as the file holds it (one bit per pixel).
 RipHeader RipFileHeader(const RipFileShape& shape);

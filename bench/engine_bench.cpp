@@ -14,9 +14,6 @@
 
 namespace velmora::bench {
 
-// 12 channels of 24,000 dots, 120,000 lines, every byte data: 4.3 GB.
-const RipFileShape kDenseFile{"dense-12ch-24000x120000.rip", 12, 3000, 120000, 0, 120000};
-
 namespace {
 
 // What one worker may hold for its band beyond the window's own buffers: the band's read
@@ -139,11 +136,13 @@ void ReadDenseCold(benchmark::State& state) {
     }
 }
 
+// A first run warms the page cache, which the cold-cache row leaves empty.
 void Register(const std::string& name, const char* role,
               const std::function<void(benchmark::State&)>& run) {
     benchmark::RegisterBenchmark(BenchName(name, role).c_str(), run)
         ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->MinWarmUpTime(0.5);
 }
 
 }  // namespace

@@ -3,27 +3,33 @@
 # scenario the literal transcription's, the product's and the baseline's time, the two
 # ratios, the draw's peak heap and whether the product meets its targets.
 # Usage: scripts/bench.sh [Google Benchmark options, e.g. --benchmark_filter=compose]
-# Generated files go to $VELMORA_BENCH_DIR (default /tmp/velmora-bench, about 0.5 GB of disk
+# Generated files go to $VELMORA_BENCH_DIR (default /tmp/velmora-bench, about 4.8 GB of disk
 # plus sparse files) and are reused by later runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${VELMORA_BENCH_BUILD_DIR:-build-bench}
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build_dir" --target velmora_bench --parallel "$(nproc)" >/dev/null
+cmake --build "$build_dir" --target velmora_bench velmora_view_bench --parallel "$(nproc)" >/dev/null
 
 results=$(mktemp --suffix=.json)
-trap 'rm -f "$results"' EXIT
+view_results=$(mktemp --suffix=.json)
+trap 'rm -f "$results" "$view_results"' EXIT
 "$build_dir/bench/velmora_bench" --benchmark_out="$results" --benchmark_out_format=json \
     "$@" >&2
+# The window's own row runs the real widget, on the offscreen platform.
+QT_QPA_PLATFORM=offscreen "$build_dir/bench/velmora_view_bench" --benchmark_out="$view_results" \
+    --benchmark_out_format=json "$@" >&2
 
-python3 - "$results" <<'PY'
+python3 - "$results" "$view_results" <<'PY'
 import json
 import re
 import sys
 
 with open(sys.argv[1]) as f:
     report = json.load(f)
+with open(sys.argv[2]) as f:
+    report["benchmarks"] += json.load(f)["benchmarks"]
 
 rows = {}
 order = []
