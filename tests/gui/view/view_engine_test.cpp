@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/main_frame.h"
-#include "app/velmora_app.h"
+#include "app/qt_user_interaction.h"
+#include "app/recent_file_list.h"
 #include "fake_user_interaction.h"
 #include "gui/gui_test_helpers.h"
 #include "res/messages.h"
@@ -126,20 +126,25 @@ TEST_F(ViewEngineTest, AFileThatVanishedKeepsTheLastPictureAndReportsOnce) {
     EXPECT_EQ(m_doc.m_loadedHeight, loadedHeight);
 }
 
-// In the real window the box comes after the paint of the picture it belongs to, and a draw
-// while it is open adds no second box.
-TEST(ViewEngineAppTest, TheFailureMessageFollowsThePictureAndNeverStacks) {
+// With the window's own message boxes the box comes after the paint of the picture it
+// belongs to, and a draw while it is open adds no second box.
+TEST(ViewEngineMessageTest, TheFailureMessageFollowsThePictureAndNeverStacks) {
     TempDir dir;
     const std::string file = dir.File("tall.rip");
     WriteTallFile(file, 3);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                        QString::fromStdString(dir.File("settings")));
-    CVELMORAApp app;
-    ASSERT_TRUE(app.InitInstance({"velmora", file}));
-    CVELMORAView* view = app.View();
-    app.MainFrame()->resize(400, 300);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.MainFrame()));
+    RecentFileList recent(4);
+    QtUserInteraction ui(recent);
+    CVELMORADoc doc(ui);
+    ASSERT_TRUE(doc.OpenRipFile(file));
+    auto owned = std::make_unique<CVELMORAView>(doc);
+    CVELMORAView* view = owned.get();
+    view->resize(400, 300);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     ShownPicture(*view);
+    QTest::qWait(50);
     PaintCounter paints;
     view->installEventFilter(&paints);
     std::filesystem::remove(file);
