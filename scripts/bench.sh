@@ -36,7 +36,8 @@ order = []
 for b in report["benchmarks"]:
     if b.get("run_type") == "aggregate":
         continue
-    name = re.sub(r"(/(iterations:\d+|real_time|min_time:[\d.]+))+$", "", b["run_name"])
+    name = re.sub(r"(/(iterations:\d+|real_time|manual_time|min_time:[\d.]+|"
+                  r"min_warmup_time:[\d.]+))+$", "", b["run_name"])
     scenario, _, role = name.rpartition(":")
     if scenario not in rows:
         rows[scenario] = {}

@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <cstring>
 
 #include "base/pixel_canvas.h"
 #include "bitcolumns/bit_column_wnd.h"
@@ -108,9 +107,12 @@ void CVELMORAView::OnFrameReady() {
         return;
     }
     // A file opened meanwhile without a redraw (a refused region) is not given this one's
-    // buffers; the next draw draws it.
-    if (drawn.m_ripPath != m_doc.m_ripPath ||
-        std::memcmp(&drawn.m_header, &m_doc.m_header, sizeof(RipHeader)) != 0) {
+    // buffers; the next draw draws it. A header rewrite keeps the image's shape and the
+    // buffers with it.
+    const RipHeader& now = m_doc.m_header;
+    if (drawn.m_ripPath != m_doc.m_ripPath || drawn.m_header.Colors != now.Colors ||
+        drawn.m_header.BytesPerLine != now.BytesPerLine || drawn.m_header.Height != now.Height ||
+        drawn.m_header.Width != now.Width) {
         return;
     }
     m_doc.TakeRegionFrom(drawn);
