@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTest>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "app/qt_user_interaction.h"
 #include "app/recent_file_list.h"
@@ -113,6 +116,33 @@ TEST_F(ViewEngineTest, OpeningAnotherFileDuringADrawShowsTheOtherFile) {
     ASSERT_TRUE(m_doc.OpenRipFile(other));
     EXPECT_TRUE(ShowsComposedPicture("other file"));
     EXPECT_EQ(m_doc.m_ripPath, other);
+}
+
+// A draw that takes a while shows the busy cursor and its progress after about 0.2 s, and
+// neither once its frame is shown; a quick one never shows them.
+TEST_F(ViewEngineTest, ASlowDrawShowsItIsBusyAndAQuickOneDoesNot) {
+    std::vector<bool> busy;
+    QObject::connect(m_view.get(), &CVELMORAView::DrawBusyChanged,
+                     [&](bool on) { busy.push_back(on); });
+    m_view->Redraw();
+    ShownPicture(*m_view);
+    EXPECT_TRUE(busy.empty()) << "a quick draw showed progress";
+    EXPECT_EQ(m_view->cursor().shape(), Qt::ArrowCursor);
+
+    m_view->SetCompose([](CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        ComposeChannelView(doc, view, canvas);
+    });
+    QTest::qWait(100);
+    EXPECT_TRUE(busy.empty()) << "progress came before the delay";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !busy.empty(); }, 2000));
+    EXPECT_EQ(busy, std::vector<bool>{true});
+    EXPECT_EQ(m_view->cursor().shape(), Qt::BusyCursor);
+    EXPECT_TRUE(m_view->IsDrawing());
+    ShownPicture(*m_view);
+    EXPECT_EQ(busy, (std::vector<bool>{true, false}));
+    EXPECT_EQ(m_view->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_TRUE(ShowsComposedPicture("slow draw"));
 }
 
 // The window keeps the last picture and its region, and the message comes once per draw.

@@ -67,7 +67,7 @@ class ViewWidgetTest : public ::testing::Test {
 
     // Lets every pending draw finish and its paint happen.
     void SettlePaints() {
-        QTest::qWaitFor([&] { return !m_view->IsDrawing(); }, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_view->IsDrawing(); }, 10000));
         QTest::qWait(50);
     }
 
