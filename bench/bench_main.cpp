@@ -10,6 +10,7 @@ int main(int argc, char** argv) {
     velmora::bench::RegisterReadoutBenchmarks();
     velmora::bench::RegisterInteropBenchmarks();
     velmora::bench::RegisterToneBenchmarks();
+    velmora::bench::RegisterEngineBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

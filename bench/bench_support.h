@@ -18,6 +18,10 @@ using test::ResetHeapPeak;
 inline constexpr const char* kLiteral = "literal";
 inline constexpr const char* kProduct = "product";
 inline constexpr const char* kBaseline = "baseline";
+// The product limited to one worker, as every draw ran before the load was parallel.
+inline constexpr const char* kOneWorker = "one-worker";
+// The baseline reading through a memory map instead of positioned reads.
+inline constexpr const char* kMapped = "mmap";
 
 inline std::string BenchName(const std::string& scenario, const char* role) {
     return scenario + ":" + role;
@@ -42,7 +46,8 @@ struct Targets {
     double maxVsBaseline = 0;      // product time / baseline time at most this
     double minLiteralSpeedup = 0;  // literal time / product time at least this
     double maxPeakBytes = 0;
-    double maxSeconds = 0;  // product time per iteration at most this
+    double maxSeconds = 0;           // product time per iteration at most this
+    double minOneWorkerSpeedup = 0;  // one-worker time / product time at least this
 };
 
 inline void ReportTargets(benchmark::State& state, const Targets& targets) {
@@ -50,6 +55,7 @@ inline void ReportTargets(benchmark::State& state, const Targets& targets) {
     state.counters["target_min_literal_speedup"] = targets.minLiteralSpeedup;
     state.counters["target_max_peak_bytes"] = targets.maxPeakBytes;
     state.counters["target_max_seconds"] = targets.maxSeconds;
+    state.counters["target_min_one_worker_speedup"] = targets.minOneWorkerSpeedup;
 }
 
 void RegisterComposeBenchmarks();
@@ -59,5 +65,6 @@ void RegisterInkStatsBenchmarks();
 void RegisterReadoutBenchmarks();
 void RegisterInteropBenchmarks();
 void RegisterToneBenchmarks();
+void RegisterEngineBenchmarks();
 
 }  // namespace velmora::bench

@@ -21,8 +21,6 @@
 namespace velmora::bench {
 namespace {
 
-// 12 channels of 32,000 dots, 87,000 lines, every line with data: 4.2 GB.
-const RipFileShape kDenseFile{"dense-12ch-32000x87000.rip", 12, 4000, 87000, 0, 87000};
 // 12 channels of 32,000 dots, 537,000 lines: 24 GiB, data only in its first 2,000 lines.
 const RipFileShape kSparseFile{"sparse-12ch-32000x537000.rip", 12, 4000, 537000, 0, 2000};
 
@@ -164,14 +162,14 @@ void BuildBaseline(benchmark::State& state, const RipFileShape* shape) {
 
 // The whole export process, its overview cached.
 void ExportProduct(benchmark::State& state) {
-    const auto opened = Open(kDenseFile, state);
+    const auto opened = Open(kDense4GbFile, state);
     if (!opened)
         return;
-    OverviewOf(kDenseFile, opened->doc);
+    OverviewOf(kDense4GbFile, opened->doc);
     const std::string cache = BenchDataDir() + "/export-cache";
     const std::string output = BenchDataDir() + "/export.png";
     ::setenv("XDG_CACHE_HOME", cache.c_str(), 1);
-    StoreCachedOverview(cache + "/velmora", OverviewOf(kDenseFile, opened->doc));
+    StoreCachedOverview(cache + "/velmora", OverviewOf(kDense4GbFile, opened->doc));
     for (auto _ : state) {
         const pid_t child = ::fork();
         if (child == 0) {
@@ -200,16 +198,16 @@ void RegisterToneBenchmarks() {
         Targets targets;
     };
     static const Frame kFrames[] = {
-        {"tone 1920x1080 z1/2, 4 GB dense", &kDenseFile, 0.5f, false, {1.5, 0, 0, 0}},
-        {"tone 1920x1080 z1/8, 4 GB dense", &kDenseFile, 1.0f / 8, false, {1.5, 0, 0, 0}},
-        {"tone 1920x1080 z1/16, 4 GB dense", &kDenseFile, 1.0f / 16, false, {1.5, 0, 0, 0}},
+        {"tone 1920x1080 z1/2, 4 GB dense", &kDense4GbFile, 0.5f, false, {1.5, 0, 0, 0}},
+        {"tone 1920x1080 z1/8, 4 GB dense", &kDense4GbFile, 1.0f / 8, false, {1.5, 0, 0, 0}},
+        {"tone 1920x1080 z1/16, 4 GB dense", &kDense4GbFile, 1.0f / 16, false, {1.5, 0, 0, 0}},
         {"tone 1920x1080 z1/32 overview, 4 GB dense",
-         &kDenseFile,
+         &kDense4GbFile,
          1.0f / 32,
          true,
          {0, 0, 0, 0.020}},
         {"tone 1920x1080 z1/64 overview, 4 GB dense",
-         &kDenseFile,
+         &kDense4GbFile,
          1.0f / 64,
          true,
          {0, 0, 0, 0.020}},
@@ -241,13 +239,15 @@ void RegisterToneBenchmarks() {
                 ->UseRealTime();
         }
     }
-    benchmark::RegisterBenchmark(BenchName("overview build, 4 GB dense", kProduct).c_str(),
-                                 [](benchmark::State& state) { BuildProduct(state, &kDenseFile); })
+    benchmark::RegisterBenchmark(
+        BenchName("overview build, 4 GB dense", kProduct).c_str(),
+        [](benchmark::State& state) { BuildProduct(state, &kDense4GbFile); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(3);
-    benchmark::RegisterBenchmark(BenchName("overview build, 4 GB dense", kBaseline).c_str(),
-                                 [](benchmark::State& state) { BuildBaseline(state, &kDenseFile); })
+    benchmark::RegisterBenchmark(
+        BenchName("overview build, 4 GB dense", kBaseline).c_str(),
+        [](benchmark::State& state) { BuildBaseline(state, &kDense4GbFile); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(3);
@@ -260,7 +260,7 @@ void RegisterToneBenchmarks() {
     // What the dot view would read for that window: the records of 69,120 lines, whole.
     benchmark::RegisterBenchmark(
         BenchName("export --view tone z1/64 process, overview cached", kBaseline).c_str(),
-        [](benchmark::State& state) { FrameBaseline(state, &kDenseFile, 1.0f / 64); })
+        [](benchmark::State& state) { FrameBaseline(state, &kDense4GbFile, 1.0f / 64); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 }

@@ -3,34 +3,41 @@
 # scenario the literal transcription's, the product's and the baseline's time, the two
 # ratios, the draw's peak heap and whether the product meets its targets.
 # Usage: scripts/bench.sh [Google Benchmark options, e.g. --benchmark_filter=compose]
-# Generated files go to $VELMORA_BENCH_DIR (default /tmp/velmora-bench, about 0.5 GB of disk
+# Generated files go to $VELMORA_BENCH_DIR (default /tmp/velmora-bench, about 4.8 GB of disk
 # plus sparse files) and are reused by later runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${VELMORA_BENCH_BUILD_DIR:-build-bench}
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build_dir" --target velmora_bench --parallel "$(nproc)" >/dev/null
+cmake --build "$build_dir" --target velmora_bench velmora_view_bench --parallel "$(nproc)" >/dev/null
 
 results=$(mktemp --suffix=.json)
-trap 'rm -f "$results"' EXIT
+view_results=$(mktemp --suffix=.json)
+trap 'rm -f "$results" "$view_results"' EXIT
 "$build_dir/bench/velmora_bench" --benchmark_out="$results" --benchmark_out_format=json \
     "$@" >&2
+# The window's own row runs the real widget, on the offscreen platform.
+QT_QPA_PLATFORM=offscreen "$build_dir/bench/velmora_view_bench" --benchmark_out="$view_results" \
+    --benchmark_out_format=json "$@" >&2
 
-python3 - "$results" <<'PY'
+python3 - "$results" "$view_results" <<'PY'
 import json
 import re
 import sys
 
 with open(sys.argv[1]) as f:
     report = json.load(f)
+with open(sys.argv[2]) as f:
+    report["benchmarks"] += json.load(f)["benchmarks"]
 
 rows = {}
 order = []
 for b in report["benchmarks"]:
     if b.get("run_type") == "aggregate":
         continue
-    name = re.sub(r"(/(iterations:\d+|real_time|min_time:[\d.]+))+$", "", b["run_name"])
+    name = re.sub(r"(/(iterations:\d+|real_time|manual_time|min_time:[\d.]+|"
+                  r"min_warmup_time:[\d.]+))+$", "", b["run_name"])
     scenario, _, role = name.rpartition(":")
     if scenario not in rows:
         rows[scenario] = {}
@@ -38,7 +45,8 @@ for b in report["benchmarks"]:
     seconds = b["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[b["time_unit"]]
     rows[scenario][role] = dict(seconds=seconds, iterations=b["iterations"],
                                 label=b.get("label", ""),
-                                **{k: v for k, v in b.items() if k.startswith(("peak", "target"))})
+                                **{k: v for k, v in b.items()
+                                   if k.startswith(("peak", "target", "workers"))})
 
 
 def fmt_time(s):
@@ -54,14 +62,16 @@ def fmt_ratio(r):
     return "-" if r is None else f"{r:.2f}x"
 
 
-header = ["scenario", "literal", "product", "baseline", "prod/base", "lit/prod",
-          "peak MiB", "targets", "notes"]
+header = ["scenario", "literal", "product", "baseline", "prod/base", "lit/prod", "1 worker",
+          "1w/prod", "mmap base", "peak MiB", "targets", "notes"]
 table = [header]
 for scenario in order:
     r = rows[scenario]
-    lit, prod, base = (r.get(k, {}).get("seconds") for k in ("literal", "product", "baseline"))
+    lit, prod, base, one, mapped = (r.get(k, {}).get("seconds") for k in
+                                    ("literal", "product", "baseline", "one-worker", "mmap"))
     pb = prod / base if prod and base else None
     lp = lit / prod if lit and prod else None
+    op = one / prod if one and prod else None
     p = r.get("product", {})
     peak = p.get("peak_bytes")
     verdicts = []
@@ -71,16 +81,25 @@ for scenario in order:
     if p.get("target_min_literal_speedup") and lp is not None:
         t = p["target_min_literal_speedup"]
         verdicts.append(f"l/p>={t:g}:{'met' if lp >= t else 'MISSED'}")
+    if p.get("target_min_one_worker_speedup") and op is not None:
+        t = p["target_min_one_worker_speedup"]
+        verdicts.append(f"1w/p>={t:g}:{'met' if op >= t else 'MISSED'}")
     if p.get("target_max_seconds") and prod is not None:
         t = p["target_max_seconds"]
         verdicts.append(f"t<{fmt_time(t)}:{'met' if prod < t else 'MISSED'}")
     if p.get("target_max_peak_bytes") and peak is not None:
         t = p["target_max_peak_bytes"]
         verdicts.append(f"peak<={t / 2**20:.0f}MiB:{'met' if peak <= t else 'MISSED'}")
-    notes = "; ".join(x for x in (r.get("literal", {}).get("label", ""), p.get("label", "")) if x)
+    notes = [x for x in (r.get("literal", {}).get("label", ""), p.get("label", "")) if x]
+    one_peak = r.get("one-worker", {}).get("peak_bytes")
+    workers = p.get("workers")
+    if peak is not None and one_peak is not None and workers and workers > 1:
+        per_worker = max(peak - one_peak, 0) / (workers - 1)
+        notes.append(f"{workers:.0f} workers, {per_worker / 2**20:.2f} MiB per extra worker")
     table.append([scenario, fmt_time(lit), fmt_time(prod), fmt_time(base), fmt_ratio(pb),
-                  fmt_ratio(lp), "-" if peak is None else f"{peak / 2**20:.2f}",
-                  " ".join(verdicts) or "-", notes])
+                  fmt_ratio(lp), fmt_time(one), fmt_ratio(op), fmt_time(mapped),
+                  "-" if peak is None else f"{peak / 2**20:.2f}",
+                  " ".join(verdicts) or "-", "; ".join(notes)])
 
 widths = [max(len(row[i]) for row in table) for i in range(len(header))]
 context = report["context"]

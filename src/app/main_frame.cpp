@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -111,6 +112,7 @@ void CMainFrame::SetView(CVELMORAView* view) {
     FillInkStatsDock(view);
     if (auto* dock = qobject_cast<QDockWidget*>(Bar(ID_VIEW_OVERVIEW)))
         dock->setWidget(new OverviewDock(*view));
+    ShowDrawProgress(view);
 }
 
 CursorReadout* CMainFrame::Readout() const {
@@ -157,6 +159,20 @@ void CMainFrame::FillInkStatsDock(CVELMORAView* view) {
     auto* marks = new ViewMarks(*view);
     connect(panel, &InkStatsPanel::HotSpotChosen, marks, &ViewMarks::ShowHotSpot);
     connect(marks, &ViewMarks::RegionSelected, panel, &InkStatsPanel::SetRegion);
+}
+
+// A thin bar before the lock panes, shown while a draw is busy.
+void CMainFrame::ShowDrawProgress(CVELMORAView* view) {
+    constexpr int kSteps = 1000;
+    auto* progress = new QProgressBar;
+    progress->setRange(0, kSteps);
+    progress->setTextVisible(false);
+    progress->setFixedSize(120, 8);
+    progress->hide();
+    statusBar()->addWidget(progress);
+    connect(view, &CVELMORAView::DrawBusyChanged, progress, &QWidget::setVisible);
+    connect(view, &CVELMORAView::DrawProgressChanged, progress,
+            [progress](double done) { progress->setValue(static_cast<int>(done * kSteps)); });
 }
 
 QAction* CMainFrame::Action(int32_t id) const {

@@ -86,6 +86,7 @@ class CMainFrame : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void ShowDrawProgress(CVELMORAView* view);
     void CreateActions();
     QAction* CreateAction(int32_t id, const QString& menuText);
     void CreateMenu();

@@ -36,8 +36,9 @@ class ReadableFile {
     ReadableFile(const ReadableFile&) = delete;
     ReadableFile& operator=(const ReadableFile&) = delete;
     // Reads up to `count` bytes at `offset`, retrying short reads until `count` bytes have
-    // arrived or the file ends. Returns the bytes delivered (0 at or past the end, and for a
-    // negative offset or count), or -1 on a read error.
+    // arrived or the file ends. The region load calls it from several workers at once. Returns the
+    // bytes delivered (0 at or past the end, and for a negative offset or count), or -1 on a read
+    // error.
     virtual int64_t ReadAt(int64_t offset, void* buffer, int64_t count) = 0;
     // The file's length in bytes, or -1 when it cannot be told (a pipe, a device).
     virtual int64_t Length() = 0;

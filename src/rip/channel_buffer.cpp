@@ -87,38 +87,44 @@ std::pair<int32_t, ReducedChannel::Part> ReducedChannel::Locate(int32_t row) con
             m_mapping.IsExactRow(row) ? kExactRows : kOtherRows};
 }
 
-void ReducedChannel::AddBlankRow(int32_t row) {
-    const auto [group, part] = Locate(row);
-    EnterGroup(group);
-    m_hasRows[Index(group, part)] = 1;
+int32_t ReducedChannel::FirstRowOfGroup(int32_t group) const {
+    if (group >= m_groups)
+        return m_height;
+    return static_cast<int32_t>(std::min<int64_t>(m_mapping.FirstRowFrom(0, group), m_height));
 }
 
-void ReducedChannel::AddRow(int32_t row, const uint8_t* bytes) {
-    const auto [group, part] = Locate(row);
-    EnterGroup(group);
-    m_hasRows[Index(group, part)] = 1;
+void ReducedChannel::Gatherer::AddBlankRow(ReducedChannel& into, int32_t row) {
+    const auto [group, part] = into.Locate(row);
+    EnterGroup(into, group);
+    into.m_hasRows[into.Index(group, part)] = 1;
+}
+
+void ReducedChannel::Gatherer::AddRow(ReducedChannel& into, int32_t row, const uint8_t* bytes) {
+    const auto [group, part] = into.Locate(row);
+    EnterGroup(into, group);
+    into.m_hasRows[into.Index(group, part)] = 1;
     std::vector<uint8_t>& gathered = m_gathered[part];
     if (!m_anyGathered[part]) {
-        gathered.assign(bytes, bytes + m_widthBytes);
+        gathered.assign(bytes, bytes + into.m_widthBytes);
         m_anyGathered[part] = true;
         return;
     }
-    OrInto(gathered.data(), bytes, m_widthBytes);
+    OrInto(gathered.data(), bytes, into.m_widthBytes);
 }
 
-void ReducedChannel::Finish() {
-    EnterGroup(-1);
+void ReducedChannel::Gatherer::Finish(ReducedChannel& into) {
+    EnterGroup(into, -1);
 }
 
-void ReducedChannel::EnterGroup(int32_t group) {
+void ReducedChannel::Gatherer::EnterGroup(ReducedChannel& into, int32_t group) {
     if (group == m_group)
         return;
     if (m_group >= 0) {
-        const bool everyDot = m_mapping.SamplesEveryDot(m_group, m_widthBytes);
+        const bool everyDot = into.m_mapping.SamplesEveryDot(m_group, into.m_widthBytes);
         for (const Part part : {kExactRows, kOtherRows}) {
             if (!m_anyGathered[part])
                 continue;
-            Reduce(m_gathered[part].data(), everyDot, MutableBits(m_group, part));
+            into.Reduce(m_gathered[part].data(), everyDot, into.MutableBits(m_group, part));
             m_anyGathered[part] = false;
         }
     }

@@ -28,13 +28,33 @@ class ReducedChannel {
     // dot.
     ReducedChannel(int32_t widthBytes, int32_t height, float zoom);
 
-    // Adds row `row` of `widthBytes` bytes, most significant bit first. Rows come in order,
-    // 0 to height - 1, each once (a row without ink through AddBlankRow); Finish follows the
-    // last. The rows of a group are ORed as they come and sampled once per group, since a
-    // tested bit of any row of the group sets the same pixel.
-    void AddRow(int32_t row, const uint8_t* bytes);
-    void AddBlankRow(int32_t row);
-    void Finish();
+    // Gathers rows of whole groups, ORing the rows of a group as they come and sampling the
+    // group once, since a tested bit of any row of the group sets the same pixel. Rows come in
+    // order, each once (a row without ink through AddBlankRow), every row of a group to the
+    // same gatherer; Finish follows its last row. Gatherers of disjoint groups may fill one
+    // channel at the same time, each on its own thread: a group's bits belong to one of them.
+    class Gatherer {
+      public:
+        void AddRow(ReducedChannel& into, int32_t row, const uint8_t* bytes);
+        void AddBlankRow(ReducedChannel& into, int32_t row);
+        void Finish(ReducedChannel& into);
+
+      private:
+        // Starts `group`, reducing the rows gathered for the one before.
+        void EnterGroup(ReducedChannel& into, int32_t group);
+
+        int32_t m_group = -1;                // the group whose rows are being gathered
+        std::vector<uint8_t> m_gathered[2];  // per part: OR of the group's rows so far
+        bool m_anyGathered[2] = {false, false};
+    };
+
+    // Rows 0 to height - 1 through one gatherer of the channel's own.
+    void AddRow(int32_t row, const uint8_t* bytes) { m_ownRows.AddRow(*this, row, bytes); }
+    void AddBlankRow(int32_t row) { m_ownRows.AddBlankRow(*this, row); }
+    void Finish() { m_ownRows.Finish(*this); }
+
+    // The first row of `group`, 0 <= group <= Groups(); Height() for Groups().
+    int32_t FirstRowOfGroup(int32_t group) const;
 
     int32_t WidthBytes() const { return m_widthBytes; }
     int32_t Height() const { return m_height; }
@@ -56,8 +76,6 @@ class ReducedChannel {
     }
     // The group of a row and whether row x zoom is a whole number.
     std::pair<int32_t, Part> Locate(int32_t row) const;
-    // Starts `group`, reducing the rows gathered for the one before.
-    void EnterGroup(int32_t group);
     void Reduce(const uint8_t* bytes, bool everyDot, uint64_t* out) const;
     void ReduceByTable(const uint8_t* bytes, bool everyDot, uint64_t* out) const;
     void ReduceBySpans(const uint8_t* bytes, bool everyDot, uint64_t* out) const;
@@ -73,9 +91,7 @@ class ReducedChannel {
     std::vector<int32_t> m_runStart;  // other zooms: first dot of each column, then 8 x width
     std::vector<uint64_t> m_bits;
     std::vector<uint8_t> m_hasRows;
-    int32_t m_group = -1;                // the group whose rows are being gathered
-    std::vector<uint8_t> m_gathered[2];  // per part: OR of the group's rows so far
-    bool m_anyGathered[2] = {false, false};
+    Gatherer m_ownRows;
 };
 
 // One channel slot's loaded region, in one of three forms: rows of bytes (zoom 1 and above),

@@ -1,12 +1,10 @@
 #include "rip/velmora_doc.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "base/zoom.h"
 #include "res/messages.h"
 #include "rip/channel_buffer.h"
-#include "rip/region_reader.h"
+#include "rip/region_load.h"
 
 namespace velmora {
 
@@ -98,54 +96,52 @@ void CVELMORADoc::UpdateAllViews(DocumentChange change) {
 void CVELMORADoc::LoadRegion(int32_t x, int32_t y, ClientRect client, float zoom) {
     if (m_ripPath.empty())
         return;
-    auto file = m_fileSystem.OpenRead(m_ripPath);
-    if (!file) {
-        m_ui.ShowMessageAfterPaint(kMsgOpenRipFailed);
-        return;
-    }
-    FreeChannelData();
-    zoom = SanitizeZoom(zoom);
     const int64_t clientWidth = int64_t{client.right} - client.left;
     const int64_t clientHeight = int64_t{client.bottom} - client.top;
-    const RegionSize size = MeasureRegion(
-        m_header, x, y, static_cast<int32_t>(std::clamp<int64_t>(clientWidth, 0, INT32_MAX)),
-        static_cast<int32_t>(std::clamp<int64_t>(clientHeight, 0, INT32_MAX)), zoom);
-    m_regionWidthBytes = size.widthBytes;
-    m_regionHeight = size.height;
-    const int32_t colors = m_header.Colors;
-    const int32_t width = size.widthBytes;
-    RegionReader reader(*file, m_header, x, y, size);
-
-    if (zoom >= 1.0f || width == 0 || size.height == 0) {
-        for (int32_t c = 0; c < colors; ++c) {
-            m_channelData[c] = ChannelBuffer::Zeroed(width, size.height);
-        }
-        reader.ForEachRecord([&](int32_t row, int32_t c, const uint8_t* bytes) {
-            if (bytes != nullptr) {
-                std::memcpy(m_channelData[c]->Bytes() + static_cast<size_t>(row) * width, bytes,
-                            static_cast<size_t>(width));
-            }
-        });
-    } else {
-        // Below zoom 1 each record is reduced as it arrives, so the region's bytes are never
-        // held: memory follows the client area, whatever the region spans.
-        std::vector<ReducedChannel> reduced;
-        reduced.reserve(static_cast<size_t>(colors));
-        for (int32_t c = 0; c < colors; ++c)
-            reduced.emplace_back(width, size.height, zoom);
-        reader.ForEachRecord([&](int32_t row, int32_t c, const uint8_t* bytes) {
-            if (bytes != nullptr) {
-                reduced[c].AddRow(row, bytes);
-            } else {
-                reduced[c].AddBlankRow(row);
-            }
-        });
-        for (int32_t c = 0; c < colors; ++c) {
-            m_channelData[c] = ChannelBuffer::FromReduced(std::move(reduced[c]));
-        }
+    LoadedRegion region = LoadRegionFromFile(
+        m_fileSystem, m_ripPath, m_header, x, y,
+        static_cast<int32_t>(std::clamp<int64_t>(clientWidth, 0, INT32_MAX)),
+        static_cast<int32_t>(std::clamp<int64_t>(clientHeight, 0, INT32_MAX)), zoom, m_loadControl);
+    switch (region.outcome) {
+        case LoadedRegion::Outcome::kOpenFailed:
+            m_ui.ShowMessageAfterPaint(kMsgOpenRipFailed);
+            return;
+        case LoadedRegion::Outcome::kCancelled:
+            return;
+        case LoadedRegion::Outcome::kLoaded:
+            break;
     }
-    m_loadedWidthBytes = size.widthBytes;
-    m_loadedHeight = size.height;
+    m_channelData = std::move(region.channels);
+    m_regionWidthBytes = region.size.widthBytes;
+    m_regionHeight = region.size.height;
+    m_loadedWidthBytes = region.size.widthBytes;
+    m_loadedHeight = region.size.height;
+}
+
+void CVELMORADoc::CopySettingsFrom(const CVELMORADoc& other) {
+    m_header = other.m_header;
+    m_regionWidthBytes = other.m_regionWidthBytes;
+    m_regionHeight = other.m_regionHeight;
+    m_regionLeft = other.m_regionLeft;
+    m_regionTop = other.m_regionTop;
+    m_channelVisible = other.m_channelVisible;
+    m_loadedWidthBytes = other.m_loadedWidthBytes;
+    m_loadedHeight = other.m_loadedHeight;
+    m_viewOffsetX = other.m_viewOffsetX;
+    m_viewOffsetY = other.m_viewOffsetY;
+    m_scrollStepX = other.m_scrollStepX;
+    m_scrollStepY = other.m_scrollStepY;
+    m_ripPath = other.m_ripPath;
+    m_chosenPath = other.m_chosenPath;
+}
+
+void CVELMORADoc::TakeRegionFrom(CVELMORADoc& other) {
+    m_channelData = std::move(other.m_channelData);
+    other.m_channelData = {};
+    m_regionWidthBytes = other.m_regionWidthBytes;
+    m_regionHeight = other.m_regionHeight;
+    m_loadedWidthBytes = other.m_loadedWidthBytes;
+    m_loadedHeight = other.m_loadedHeight;
 }
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/file_layer.h"
+#include "base/parallel.h"
 #include "rip/document_listener.h"
 #include "rip/rip_header.h"
 #include "rip/user_interaction.h"
@@ -64,11 +65,23 @@ class CVELMORADoc {
 
     // Reloads the window-sized region of every channel from the file for a draw at origin
     // (x dots, y lines), client rectangle `client` and `zoom` (a power of two; other zooms are
-    // kept within kMinZoom..kMaxZoom and drawn exactly). Nothing happens with no file; a file
+    // kept within kMinZoom..kMaxZoom and drawn exactly), on the shared workers
+    // (LoadRegionFromFile). Nothing happens with no file; a file
     // that cannot be opened is reported after the paint and leaves buffers and sizes as they
     // were. A region past the image is 0 wide or 0 high; bytes past the end of the file, and
     // before line 0 or a record's first byte, read as zero. Nothing is kept between calls.
     void LoadRegion(int32_t x, int32_t y, ClientRect client, float zoom);
+    // Loads from now on check `control` between bands of lines and tell it their progress; a
+    // load it cancels changes nothing and shows no message. Null (the default) for none;
+    // `control` must outlive its use.
+    void SetLoadControl(JobControl* control) { m_loadControl = control; }
+    // Takes every setting of `other` that a draw reads besides the loaded buffers (path,
+    // header, region, visibility, offsets, steps): a frame-private document drawn on another
+    // thread is made so. A member a draw reads is added here.
+    void CopySettingsFrom(const CVELMORADoc& other);
+    // Takes the buffers and loaded sizes of `other`'s last load (a frame-private document's),
+    // leaving `other` without buffers.
+    void TakeRegionFrom(CVELMORADoc& other);
     // Releases every buffer and sets its slot to null.
     void FreeChannelData();
     // The framework's New: changes none of the RIP state.
@@ -99,6 +112,7 @@ class CVELMORADoc {
 
   private:
     std::vector<IDocumentListener*> m_listeners;
+    JobControl* m_loadControl = nullptr;
 };
 
 }  // namespace velmora

@@ -15,8 +15,15 @@
 #include "view/overview_cache.h"
 #include "view/print_support.h"
 #include "view/view_input.h"
+#include "widgets/canvas_image.h"
 
 namespace velmora {
+
+namespace {
+// A draw that takes longer than this shows the busy cursor and its progress.
+constexpr int kBusyDelayMs = 200;
+constexpr int kProgressIntervalMs = 50;
+}  // namespace
 
 CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent)
     : QWidget(parent),
@@ -30,6 +37,16 @@ CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent)
     m_input = new ViewInputController(*this);
     connect(m_input, &ViewInputController::OpenLineRequested, this,
             &CVELMORAView::OpenLineInBitColumns);
+    m_busyDelay.setSingleShot(true);
+    m_busyDelay.setInterval(kBusyDelayMs);
+    connect(&m_busyDelay, &QTimer::timeout, this, [this] { SetBusy(true); });
+    m_progressTimer.setInterval(kProgressIntervalMs);
+    connect(&m_progressTimer, &QTimer::timeout, this,
+            [this] { Q_EMIT DrawProgressChanged(m_engine->Progress()); });
+    // The engine's thread only knocks; the frame changes hands under the engine's lock.
+    m_engine = std::make_unique<DrawEngine>([this] {
+        QMetaObject::invokeMethod(this, &CVELMORAView::OnFrameReady, Qt::QueuedConnection);
+    });
     m_doc.AddListener(*this);
     connect(m_overviews, &OverviewBuilder::OverviewChanged, this, [this] {
         if (m_mode == ViewMode::Tone)
@@ -39,6 +56,7 @@ CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent)
 
 CVELMORAView::~CVELMORAView() {
     m_doc.RemoveListener(*this);
+    m_engine.reset();
 }
 
 QSize CVELMORAView::ClientSize() const {
@@ -55,12 +73,7 @@ void CVELMORAView::OnDraw(QPainter& painter) {
             ? PixelCanvas(client.width(), client.height())
             : PixelCanvas(reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
                           picture.height(), static_cast<int32_t>(picture.bytesPerLine() / 4));
-    // A file changed since its overview was made is drawn from the file, and its overview made
-    // anew.
-    if (m_mode == ViewMode::Tone)
-        m_overviews->Revalidate();
-    const std::shared_ptr<const ToneOverview> overview = m_overviews->Overview();
-    ComposeView(m_doc, m_state, m_mode, canvas, overview.get());
+    FrameCompose()(m_doc, m_state, canvas);
     picture.setDevicePixelRatio(painter.device()->devicePixelRatioF());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -87,12 +100,77 @@ void CVELMORAView::SetViewMode(ViewMode mode) {
 }
 
 void CVELMORAView::Redraw() {
+    const QSize client = ClientSize();
+    m_engine->Request(m_doc, m_state, client.width(), client.height(), FrameCompose());
+    m_awaitingFrame = true;
+    if (!m_busy && !m_busyDelay.isActive())
+        m_busyDelay.start();
+}
+
+ComposeFunction CVELMORAView::FrameCompose() {
+    if (m_compose)
+        return m_compose;
+    // A file changed since its overview was made is drawn from the file, and its overview
+    // made anew. The overview a frame uses is kept alive by the frame.
+    if (m_mode == ViewMode::Tone)
+        m_overviews->Revalidate();
+    return [mode = m_mode, overview = m_overviews->Overview()](
+               CVELMORADoc& doc, const ViewState& state, PixelCanvas& canvas) {
+        ComposeView(doc, state, mode, canvas, overview.get());
+    };
+}
+
+void CVELMORAView::SetCompose(ComposeFunction compose) {
+    m_compose = std::move(compose);
+    Redraw();
+}
+
+void CVELMORAView::OnFrameReady() {
+    std::unique_ptr<DrawnFrame> frame = m_engine->TakeFinished();
+    if (!frame)
+        return;
+    m_awaitingFrame = false;
+    SetBusy(false);
+    CVELMORADoc& drawn = frame->document->Doc();
+    if (frame->document->Reported()) {
+        // A failure is drawn as every draw met it before: on this thread, with the document's
+        // own buffers, its message after the picture.
+        const QSize client = ClientSize();
+        m_shown = PixelCanvas(client.width(), client.height());
+        FrameCompose()(m_doc, m_state, m_shown);
+        repaint();
+        return;
+    }
+    // A file opened meanwhile without a redraw (a refused region) is not given this one's
+    // buffers; the next draw draws it. A header rewrite keeps the image's shape and the
+    // buffers with it.
+    const RipHeader& now = m_doc.m_header;
+    if (drawn.m_ripPath != m_doc.m_ripPath || drawn.m_header.Colors != now.Colors ||
+        drawn.m_header.BytesPerLine != now.BytesPerLine || drawn.m_header.Height != now.Height ||
+        drawn.m_header.Width != now.Width) {
+        return;
+    }
+    m_doc.TakeRegionFrom(drawn);
+    m_shown = std::move(frame->picture);
     update();
     Q_EMIT ViewChanged();
 }
 
-void CVELMORAView::resizeEvent(QResizeEvent*) {
-    Q_EMIT ViewChanged();
+void CVELMORAView::SetBusy(bool busy) {
+    m_busyDelay.stop();
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    if (busy) {
+        m_cursorBeforeBusy = cursor();
+        setCursor(Qt::BusyCursor);
+        m_progressTimer.start();
+        Q_EMIT DrawProgressChanged(m_engine->Progress());
+    } else {
+        setCursor(m_cursorBeforeBusy);
+        m_progressTimer.stop();
+    }
+    Q_EMIT DrawBusyChanged(busy);
 }
 
 void CVELMORAView::OnDocumentChanged(DocumentChange change) {
@@ -108,7 +186,24 @@ void CVELMORAView::OnDocumentChanged(DocumentChange change) {
 
 void CVELMORAView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    OnDraw(painter);
+    QImage picture = WrapCanvas(m_shown);
+    picture.setDevicePixelRatio(devicePixelRatioF());
+    // Until the first frame, and beside a picture smaller than a grown window, the view is
+    // white, as every picture is where nothing is drawn.
+    painter.fillRect(rect(), Qt::white);
+    if (!picture.isNull())
+        painter.drawImage(QPointF(0, 0), picture);
+}
+
+void CVELMORAView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Redraw();
+    Q_EMIT ViewChanged();
+}
+
+void CVELMORAView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Redraw();
 }
 
 void CVELMORAView::RunNavigation(NavigationCommand command) {

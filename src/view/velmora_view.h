@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
+#include <memory>
 
+#include "base/pixel_canvas.h"
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
+#include "view/draw_engine.h"
 #include "view/navigation.h"
 #include "view/overview_builder.h"
 #include "view/view_mode.h"
@@ -15,9 +19,12 @@ namespace velmora {
 
 class ViewInputController;
 
-// The one view inside the main frame. Keeps no picture between draws: every paint has the
-// document reload the window's region and shows the composed picture in one transfer. It
-// listens to its document from construction to destruction, so the document must outlive it.
+// The one view inside the main frame. Every draw reloads the window's region, on the draw
+// engine's thread: the window keeps showing the last finished picture until the new one is
+// complete, then shows it in one transfer, and a newer draw supersedes an older unfinished
+// one. A paint shows the last finished picture; every change of state, size or document asks
+// for a new one. It listens to its document from construction to destruction, so the
+// document must outlive it.
 class CVELMORAView : public QWidget, public IDocumentListener {
     Q_OBJECT
   public:
@@ -48,8 +55,16 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // Draws the client-sized picture at the painter's origin, one picture pixel to one device
     // pixel of the painter's device (screen, printer or preview), never smoothed.
     void OnDraw(QPainter& painter);
-    // Invalidates the whole view; the next paint reloads and draws.
+    // Asks for a new frame of the current state, size and document; the view shows it once
+    // it is complete.
     void Redraw();
+    // The compose function of the view shown (ComposeChannelView until set); the next draw
+    // uses it.
+    void SetCompose(ComposeFunction compose);
+    // The compose a draw uses now: the one set by SetCompose, else the view mode's.
+    ComposeFunction FrameCompose();
+    // Whether a frame that was asked for has not arrived yet.
+    bool IsDrawing() const { return m_awaitingFrame; }
     // A new file or layout redraws; a header rewrite on disk leaves the picture as it is.
     void OnDocumentChanged(DocumentChange change) override;
 
@@ -84,12 +99,21 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // Whenever the view redraws for a new state, mode or document change, and when it is
     // resized: what it shows may have moved.
     void ViewChanged();
+    // A draw has run for longer than a moment (true), or the frame it waited for is shown or
+    // no longer wanted (false).
+    void DrawBusyChanged(bool busy);
+    // The running draw's progress, 0 to 1, while it is busy.
+    void DrawProgressChanged(double progress);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
+    // Takes the engine's finished frame on the GUI thread.
+    void OnFrameReady();
+    void SetBusy(bool busy);
     void RunNavigation(NavigationCommand command);
     // PrintTo, telling the user when the job could not start.
     void PrintOrReport(QPrinter& printer);
@@ -99,6 +123,15 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     ViewInputController* m_input;
     ViewMode m_mode = ViewMode::Dots;
     OverviewBuilder* m_overviews;  // a child of the view
+    ComposeFunction m_compose;     // set from outside (compare mode); empty: the view mode's
+    PixelCanvas m_shown;           // the last finished picture
+    bool m_awaitingFrame = false;
+    bool m_busy = false;
+    QCursor m_cursorBeforeBusy;  // the pointer's shape (the input's hand) comes back after
+    QTimer m_busyDelay;
+    QTimer m_progressTimer;
+    // Last, so that it stops before anything it reports to is gone.
+    std::unique_ptr<DrawEngine> m_engine;
 };
 
 }  // namespace velmora

@@ -14,9 +14,16 @@
 #include <memory>
 
 #include "view/print_support.h"
+#include "view/velmora_view.h"
 #include "widgets/template_dialog.h"
 
 namespace velmora::test {
+
+QImage ShownPicture(CVELMORAView& view) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view.IsDrawing(); }, 10000))
+        << "the draw did not finish";
+    return view.grab().toImage();
+}
 
 PixelCanvas CanvasOf(const QImage& image) {
     // RGB32 keeps each dot as the canvas does: 0xFFRRGGBB.

@@ -11,8 +11,9 @@ class QImage;
 class QLineEdit;
 
 namespace velmora {
+class CVELMORAView;
 class TemplateDialog;
-}
+}  // namespace velmora
 
 namespace velmora::test {
 
@@ -23,6 +24,9 @@ void AnswerNextModal(std::function<void(QWidget* modal)> answer, int timeoutMs =
 
 // The text of a QMessageBox, or empty when `modal` is not one.
 QString MessageBoxText(QWidget* modal);
+
+// What the view shows once the frame it waits for has arrived (or after ten seconds).
+QImage ShownPicture(CVELMORAView& view);
 
 // A copy of `image`, in any format, as a canvas for the suite's picture assertion.
 PixelCanvas CanvasOf(const QImage& image);

@@ -61,7 +61,7 @@ TEST_F(OverviewWindowTest, MadeWhenAFileOpensAndTakenFromTheCacheTheNextTime) {
     const QSize client = m_app.View()->ClientSize();
     PixelCanvas fromFile(client.width(), client.height());
     ComposeToneView(m_app.Document(), m_app.View()->State(), fromFile);
-    EXPECT_TRUE(SamePicture(CanvasOf(m_app.View()->grab().toImage()), fromFile, "screen"));
+    EXPECT_TRUE(SamePicture(CanvasOf(test::ShownPicture(*m_app.View())), fromFile, "screen"));
 
     CVELMORAApp next;
     ASSERT_TRUE(next.InitInstance({"velmora", path}));
@@ -86,7 +86,7 @@ TEST_F(OverviewWindowTest, AnotherOpenCancelsTheJobAndAChangedFileIsMadeAnew) {
     ::usleep(20000);
     WritePage("second.rip", 3);
     m_app.View()->SetViewMode(ViewMode::Tone);
-    m_app.View()->grab();  // a draw checks the file
+    // Choosing the tone view draws, and a draw checks the file.
     EXPECT_EQ(Overviews().Overview(), nullptr);
     WaitForOverview();
     ASSERT_NE(Overviews().Overview(), nullptr);

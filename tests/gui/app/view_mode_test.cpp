@@ -27,7 +27,7 @@ class ViewModeTest : public AppTest {
     }
     CMainFrame& Frame() { return *m_app.MainFrame(); }
     CVELMORAView& View() { return *m_app.View(); }
-    PixelCanvas Shown() { return CanvasOf(View().grab().toImage()); }
+    PixelCanvas Shown() { return CanvasOf(test::ShownPicture(View())); }
     PixelCanvas Tone() {
         const QSize client = View().ClientSize();
         PixelCanvas canvas(client.width(), client.height());

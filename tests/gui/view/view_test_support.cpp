@@ -1,6 +1,11 @@
 #include "view_test_support.h"
 
+#include <gtest/gtest.h>
+
+#include <QTest>
+
 #include "rip_file_builder.h"
+#include "view/velmora_view.h"
 
 namespace velmora::test {
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "picture_assertion.h"
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
+#include "view/velmora_view.h"
 
 namespace velmora::test {
 

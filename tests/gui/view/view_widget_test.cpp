@@ -51,7 +51,7 @@ class ViewWidgetTest : public ::testing::Test {
 
     // What the view paints now equals what composition gives for its state and size.
     ::testing::AssertionResult PaintsComposedPicture() {
-        return SamePicture(CanvasOf(m_view->grab().toImage()),
+        return SamePicture(CanvasOf(ShownPicture(*m_view)),
                            ComposedPicture(m_app.Document(), m_view->State(), m_view->ClientSize()),
                            "painted");
     }
@@ -65,8 +65,11 @@ class ViewWidgetTest : public ::testing::Test {
         QTest::mouseClick(button, Qt::LeftButton);
     }
 
-    // Lets every pending paint happen.
-    void SettlePaints() { QTest::qWait(50); }
+    // Lets every pending draw finish and its paint happen.
+    void SettlePaints() {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m_view->IsDrawing(); }, 10000));
+        QTest::qWait(50);
+    }
 
     TempDir m_dir;
     std::string m_file = m_dir.File("chart.rip");
@@ -98,9 +101,10 @@ TEST_F(ViewWidgetTest, RepaintsForEveryChangeButAHeaderRewrite) {
 }
 
 TEST_F(ViewWidgetTest, FileChangedOnDiskShowsAtTheNextDraw) {
-    const QImage before = m_view->grab().toImage();
+    const QImage before = ShownPicture(*m_view);
     WriteNavigationFixture(m_file, 99);
-    EXPECT_NE(m_view->grab().toImage(), before);
+    m_view->Redraw();
+    EXPECT_NE(ShownPicture(*m_view), before);
     EXPECT_TRUE(PaintsComposedPicture());
 }
 
@@ -200,7 +204,7 @@ TEST(ViewWithoutFileTest, EveryCommandStillMovesAndShowsWhite) {
     EXPECT_EQ(view.State().m_originX, 1000);
     EXPECT_EQ(view.State().m_originY, 500);
     EXPECT_EQ(view.State().m_zoom, 2.0f);
-    EXPECT_TRUE(SamePicture(CanvasOf(view.grab().toImage()), PixelCanvas(64, 48), "no file"));
+    EXPECT_TRUE(SamePicture(CanvasOf(ShownPicture(view)), PixelCanvas(64, 48), "no file"));
 }
 
 // Run with a scale factor (QT_SCALE_FACTOR=2) by its own test entry.
@@ -219,7 +223,7 @@ TEST(ViewHighDpiTest, OneDotIsOneDevicePixel) {
         GTEST_SKIP() << "needs a scaled screen";
     const QSize client = view.ClientSize();
     ASSERT_EQ(client, (QSizeF(70, 50) * ratio).toSize());
-    const QImage painted = view.grab().toImage();
+    const QImage painted = ShownPicture(view);
     ASSERT_EQ(painted.size(), client);
     EXPECT_TRUE(
         SamePicture(CanvasOf(painted), ComposedPicture(doc, view.State(), client), "painted"));

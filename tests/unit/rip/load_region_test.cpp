@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 #include "case_name.h"
 #include "fake_user_interaction.h"
@@ -26,32 +28,49 @@ struct Read {
     int64_t count;
 };
 
-// The real file system, recording every read.
+// The real file system, recording every read; the load's workers read at the same time.
 class RecordingFileSystem : public PosixFileSystem {
   public:
     std::unique_ptr<ReadableFile> OpenRead(const std::string& path) override {
         auto file = PosixFileSystem::OpenRead(path);
         if (!file)
             return nullptr;
-        return std::make_unique<RecordingFile>(std::move(file), reads);
+        return std::make_unique<RecordingFile>(std::move(file), *this);
     }
-    std::vector<Read> reads;
+    // The reads so far, by offset, whichever worker made them first.
+    std::vector<Read> Reads() {
+        const std::lock_guard lock(m_mutex);
+        std::vector<Read> reads = m_reads;
+        std::sort(reads.begin(), reads.end(),
+                  [](const Read& a, const Read& b) { return a.offset < b.offset; });
+        return reads;
+    }
+    void Clear() {
+        const std::lock_guard lock(m_mutex);
+        m_reads.clear();
+    }
 
   private:
     class RecordingFile : public ReadableFile {
       public:
-        RecordingFile(std::unique_ptr<ReadableFile> inner, std::vector<Read>& reads)
-            : m_inner(std::move(inner)), m_reads(reads) {}
+        RecordingFile(std::unique_ptr<ReadableFile> inner, RecordingFileSystem& owner)
+            : m_inner(std::move(inner)), m_owner(owner) {}
         int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
-            m_reads.push_back({offset, count});
+            {
+                const std::lock_guard lock(m_owner.m_mutex);
+                m_owner.m_reads.push_back({offset, count});
+            }
             return m_inner->ReadAt(offset, buffer, count);
         }
         int64_t Length() override { return m_inner->Length(); }
 
       private:
         std::unique_ptr<ReadableFile> m_inner;
-        std::vector<Read>& m_reads;
+        RecordingFileSystem& m_owner;
     };
+
+    std::mutex m_mutex;
+    std::vector<Read> m_reads;
 };
 
 class LoadRegionTest : public ::testing::Test {
@@ -60,7 +79,7 @@ class LoadRegionTest : public ::testing::Test {
         const std::string path = dir.File("file.rip");
         builder.WriteTo(path, length);
         EXPECT_TRUE(doc.OpenRipFile(path));
-        files.reads.clear();
+        files.Clear();
         return path;
     }
     // Picture of the draw, checked against the literal transcription.
@@ -111,8 +130,9 @@ TEST_P(WorkedExampleTest, LoadsTheRecordsPartsOfLines200To999) {
     EXPECT_EQ(doc.m_loadedHeight, 800);
     for (int c = 0; c < MAX_CHANNELS; ++c)
         EXPECT_EQ(doc.m_channelData[c] != nullptr, c < 4);
-    ASSERT_FALSE(files.reads.empty());
-    EXPECT_EQ(files.reads.front().offset, 48 + 4 * 625 * 200 + example.firstByte);
+    const std::vector<Read> reads = files.Reads();
+    ASSERT_FALSE(reads.empty());
+    EXPECT_EQ(reads.front().offset, 48 + 4 * 625 * 200 + example.firstByte);
 
     // What the loader hands on: row i of channel c holds bytes firstByte.. of line 200 + i.
     auto file = files.OpenRead(path);
@@ -192,7 +212,7 @@ TEST_F(LoadRegionTest, NoFileYetDoesNothing) {
     for (const auto& slot : doc.m_channelData)
         EXPECT_EQ(slot, nullptr);
     EXPECT_TRUE(ui.messagesAfterPaint.empty());
-    EXPECT_TRUE(files.reads.empty());
+    EXPECT_TRUE(files.Reads().empty());
     PixelCanvas canvas(4, 4);
     ComposeChannelView(doc, ViewState{}, canvas);
     for (int32_t y = 0; y < 4; ++y) {
@@ -256,12 +276,13 @@ TEST_F(LoadRegionTest, LongRecordsAreReadOnlyWhereTheRegionLies) {
     RipFileBuilder builder(2, 8000, 5);
     Open(builder);
     doc.LoadRegion(800, 1, ClientRect{0, 0, 64, 3}, 1.0f);
-    ASSERT_EQ(files.reads.size(), 6u);
-    for (size_t i = 0; i < files.reads.size(); ++i) {
+    const std::vector<Read> reads = files.Reads();
+    ASSERT_EQ(reads.size(), 6u);
+    for (size_t i = 0; i < reads.size(); ++i) {
         const int64_t line = 1 + static_cast<int64_t>(i) / 2;
         const int64_t channel = static_cast<int64_t>(i) % 2;
-        EXPECT_EQ(files.reads[i].offset, 48 + (line * 2 + channel) * 8000 + 100);
-        EXPECT_EQ(files.reads[i].count, 8);
+        EXPECT_EQ(reads[i].offset, 48 + (line * 2 + channel) * 8000 + 100);
+        EXPECT_EQ(reads[i].count, 8);
     }
 }
 

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <sstream>
 
+#include "base/parallel.h"
 #include "fake_user_interaction.h"
 #include "literal_reference.h"
 #include "picture_assertion.h"
@@ -141,7 +143,14 @@ GeneratedCase Generate(std::mt19937& random) {
     return c;
 }
 
-TEST(ComposeEqualityTest, ProductDrawsExactlyWhatTheLiteralTranscriptionDraws) {
+// The load runs in bands on the shared workers: one worker, two, and all of them must each
+// give the literal picture.
+class ComposeEqualityTest : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(ComposeEqualityTest, ProductDrawsExactlyWhatTheLiteralTranscriptionDraws) {
+    std::optional<ScopedWorkerLimit> limit;
+    if (GetParam() > 0)
+        limit.emplace(GetParam());
     TempDir dir;
     std::mt19937 random(20261230);
     constexpr int kCases = 400;
@@ -180,6 +189,12 @@ TEST(ComposeEqualityTest, ProductDrawsExactlyWhatTheLiteralTranscriptionDraws) {
         std::filesystem::remove(path);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Workers, ComposeEqualityTest, ::testing::Values(1, 2, 0),
+                         [](const ::testing::TestParamInfo<int32_t>& info) {
+                             return info.param > 0 ? std::to_string(info.param) + "Workers"
+                                                   : std::string("AllWorkers");
+                         });
 
 }  // namespace
 }  // namespace velmora
