@@ -31,11 +31,13 @@ constexpr std::array kEditMenu = {
     MenuItem{"粘贴(&P)\tCtrl+V", ID_EDIT_PASTE},
 };
 
-// One item per bar of the frame.
+// One item per bar of the frame, then the overlays of the view.
 constexpr auto kViewMenu = [] {
-    std::array<MenuItem, kMainFrameBars.size()> items{};
-    for (size_t index = 0; index < items.size(); ++index)
+    std::array<MenuItem, kMainFrameBars.size() + 2> items{};
+    for (size_t index = 0; index < kMainFrameBars.size(); ++index)
         items[index] = MenuItem{kMainFrameBars[index].menuText, kMainFrameBars[index].commandId};
+    items[kMainFrameBars.size()] = kSeparator;
+    items[kMainFrameBars.size() + 1] = MenuItem{"墨量负载叠加(&L)", ID_VIEW_INK_OVERLAY};
     return items;
 }();
 

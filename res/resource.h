@@ -54,7 +54,8 @@ inline constexpr int32_t ID_ZOOM_RESET = 32777;
 inline constexpr int32_t ID_ZOOM_OUT = 32778;
 inline constexpr int32_t ID_VIEW_BITCOLUMNS = 32779;
 inline constexpr int32_t ID_RIP_HEADER = 32780;
-inline constexpr int32_t ID_VIEW_INK_STATS = 32900;  // the ink statistics dock
+inline constexpr int32_t ID_VIEW_INK_STATS = 32900;    // the ink statistics dock
+inline constexpr int32_t ID_VIEW_INK_OVERLAY = 32901;  // the ink-load overlay on the view
 
 inline constexpr int32_t IDR_MAINFRAME = 128;
 inline constexpr int32_t IDD_ABOUTBOX = 100;

@@ -20,6 +20,7 @@ struct BarEntry;
 
 class CommandRouter;
 class CVELMORAView;
+class InkStatsPanel;
 class RecentFileList;
 
 // The main window: menu, toolbar, status bar and accelerators, with one action per command
@@ -56,6 +57,8 @@ class CMainFrame : public QMainWindow {
     // Shows the bar of command `id` (ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, a dock's) when it is
     // hidden, and hides it otherwise.
     void OnBarCheck(int32_t id);
+    // Shows the ink-load overlay of the ink statistics on the view, or takes it away.
+    void OnViewInkOverlay();
 
   Q_SIGNALS:
     // A local file was dropped on the window (the first, when there were several).
@@ -93,6 +96,9 @@ class CMainFrame : public QMainWindow {
     QString m_recentPlaceholderText;
     QToolBar* m_toolBar = nullptr;
     QDockWidget* m_inkStatsDock = nullptr;
+    InkStatsPanel* m_inkStatsPanel = nullptr;
+    CVELMORAView* m_view = nullptr;
+    bool m_inkOverlay = false;
     QLabel* m_idleMessage = nullptr;
     std::map<int32_t, QLabel*> m_indicators;
     std::map<int32_t, QWidget*> m_bars;  // by the command that shows and hides each

@@ -42,6 +42,8 @@ void CVELMORAView::OnDraw(QPainter& painter) {
             : PixelCanvas(reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
                           picture.height(), static_cast<int32_t>(picture.bytesPerLine() / 4));
     ComposeChannelView(m_doc, m_state, canvas);
+    if (m_overlay)
+        m_overlay(m_state, canvas);
     picture.setDevicePixelRatio(painter.device()->devicePixelRatioF());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -57,6 +59,11 @@ bool CVELMORAView::SetState(const ViewState& state) {
     m_state = state;
     Redraw();
     return true;
+}
+
+void CVELMORAView::SetCanvasOverlay(CanvasOverlay overlay) {
+    m_overlay = std::move(overlay);
+    Redraw();
 }
 
 void CVELMORAView::Redraw() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
@@ -34,6 +35,10 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // Draws the client-sized picture at the painter's origin, one picture pixel to one device
     // pixel of the painter's device (screen, printer or preview), never smoothed.
     void OnDraw(QPainter& painter);
+    // A function applied to every composed picture before it is shown or printed (the ink-load
+    // overlay); an empty one applies nothing. Redraws.
+    using CanvasOverlay = std::function<void(const ViewState& view, PixelCanvas& canvas)>;
+    void SetCanvasOverlay(CanvasOverlay overlay);
     // Invalidates the whole view; the next paint reloads and draws.
     void Redraw();
     // A new file or layout redraws; a header rewrite on disk leaves the picture as it is.
@@ -64,6 +69,7 @@ class CVELMORAView : public QWidget, public IDocumentListener {
 
     CVELMORADoc& m_doc;
     ViewState m_state;
+    CanvasOverlay m_overlay;
 };
 
 }  // namespace velmora

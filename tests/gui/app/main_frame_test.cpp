@@ -65,7 +65,7 @@ TEST_F(MainFrameTest, MenuHasTheProgramsTextsInOrder) {
                             "打印设置(&R)...", "-", "最近文件", "-", "退出(&X)"})},
         {"编辑(&E)", Texts({"撤消(&U)\tCtrl+Z", "-", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C",
                             "粘贴(&P)\tCtrl+V"})},
-        {"查看(&V)", Texts({"工具栏(&T)", "状态栏(&S)", "墨量统计(&I)"})},
+        {"查看(&V)", Texts({"工具栏(&T)", "状态栏(&S)", "墨量统计(&I)", "-", "墨量负载叠加(&L)"})},
         {"帮助(&H)", Texts({"关于 VELMORA(&A)..."})},
     };
     const QList<QAction*> menus = Frame().menuBar()->actions();
