@@ -46,6 +46,8 @@ constexpr std::array kViewCommands = {
     kSeparator,
     MenuItem{"适合页面(&P)\tCtrl+Shift+P", ID_VIEW_FIT_PAGE},
     MenuItem{"适合宽度(&W)\tCtrl+Shift+W", ID_VIEW_FIT_WIDTH},
+    kSeparator,
+    MenuItem{"墨量负载叠加(&L)", ID_VIEW_INK_OVERLAY},
 };
 
 // One item per bar of the frame, then the view's commands.

@@ -67,6 +67,7 @@ inline constexpr int32_t ID_VIEW_TONE = 32902;
 inline constexpr int32_t ID_VIEW_FIT_PAGE = 32903;
 inline constexpr int32_t ID_VIEW_FIT_WIDTH = 32904;
 inline constexpr int32_t ID_VIEW_OVERVIEW = 32905;
+inline constexpr int32_t ID_VIEW_INK_OVERLAY = 32906;  // the ink-load overlay on the view
 
 inline constexpr int32_t IDR_MAINFRAME = 128;
 inline constexpr int32_t IDD_ABOUTBOX = 100;

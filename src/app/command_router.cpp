@@ -30,6 +30,7 @@ constexpr std::array kCommandRoutes = {
     CommandRoute{ID_VIEW_STATUS_BAR, ID_VIEW_STATUS_BAR, Handle<&CMainFrame::OnBarCheck>},
     CommandRoute{ID_VIEW_INK_STATS, ID_VIEW_INK_STATS, Handle<&CMainFrame::OnBarCheck>},
     CommandRoute{ID_VIEW_OVERVIEW, ID_VIEW_OVERVIEW, Handle<&CMainFrame::OnBarCheck>},
+    CommandRoute{ID_VIEW_INK_OVERLAY, ID_VIEW_INK_OVERLAY, Handle<&CMainFrame::OnViewInkOverlay>},
     CommandRoute{ID_APP_ABOUT, ID_APP_ABOUT, Handle<&CVELMORAApp::OnAppAbout>},
     CommandRoute{ID_CHANNEL_LAYOUT, ID_CHANNEL_LAYOUT, Handle<&CVELMORADoc::OnChannelLayout>},
     CommandRoute{ID_VIEW_LEFT, ID_VIEW_LEFT, Handle<&CVELMORAView::OnViewLeft>},

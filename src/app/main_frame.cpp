@@ -28,6 +28,7 @@
 #include "res/resource.h"
 #include "res/strings.h"
 #include "res/toolbar_images.h"
+#include "stats/ink_load_overlay.h"
 #include "stats/ink_stats_panel.h"
 #include "stats/view_marks.h"
 #include "view/overview_dock.h"
@@ -153,12 +154,33 @@ QWidget* CMainFrame::CreateInkStatsDock() {
 void CMainFrame::FillInkStatsDock(CVELMORAView* view) {
     auto* scroll = new QScrollArea(m_inkStatsDock);
     auto* panel = new InkStatsPanel(view->GetDocument(), &OpenProgramSettings, scroll);
+    m_inkStatsPanel = panel;
+    m_view = view;
     scroll->setWidget(panel);
     scroll->setWidgetResizable(true);
     m_inkStatsDock->setWidget(scroll);
     auto* marks = new ViewMarks(*view);
     connect(panel, &InkStatsPanel::HotSpotChosen, marks, &ViewMarks::ShowHotSpot);
     connect(marks, &ViewMarks::RegionSelected, panel, &InkStatsPanel::SetRegion);
+    connect(panel, &InkStatsPanel::CountFinished, view, [this]() {
+        if (m_inkOverlay)
+            m_view->Redraw();
+    });
+}
+
+void CMainFrame::OnViewInkOverlay() {
+    if (m_view == nullptr)
+        return;
+    m_inkOverlay = !m_inkOverlay;
+    if (!m_inkOverlay) {
+        m_view->SetCanvasOverlay({});
+        return;
+    }
+    const InkStatsPanel* panel = m_inkStatsPanel;
+    m_view->SetCanvasOverlay([panel](const ViewState& state, PixelCanvas& canvas) {
+        if (const std::optional<InkCounts>& counts = panel->WholeFileCounts())
+            TintInkLoad(canvas, state, counts->hotWindows, counts->tacLimitPercent);
+    });
 }
 
 // A thin bar before the lock panes, shown while a draw is busy.
@@ -256,7 +278,7 @@ QAction* CMainFrame::CreateAction(int32_t id, const QString& menuText) {
         action->setIconVisibleInMenu(false);  // the pictures belong to the toolbar only
     }
     if (IsBarCommand(id) || id == ID_VIEW_SCROLLBARS || id == ID_VIEW_RULERS ||
-        id == ID_VIEW_DOTS || id == ID_VIEW_TONE)
+        id == ID_VIEW_DOTS || id == ID_VIEW_TONE || id == ID_VIEW_INK_OVERLAY)
         action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id]() {
         m_router.Route(id);
@@ -416,6 +438,7 @@ void CMainFrame::UpdateCommandUI() {
         m_actions.at(ID_VIEW_DOTS)->setChecked(mode == ViewMode::Dots);
         m_actions.at(ID_VIEW_TONE)->setChecked(mode == ViewMode::Tone);
     }
+    m_actions.at(ID_VIEW_INK_OVERLAY)->setChecked(m_inkOverlay);
     const QStringList entries = m_recentFiles.Entries();
     for (int index = 0; index < m_recentFiles.Size(); ++index) {
         QAction* action = m_actions.at(ID_FILE_MRU_FILE1 + index);

@@ -24,6 +24,7 @@ class CursorReadout;
 class CVELMORAView;
 class ReadoutDock;
 class ViewPane;
+class InkStatsPanel;
 class RecentFileList;
 
 // The main window: menu, toolbar, status bar and accelerators, with one action per command
@@ -72,6 +73,8 @@ class CMainFrame : public QMainWindow {
     // The status bar's readout pane, left of the lock panes.
     QLabel* ReadoutPane() const { return m_readoutPane; }
     CursorReadout* Readout() const;
+    // Shows the ink-load overlay of the ink statistics on the view, or takes it away.
+    void OnViewInkOverlay();
 
   Q_SIGNALS:
     // A local file was dropped on the window (the first, when there were several).
@@ -110,6 +113,9 @@ class CMainFrame : public QMainWindow {
     QString m_recentPlaceholderText;
     QToolBar* m_toolBar = nullptr;
     QDockWidget* m_inkStatsDock = nullptr;
+    InkStatsPanel* m_inkStatsPanel = nullptr;
+    CVELMORAView* m_view = nullptr;
+    bool m_inkOverlay = false;
     QLabel* m_idleMessage = nullptr;
     QLabel* m_readoutPane = nullptr;
     ReadoutDock* m_readoutDock = nullptr;

@@ -448,10 +448,11 @@ bool InkCounts::operator==(const InkCounts& other) const {
     other.header.ToBytes(theirs);
     return std::memcmp(mine, theirs, RIP_HEADER_SIZE) == 0 &&
            std::tie(refused, cancelled, bitsPerPixel, dotsPerLine, fileLength, region, channels,
-                    tacWindow, tacLimitPercent, maxPercent, hotspots, checks) ==
+                    tacWindow, tacLimitPercent, maxPercent, hotspots, hotWindows, checks) ==
                std::tie(other.refused, other.cancelled, other.bitsPerPixel, other.dotsPerLine,
                         other.fileLength, other.region, other.channels, other.tacWindow,
-                        other.tacLimitPercent, other.maxPercent, other.hotspots, other.checks);
+                        other.tacLimitPercent, other.maxPercent, other.hotspots, other.hotWindows,
+                        other.checks);
 }
 
 const char* CheckSeverityName(CheckSeverity severity) {
@@ -599,6 +600,8 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
                         static_cast<double>(sums[j]) * 100.0 / static_cast<double>(area);
                     counts.maxPercent = std::max(counts.maxPercent, load);
                     if (load > counts.tacLimitPercent) {
+                        counts.hotWindows.push_back(
+                            {{left, top, right - left, bottom - top}, load});
                         hot.push_back(
                             {column, {{left, top, right - left, bottom - top}, area, load}});
                     }

@@ -70,6 +70,14 @@ struct HotSpot {
     bool operator==(const HotSpot&) const = default;
 };
 
+// One ink-load window over the limit: its part inside the region and its load.
+struct HotWindow {
+    DotRect box;
+    double loadPercent = 0;
+
+    bool operator==(const HotWindow&) const = default;
+};
+
 struct InkCounts {
     // The file was refused as the open refuses it (or could not be read); `checks` then holds
     // the refusal alone and nothing else is set.
@@ -88,6 +96,8 @@ struct InkCounts {
     double maxPercent = 0;  // the highest window load; 0 for an empty region
     // Ranked by peak, highest first; equal peaks by area, larger first, then top, then left.
     std::vector<HotSpot> hotspots;
+    // Every window over the limit, top row first, each row left to right.
+    std::vector<HotWindow> hotWindows;
     std::vector<FileCheck> checks;
 
     // Every field, the header word for word.

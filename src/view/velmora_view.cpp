@@ -74,6 +74,8 @@ void CVELMORAView::OnDraw(QPainter& painter) {
             : PixelCanvas(reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
                           picture.height(), static_cast<int32_t>(picture.bytesPerLine() / 4));
     FrameCompose()(m_doc, m_state, canvas);
+    if (m_overlay)
+        m_overlay(m_state, canvas);
     picture.setDevicePixelRatio(painter.device()->devicePixelRatioF());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -90,6 +92,11 @@ bool CVELMORAView::SetState(const ViewState& state) {
     Redraw();
     Q_EMIT StateChanged();
     return true;
+}
+
+void CVELMORAView::SetCanvasOverlay(CanvasOverlay overlay) {
+    m_overlay = std::move(overlay);
+    Redraw();
 }
 
 void CVELMORAView::SetViewMode(ViewMode mode) {
@@ -152,6 +159,9 @@ void CVELMORAView::OnFrameReady() {
     }
     m_doc.TakeRegionFrom(drawn);
     m_shown = std::move(frame->picture);
+    // On this thread, since the overlay reads what the docks hold.
+    if (m_overlay)
+        m_overlay(frame->view, m_shown);
     update();
     Q_EMIT ViewChanged();
 }

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "base/pixel_canvas.h"
@@ -55,6 +56,10 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // Draws the client-sized picture at the painter's origin, one picture pixel to one device
     // pixel of the painter's device (screen, printer or preview), never smoothed.
     void OnDraw(QPainter& painter);
+    // A function applied to every composed picture before it is shown or printed (the ink-load
+    // overlay); an empty one applies nothing. Redraws.
+    using CanvasOverlay = std::function<void(const ViewState& view, PixelCanvas& canvas)>;
+    void SetCanvasOverlay(CanvasOverlay overlay);
     // Asks for a new frame of the current state, size and document; the view shows it once
     // it is complete.
     void Redraw();
@@ -132,6 +137,7 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     QTimer m_progressTimer;
     // Last, so that it stops before anything it reports to is gone.
     std::unique_ptr<DrawEngine> m_engine;
+    CanvasOverlay m_overlay;
 };
 
 }  // namespace velmora

@@ -208,6 +208,10 @@ InkCounts LiteralCountInk(const std::string& path, const InkSettings& settings,
             }
         }
     }
+    for (const auto& [key, window] : windows) {
+        if (window.hot)
+            counts.hotWindows.push_back({window.box, window.load});
+    }
     // Flood fill over hot windows that share an edge.
     std::map<std::pair<int64_t, int64_t>, bool> seen;
     for (const auto& [key, window] : windows) {
@@ -297,6 +301,52 @@ InkCounts LiteralCountInk(const std::string& path, const InkSettings& settings,
     }
     std::fclose(f.file);
     return counts;
+}
+
+PixelCanvas LiteralInkLoadTint(const PixelCanvas& picture, const ViewState& view,
+                               const std::vector<HotWindow>& windows, double limitPercent) {
+    PixelCanvas out = picture;
+    const double zoom = view.m_zoom;
+    std::vector<double> shares(static_cast<size_t>(out.Width()) * out.Height(), -1);
+    for (const HotWindow& w : windows) {
+        double over = (w.loadPercent - limitPercent) / (limitPercent > 100 ? limitPercent : 100);
+        over = over < 0 ? 0 : over > 1 ? 1 : over;
+        const double share = 0.25 + 0.5 * over;
+        for (int64_t y = w.box.y; y < w.box.y + w.box.height; ++y) {
+            const auto py0 = static_cast<int64_t>(static_cast<double>(y - view.m_originY) * zoom);
+            int64_t py1 = static_cast<int64_t>(static_cast<double>(y + 1 - view.m_originY) * zoom);
+            if (py1 <= py0)
+                py1 = py0 + 1;
+            for (int64_t x = w.box.x; x < w.box.x + w.box.width; ++x) {
+                const auto px0 =
+                    static_cast<int64_t>(static_cast<double>(x - view.m_originX) * zoom);
+                int64_t px1 =
+                    static_cast<int64_t>(static_cast<double>(x + 1 - view.m_originX) * zoom);
+                if (px1 <= px0)
+                    px1 = px0 + 1;
+                for (int64_t py = py0; py < py1; ++py)
+                    for (int64_t px = px0; px < px1; ++px)
+                        if (px >= 0 && py >= 0 && px < out.Width() && py < out.Height()) {
+                            double& at = shares[static_cast<size_t>(py * out.Width() + px)];
+                            at = at > share ? at : share;
+                        }
+            }
+        }
+    }
+    for (int32_t py = 0; py < out.Height(); ++py) {
+        for (int32_t px = 0; px < out.Width(); ++px) {
+            const double share = shares[static_cast<size_t>(py) * out.Width() + px];
+            if (share < 0)
+                continue;
+            const auto s = static_cast<uint32_t>(share * 256);
+            const COLORREF c = out.GetPixel(px, py);
+            const uint32_t r = ((c & 0xFF) * (256 - s) + 255 * s) >> 8;
+            const uint32_t g = (((c >> 8) & 0xFF) * (256 - s)) >> 8;
+            const uint32_t b = (((c >> 16) & 0xFF) * (256 - s)) >> 8;
+            out.SetPixel(px, py, r | g << 8 | b << 16);
+        }
+    }
+    return out;
 }
 
 }  // namespace velmora::test

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "base/pixel_canvas.h"
 #include "stats/ink_stats.h"
+#include "view/compose.h"
 
 namespace velmora::test {
 
@@ -15,5 +17,12 @@ namespace velmora::test {
 // product's counting, only the structures it reports in and the message texts.
 InkCounts LiteralCountInk(const std::string& path, const InkSettings& settings,
                           const std::optional<DotRect>& region = std::nullopt);
+
+// The ink-load overlay, pixel by pixel: a pixel of `picture` is tinted when a dot of a window
+// lands on it, dot d of the view's origin o at zoom z covering the pixels from trunc((d - o) x z)
+// up to trunc((d + 1 - o) x z), at least one; red mixed in at 256ths of the window's share, the
+// largest share where windows meet.
+PixelCanvas LiteralInkLoadTint(const PixelCanvas& picture, const ViewState& view,
+                               const std::vector<HotWindow>& windows, double limitPercent);
 
 }  // namespace velmora::test

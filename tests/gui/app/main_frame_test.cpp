@@ -20,8 +20,13 @@
 #include "app/recent_file_list.h"
 #include "app_test_support.h"
 #include "case_name.h"
+#include "gui/gui_test_helpers.h"
+#include "literal_stats.h"
+#include "picture_assertion.h"
 #include "res/bars.h"
 #include "res/resource.h"
+#include "rip_file_builder.h"
+#include "stats/ink_stats_panel.h"
 #include "view/velmora_view.h"
 
 namespace velmora::test {
@@ -65,11 +70,26 @@ TEST_F(MainFrameTest, MenuHasTheProgramsTextsInOrder) {
                             "打印设置(&R)...", "-", "最近文件", "-", "退出(&X)"})},
         {"编辑(&E)", Texts({"撤消(&U)\tCtrl+Z", "-", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C",
                             "粘贴(&P)\tCtrl+V"})},
-        {"查看(&V)",
-         Texts({"工具栏(&T)", "状态栏(&S)", "墨量统计(&K)", "点信息(&I)", "概览(&O)", "-",
-                "滚动条(&B)", "标尺(&R)", "-", "转到(&G)...\tCtrl+G",
-                "复制点信息(&C)\tCtrl+Shift+C", "位列查看器(&F)...", "-", "点阵视图(&D)",
-                "色调预览(&N)", "-", "适合页面(&P)\tCtrl+Shift+P", "适合宽度(&W)\tCtrl+Shift+W"})},
+        {"查看(&V)", Texts({"工具栏(&T)",
+                            "状态栏(&S)",
+                            "墨量统计(&K)",
+                            "点信息(&I)",
+                            "概览(&O)",
+                            "-",
+                            "滚动条(&B)",
+                            "标尺(&R)",
+                            "-",
+                            "转到(&G)...\tCtrl+G",
+                            "复制点信息(&C)\tCtrl+Shift+C",
+                            "位列查看器(&F)...",
+                            "-",
+                            "点阵视图(&D)",
+                            "色调预览(&N)",
+                            "-",
+                            "适合页面(&P)\tCtrl+Shift+P",
+                            "适合宽度(&W)\tCtrl+Shift+W",
+                            "-",
+                            "墨量负载叠加(&L)"})},
         {"帮助(&H)", Texts({"关于 VELMORA(&A)..."})},
     };
     const QList<QAction*> menus = Frame().menuBar()->actions();
@@ -365,6 +385,36 @@ TEST_F(MainFrameTest, ViewMenuShowsAndHidesTheBarsAndTracksThem) {
     // Hidden some other way (the bars' own context menu), the check follows.
     Frame().ToolBar()->toggleViewAction()->trigger();
     EXPECT_FALSE(Frame().Action(ID_VIEW_TOOLBAR)->isChecked());
+}
+
+// The overlay tints what the view shows where the dock's count found windows over the limit.
+TEST_F(MainFrameTest, TheInkLoadOverlayTintsTheWindowsOverTheLimit) {
+    RipFileBuilder builder(4, 16, 100);  // 128 x 100 dots, no resolution: 64 x 64 windows
+    builder.Header().XDPI = 0;
+    for (int c = 0; c < 4; ++c)
+        for (int y = 0; y < 64; ++y)
+            for (int x = 64; x < 128; ++x)
+                builder.SetDot(c, y, x);  // 400 %
+    const std::string path = m_dir.File("hot.rip");
+    builder.WriteTo(path);
+    auto* panel = Frame().findChild<InkStatsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(m_app.OpenDocumentFile(path));
+    QTRY_VERIFY(panel->WholeFileCounts().has_value());
+    ASSERT_EQ(panel->WholeFileCounts()->hotWindows.size(), 1u);
+    CVELMORAView* view = m_app.View();
+    const PixelCanvas plain = CanvasOf(test::ShownPicture(*view));
+
+    QAction* toggle = Frame().Action(ID_VIEW_INK_OVERLAY);
+    toggle->trigger();
+    EXPECT_TRUE(toggle->isChecked());
+    const PixelCanvas tinted = CanvasOf(test::ShownPicture(*view));
+    EXPECT_TRUE(SamePicture(
+        tinted, LiteralInkLoadTint(plain, view->State(), panel->WholeFileCounts()->hotWindows,
+                                   panel->WholeFileCounts()->tacLimitPercent)));
+    toggle->trigger();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_TRUE(SamePicture(CanvasOf(test::ShownPicture(*view)), plain));
 }
 
 // A frame made after this one, as the next run makes it.

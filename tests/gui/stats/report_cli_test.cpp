@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <ostream>
 
 #include "case_name.h"
 #include "literal_stats.h"
@@ -216,6 +217,10 @@ struct ExitCase {
     QStringList options;  // after --report FILE
     int exitCode;
 };
+
+void PrintTo(const ExitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReportExitTest : public ReportCliTest, public ::testing::WithParamInterface<ExitCase> {};
 

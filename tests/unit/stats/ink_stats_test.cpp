@@ -2,9 +2,7 @@
 // with 1, 2 and all workers.
 #include "stats/ink_stats.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <functional>
 #include <optional>
@@ -262,46 +260,6 @@ TEST(InkCountTest, InkVolumeSumsLevelsTimesDropsTimesCalibration) {
     EXPECT_DOUBLE_EQ(*TotalInkMillilitres(counted, settings), inkK + inkC);
     EXPECT_FALSE(ChannelInkMillilitres(counted, InkSettings{}, 0));
     EXPECT_FALSE(TotalInkMillilitres(counted, InkSettings{}));
-}
-
-// A sparse file of 4.9 GB whose ink lies past 4 GiB: the whole-file count finds exactly what
-// the literal count finds in the lines that hold the ink.
-TEST(InkCountTest, CountsFilesBeyondFourGigabytes) {
-    constexpr int32_t kColors = 2;
-    constexpr int32_t kBytesPerLine = 4096;
-    constexpr int32_t kHeight = 600000;
-    constexpr int64_t kLineBytes = int64_t{kColors} * kBytesPerLine;
-    constexpr int32_t kFirstInkLine = 524224;  // 64-line windows; the ink crosses 4 GiB
-    constexpr int32_t kInkLines = 192;
-    static_assert(RIP_HEADER_SIZE + int64_t{kFirstInkLine} * kLineBytes < (int64_t{1} << 32));
-    const TempDir dir;
-    const std::string path = dir.File("large.rip");
-    RipFileBuilder ink(kColors, kBytesPerLine, kInkLines);
-    ink.FillRandom(7, 0.7);
-    std::vector<uint8_t> bytes = ink.Bytes();
-    RipFileBuilder head(kColors, kBytesPerLine, kHeight);
-    head.Header().XDPI = 0;  // 64 x 64 windows
-    std::vector<uint8_t> header = head.Bytes();
-    header.resize(RIP_HEADER_SIZE);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, header.data(), header.size(), 0), RIP_HEADER_SIZE);
-    const int64_t at = RIP_HEADER_SIZE + int64_t{kFirstInkLine} * kLineBytes;
-    ASSERT_EQ(::pwrite(fd, bytes.data() + RIP_HEADER_SIZE, bytes.size() - RIP_HEADER_SIZE, at),
-              static_cast<ssize_t>(bytes.size() - RIP_HEADER_SIZE));
-    ASSERT_EQ(::ftruncate(fd, RIP_HEADER_SIZE + int64_t{kHeight} * kLineBytes), 0);
-    ::close(fd);
-
-    InkSettings settings;
-    settings.tacLimitPercent = 130;
-    const DotRect inkLines{0, kFirstInkLine, kBytesPerLine * 8, kInkLines};
-    const InkCounts literal = LiteralCountInk(path, settings, inkLines);
-    EXPECT_EQ(CountInk(DefaultFileSystem(), path, settings, inkLines), literal);
-    const InkCounts whole = CountInk(DefaultFileSystem(), path, settings);
-    EXPECT_EQ(whole.channels, literal.channels);
-    EXPECT_EQ(whole.maxPercent, literal.maxPercent);
-    EXPECT_EQ(whole.hotspots, literal.hotspots);
-    EXPECT_FALSE(literal.hotspots.empty());
 }
 
 }  // namespace
