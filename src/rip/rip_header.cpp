@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "res/messages.h"
+
 namespace velmora {
 namespace {
 
@@ -74,6 +76,22 @@ std::optional<int32_t> DeriveDotsPerLine(int32_t bytesPerLine, int32_t width) {
 bool IsHeaderAccepted(const RipHeader& h) {
     return h.Colors >= 1 && h.Colors <= MAX_CHANNELS && h.Width >= 0 && h.BytesPerLine >= 0 &&
            h.Height >= 0;
+}
+
+HeaderCheck CheckRipHeader(const uint8_t* bytes, int64_t count) {
+    HeaderCheck check;
+    if (count < RIP_HEADER_SIZE) {
+        check.refusal = kMsgRipHeadError;
+        return check;
+    }
+    check.asRead = RipHeader::FromBytes(bytes);
+    check.withDots = check.asRead;
+    const auto dots = DeriveDotsPerLine(check.asRead.BytesPerLine, check.asRead.Width);
+    if (dots)
+        check.withDots.Width = *dots;
+    if (!dots || !IsHeaderAccepted(check.withDots))
+        check.refusal = kMsgRipHeadNotSupport;
+    return check;
 }
 
 }  // namespace velmora

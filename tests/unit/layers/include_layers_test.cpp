@@ -26,8 +26,10 @@ const std::map<std::string, std::set<std::string>> kAllowedIncludes = {
     {"dialogs", {"base", "res", "rip", "widgets"}},
     // The view's bit-column command opens the bit-column viewer.
     {"view", {"base", "res", "rip", "widgets", "bitcolumns"}},
-    {"cli", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view"}},
-    {"app", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "cli"}},
+    // The comparison draws its difference picture with the view's plotter.
+    {"compare", {"base", "res", "rip", "widgets", "view"}},
+    {"cli", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "compare"}},
+    {"app", {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "compare", "cli"}},
 };
 
 struct IncludeEdge {
