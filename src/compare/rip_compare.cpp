@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
-#include <cstring>
-#include <limits>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <tuple>
 
@@ -65,8 +65,9 @@ inline uint64_t ShiftedWord(const RecordPart& r, int64_t q, int32_t dx) {
 
 // File offset of byte `byte` of record (line, channel), or -1 past any 64-bit offset.
 int64_t RecordOffset(const FileShape& f, int64_t line, int32_t channel, int64_t byte) {
-    const __int128 offset =
-        RIP_HEADER_SIZE + (static_cast<__int128>(line) * f.colors + channel) * f.bytesPerLine + byte;
+    const __int128 offset = RIP_HEADER_SIZE +
+                            (static_cast<__int128>(line) * f.colors + channel) * f.bytesPerLine +
+                            byte;
     return offset > std::numeric_limits<int64_t>::max() ? -1 : static_cast<int64_t>(offset);
 }
 
@@ -128,8 +129,8 @@ class BandReader {
         if (line < m_fileFirst || line >= m_fileEnd || channel >= m_shape.colors)
             return {};
         if (m_wholeLines) {
-            const int64_t start = (line - m_fileFirst) * m_shape.lineBytes +
-                                  int64_t{channel} * m_shape.bytesPerLine;
+            const int64_t start =
+                (line - m_fileFirst) * m_shape.lineBytes + int64_t{channel} * m_shape.bytesPerLine;
             const int64_t valid = std::clamp<int64_t>(m_delivered - start, 0, m_shape.bytesPerLine);
             return {m_buffer.data() + 8 + start, 0, std::min(m_shape.dots, valid * 8)};
         }
@@ -208,7 +209,8 @@ std::array<uint32_t, 12> HeaderWords(const RipHeader& header) {
     header.ToBytes(bytes);
     std::array<uint32_t, 12> words{};
     for (size_t i = 0; i < words.size(); ++i) {
-        words[i] = static_cast<uint32_t>(bytes[4 * i]) | static_cast<uint32_t>(bytes[4 * i + 1]) << 8 |
+        words[i] = static_cast<uint32_t>(bytes[4 * i]) |
+                   static_cast<uint32_t>(bytes[4 * i + 1]) << 8 |
                    static_cast<uint32_t>(bytes[4 * i + 2]) << 16 |
                    static_cast<uint32_t>(bytes[4 * i + 3]) << 24;
     }
@@ -216,9 +218,9 @@ std::array<uint32_t, 12> HeaderWords(const RipHeader& header) {
 }
 
 const char* HeaderWordName(int32_t word) {
-    static const char* const kNames[12] = {
-        "Signature", "XDPI",   "YDPI",         "BytesPerLine", "Height",  "Width",
-        "word 24",   "Colors", "BitsPerPixel", "word 36",      "word 40", "word 44"};
+    static const char* const kNames[12] = {"Signature",    "XDPI",    "YDPI",    "BytesPerLine",
+                                           "Height",       "Width",   "word 24", "Colors",
+                                           "BitsPerPixel", "word 36", "word 40", "word 44"};
     return word >= 0 && word < 12 ? kNames[word] : "";
 }
 
@@ -235,7 +237,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
     std::unique_ptr<ReadableFile> files[2];
     RipHeader withDots[2];
     for (int side = 0; side < 2; ++side) {
-        const CompareFailure refused = side == 0 ? CompareFailure::kRefusedA : CompareFailure::kRefusedB;
+        const CompareFailure refused =
+            side == 0 ? CompareFailure::kRefusedA : CompareFailure::kRefusedB;
         files[side] = fileSystem.OpenRead(side == 0 ? pathA : pathB);
         if (!files[side]) {
             result.failure = refused;
@@ -243,7 +246,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
             return result;
         }
         uint8_t bytes[RIP_HEADER_SIZE];
-        const HeaderCheck check = CheckRipHeader(bytes, files[side]->ReadAt(0, bytes, RIP_HEADER_SIZE));
+        const HeaderCheck check =
+            CheckRipHeader(bytes, files[side]->ReadAt(0, bytes, RIP_HEADER_SIZE));
         if (check.refusal != nullptr) {
             result.failure = refused;
             result.message = check.refusal;
@@ -266,7 +270,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
     const int32_t slots = std::max(a.colors, b.colors);
     const int64_t height = std::max(a.height, b.height);
     const int64_t dots = std::max(a.dots, b.dots);
-    const int32_t reach = options.shiftSearch ? std::clamp(*options.shiftSearch, 0, kMaxShiftSearch) : 0;
+    const int32_t reach =
+        options.shiftSearch ? std::clamp(*options.shiftSearch, 0, kMaxShiftSearch) : 0;
     const int32_t side = 2 * reach + 1;
     const size_t shifts = options.shiftSearch ? static_cast<size_t>(side) * side : 0;
     const size_t maxDots = static_cast<size_t>(std::max(options.maxDots, 0));
@@ -276,12 +281,16 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
     const int64_t longestLine = std::max(a.lineBytes, b.lineBytes);
     const int64_t rowBytes = ((dots + 63) / 64) * 8;
     const bool wholeLines = longestLine * side <= kBandBytes;
-    const int64_t bandLines = wholeLines ? std::max<int64_t>(1, kBandBytes / std::max<int64_t>(longestLine, 1) - 2 * reach) : 1;
+    const int64_t bandLines =
+        wholeLines
+            ? std::max<int64_t>(1, kBandBytes / std::max<int64_t>(longestLine, 1) - 2 * reach)
+            : 1;
     const int64_t chunkBytes =
         wholeLines ? std::max<int64_t>(rowBytes, 8)
                    : std::max<int64_t>(64, (kBandBytes / (int64_t{slots} * side)) / 8 * 8);
     const int64_t chunks = (rowBytes + chunkBytes - 1) / chunkBytes;
-    const int64_t bands = dots == 0 || height == 0 ? 0 : (height + bandLines - 1) / bandLines * chunks;
+    const int64_t bands =
+        dots == 0 || height == 0 ? 0 : (height + bandLines - 1) / bandLines * chunks;
     if (control)
         control->SetTotal(bands);
 
@@ -347,7 +356,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                         t.y1 = y;
                         while (d != 0 && t.first.size() < maxDots) {
                             const int lead = std::countl_zero(d);
-                            t.first.push_back({static_cast<int32_t>(base + lead), static_cast<int32_t>(y)});
+                            t.first.push_back(
+                                {static_cast<int32_t>(base + lead), static_cast<int32_t>(y)});
                             d &= ~(uint64_t{1} << (63 - lead));
                         }
                     }
@@ -358,13 +368,15 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                         const RecordPart shifted = readerB.Record(y - dy, c);
                         if (shifted.limit == 0)
                             continue;
-                        int64_t* overlap = t.overlap.data() + static_cast<size_t>(dy + reach) * side;
+                        int64_t* overlap =
+                            t.overlap.data() + static_cast<size_t>(dy + reach) * side;
                         for (int64_t q = 0; q < aWords; ++q) {
                             const uint64_t wa = Word(ra, q);
                             if (wa == 0)
                                 continue;
                             for (int32_t dx = -reach; dx <= reach; ++dx)
-                                overlap[dx + reach] += std::popcount(wa & ShiftedWord(shifted, q, dx));
+                                overlap[dx + reach] +=
+                                    std::popcount(wa & ShiftedWord(shifted, q, dx));
                         }
                     }
                 }
@@ -372,7 +384,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
             {
                 const std::lock_guard lock(totalsMutex);
                 for (int32_t c = 0; c < slots; ++c)
-                    MergeInto(totals[static_cast<size_t>(c)], part[static_cast<size_t>(c)], maxDots);
+                    MergeInto(totals[static_cast<size_t>(c)], part[static_cast<size_t>(c)],
+                              maxDots);
             }
             if (control)
                 control->Advance(1);
@@ -401,9 +414,11 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                 for (int32_t dx = -reach; dx <= reach; ++dx) {
                     const ChannelShift candidate{
                         dx, dy,
-                        setA + setB - 2 * t.overlap[static_cast<size_t>(dy + reach) * side + dx + reach]};
+                        setA + setB -
+                            2 * t.overlap[static_cast<size_t>(dy + reach) * side + dx + reach]};
                     auto key = [](const ChannelShift& s) {
-                        return std::make_tuple(s.differing, std::abs(s.dx) + std::abs(s.dy), s.dy, s.dx);
+                        return std::make_tuple(s.differing, std::abs(s.dx) + std::abs(s.dy), s.dy,
+                                               s.dx);
                     };
                     if (!d.shift || key(candidate) < key(*d.shift))
                         d.shift = candidate;

@@ -40,7 +40,8 @@ bool CVELMORADoc::OpenRipFile(const std::string& path) {
         if (!file) {
             refusal = kMsgOpenRipFailed;
         } else {
-            const HeaderCheck check = CheckRipHeader(bytes, file->ReadAt(0, bytes, RIP_HEADER_SIZE));
+            const HeaderCheck check =
+                CheckRipHeader(bytes, file->ReadAt(0, bytes, RIP_HEADER_SIZE));
             header = check.withDots;
             refusal = check.refusal;
         }

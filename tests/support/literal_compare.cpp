@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "literal_reference.h"
 #include "res/messages.h"
 #include "rip_file_builder.h"
 
@@ -73,8 +74,8 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
     result.headerB = b.header;
     result.dotsPerLineA = static_cast<int32_t>(a.dotsPerLine);
     result.dotsPerLineB = static_cast<int32_t>(b.dotsPerLine);
-    static const char* const kNames[12] = {"Signature", "XDPI",    "YDPI",    "BytesPerLine",
-                                           "Height",    "Width",   "word 24", "Colors",
+    static const char* const kNames[12] = {"Signature",    "XDPI",    "YDPI",    "BytesPerLine",
+                                           "Height",       "Width",   "word 24", "Colors",
                                            "BitsPerPixel", "word 36", "word 40", "word 44"};
     for (int i = 0; i < 12; ++i) {
         uint32_t wa = 0;
@@ -145,6 +146,68 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
         result.channels.push_back(std::move(d));
     }
     return result;
+}
+
+PixelCanvas ReferenceDifferenceCompose(const std::string& pathA, const std::string& pathB,
+                                       const ChannelLayout& layout, const ViewState& view,
+                                       int32_t width, int32_t height) {
+    PixelCanvas canvas(width, height);
+    LiteralFile a;
+    LiteralFile b;
+    if (Open(pathA, a) != nullptr || Open(pathB, b) != nullptr)
+        return canvas;
+    const float zoom = view.m_zoom;
+    const int64_t colors = std::max(a.colors, b.colors);
+    const int64_t dots = std::max(a.dotsPerLine, b.dotsPerLine);
+    const int64_t lines = std::max(a.height, b.height);
+    auto saturate = [](double v) {
+        return static_cast<int64_t>(std::clamp(v, double{INT32_MIN}, double{INT32_MAX}));
+    };
+    const int64_t w = std::min(saturate(width / static_cast<double>(zoom)), dots - view.m_originX);
+    const int64_t h = std::max<int64_t>(
+        std::min(saturate(height / static_cast<double>(zoom)), lines - view.m_originY), 0);
+    const int64_t widthBytes = std::max<int64_t>(w / 8, 0);
+    const int64_t firstDot = view.m_originX / 8 * 8;
+    std::vector<std::vector<uint8_t>> common(static_cast<size_t>(colors));
+    std::vector<std::vector<uint8_t>> onlyA(static_cast<size_t>(colors));
+    std::vector<std::vector<uint8_t>> onlyB(static_cast<size_t>(colors));
+    for (int64_t c = 0; c < colors; ++c) {
+        common[c].assign(static_cast<size_t>(widthBytes * h), 0);
+        onlyA[c].assign(common[c].size(), 0);
+        onlyB[c].assign(common[c].size(), 0);
+        for (int64_t i = 0; i < h; ++i) {
+            for (int64_t k = 0; k < widthBytes * 8; ++k) {
+                const bool da = a.Dot(c, view.m_originY + i, firstDot + k);
+                const bool db = b.Dot(c, view.m_originY + i, firstDot + k);
+                const size_t at = static_cast<size_t>(i * widthBytes + k / 8);
+                const uint8_t bit = static_cast<uint8_t>(0x80 >> (k % 8));
+                if (da && db)
+                    common[c][at] |= bit;
+                if (da && !db)
+                    onlyA[c][at] |= bit;
+                if (db && !da)
+                    onlyB[c][at] |= bit;
+            }
+        }
+    }
+    auto plot = [&](int64_t c, const std::vector<uint8_t>& bytes, COLORREF colour) {
+        // A region 0 bytes wide still has rows, which draw their markers.
+        static const uint8_t kNoBytes = 0;
+        ReferencePlotChannel(
+            layout.offsetX[c], layout.offsetY[c], bytes.empty() ? &kNoBytes : bytes.data(),
+            static_cast<int32_t>(widthBytes), static_cast<int32_t>(h), zoom, &canvas, colour);
+    };
+    for (int64_t c = 0; c < colors; ++c) {
+        if (layout.visible[c] != 0)
+            plot(c, common[c], kCommonColour);
+    }
+    for (int64_t c = 0; c < colors; ++c) {
+        if (layout.visible[c] != 0) {
+            plot(c, onlyA[c], kOnlyAColour);
+            plot(c, onlyB[c], kOnlyBColour);
+        }
+    }
+    return canvas;
 }
 
 }  // namespace velmora::test

@@ -136,7 +136,8 @@ const PairCase kPairs[] = {
          b.SetDot(1, 2, 90);
          WriteSame(dir, a, b);
      },
-     {}, false},
+     {},
+     false},
     {"DifferentColors",
      [](const TempDir& dir) {
          RipFileBuilder a = Base();
@@ -144,7 +145,8 @@ const PairCase kPairs[] = {
          b.FillRandom(7, 0.3);
          WriteSame(dir, a, b);
      },
-     {}, false},
+     {},
+     false},
     // Same records, fewer dots per line in B: its last 12 dots are padding, not ink.
     {"DifferentWidth",
      [](const TempDir& dir) {
@@ -153,7 +155,8 @@ const PairCase kPairs[] = {
          b.Header().Width = 68;
          WriteSame(dir, a, b);
      },
-     {}, false},
+     {},
+     false},
     {"DifferentHeight",
      [](const TempDir& dir) {
          RipFileBuilder a = Base();
@@ -161,7 +164,8 @@ const PairCase kPairs[] = {
          b.FillRandom(7, 0.3);
          WriteSame(dir, a, b);
      },
-     {}, false},
+     {},
+     false},
     {"DifferentBytesPerLine",
      [](const TempDir& dir) {
          RipFileBuilder a = Base();
@@ -169,7 +173,8 @@ const PairCase kPairs[] = {
          b.FillRandom(7, 0.3);
          WriteSame(dir, a, b);
      },
-     {}, false},
+     {},
+     false},
     {"BitsPerPixelTwo",
      [](const TempDir& dir) {
          RipFileBuilder a = Base();
@@ -178,13 +183,16 @@ const PairCase kPairs[] = {
          b.Header().Width = 40;
          WriteSame(dir, a, b);
      },
-     {}, false},
+     {},
+     false},
     // A ends in the middle of a record of line 7; its missing dots are clear.
     {"ShortFile",
-     [](const TempDir& dir) { WriteSame(dir, Base(), Base(), 48 + 7 * 30 + 14 + 3); }, {},
+     [](const TempDir& dir) { WriteSame(dir, Base(), Base(), 48 + 7 * 30 + 14 + 3); },
+     {},
      false},
     {"BothShortAlike",
-     [](const TempDir& dir) { WriteSame(dir, Base(), Base(), 48 + 5 * 30, 48 + 5 * 30); }, {},
+     [](const TempDir& dir) { WriteSame(dir, Base(), Base(), 48 + 5 * 30, 48 + 5 * 30); },
+     {},
      true},
     {"HeaderOnly", [](const TempDir& dir) { WriteSame(dir, Base(), Base(), 48, 48); }, {}, true},
     // Width 75 leaves the last 5 bits of each record as padding; they differ and do not count.
@@ -198,7 +206,8 @@ const PairCase kPairs[] = {
              b.SetByte(2, y, 9, static_cast<uint8_t>(b.GetByte(2, y, 9) ^ 0x07));
          WriteSame(dir, a, b);
      },
-     {}, true},
+     {},
+     true},
     {"HeaderWordsOnly",
      [](const TempDir& dir) {
          RipFileBuilder a = Base();
@@ -209,11 +218,11 @@ const PairCase kPairs[] = {
          b.Header().Reserved36[2] = 1;
          WriteSame(dir, a, b);
      },
-     {}, false},
-    {"ManyDifferencesFewListed",
-     [](const TempDir& dir) { WriteSame(dir, Base(1), Base(2)); }, MaxDots(3), false},
-    {"NoneListed", [](const TempDir& dir) { WriteSame(dir, Base(1), Base(2)); }, MaxDots(0),
+     {},
      false},
+    {"ManyDifferencesFewListed", [](const TempDir& dir) { WriteSame(dir, Base(1), Base(2)); },
+     MaxDots(3), false},
+    {"NoneListed", [](const TempDir& dir) { WriteSame(dir, Base(1), Base(2)); }, MaxDots(0), false},
     {"KnownShiftFound", Shifted(2, 8, 20, 3, -2), Shift(4), false},
     {"ShiftAtTheLimit", Shifted(1, 6, 40, -16, 16), Shift(16), false},
     {"ShiftAcrossWordEdges", Shifted(1, 24, 6, 5, 1), Shift(7), false},
@@ -231,7 +240,8 @@ const PairCase kPairs[] = {
          b.SetDot(0, 0, 4194303);
          WriteSame(dir, a, b);
      },
-     {}, false},
+     {},
+     false},
     {"LongLinesShiftedInColumns", Shifted(1, 230000, 2, -2, 1), Shift(2), false},
 };
 
