@@ -17,6 +17,7 @@ using CliMode = int (*)(const QStringList& arguments);
 int RunViewExportCli(const QStringList& arguments);        // --export
 int RunHeaderCli(const QStringList& arguments);            // --header, --set-header
 int RunBitColumnsExportCli(const QStringList& arguments);  // --export-bitcolumns
+int RunDiffCli(const QStringList& arguments);              // --diff
 
 // The mode whose option the arguments give, as "--name" or "--name=VALUE" ("--export" is not
 // taken for "--export-bitcolumns"); null when they ask for the window.

@@ -1,7 +1,6 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QRegularExpression>
-#include <cmath>
 #include <optional>
 
 #include "base/pixel_canvas.h"
@@ -14,9 +13,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr int kDefaultWidth = 1024;
-constexpr int kDefaultHeight = 768;
 
 // The export has no window: every message goes to stderr, no dialog ever opens.
 class StderrUserInteraction : public IUserInteraction {
@@ -40,29 +36,6 @@ class StderrUserInteraction : public IUserInteraction {
     bool m_reported = false;
 };
 
-// "1", "2", "0.5", "0.25" or "1/16": a power of two from kMinZoom to kMaxZoom.
-std::optional<float> ParseZoom(const QString& text) {
-    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,8}(\\.[0-9]{1,8})?$"));
-    static const QRegularExpression fraction(QStringLiteral("^([0-9]{1,8})/([0-9]{1,8})$"));
-    double value = 0.0;
-    if (decimal.match(text).hasMatch()) {
-        value = text.toDouble();
-    } else if (const auto match = fraction.match(text); match.hasMatch()) {
-        const double denominator = match.captured(2).toDouble();
-        if (denominator == 0.0)
-            return std::nullopt;
-        value = match.captured(1).toDouble() / denominator;
-    } else {
-        return std::nullopt;
-    }
-    int exponent = 0;
-    if (std::frexp(value, &exponent) != 0.5)
-        return std::nullopt;
-    if (value < kMinZoom || value > kMaxZoom)
-        return std::nullopt;
-    return static_cast<float>(value);
-}
-
 // A channel as the user names it: K, C, M, Y, LC, LM, R1, R2 (any case) or a slot 0 to 11.
 std::optional<int> ParseChannel(const QString& text) {
     static const char* const kNames[] = {"K", "C", "M", "Y", "LC", "LM", "R1", "R2"};
@@ -79,8 +52,7 @@ std::optional<int> ParseChannel(const QString& text) {
 struct ExportRequest {
     QString outputPath;
     QString ripPath;
-    QSize clientSize{kDefaultWidth, kDefaultHeight};
-    ViewState view;
+    PictureOptions picture;
     std::array<bool, MAX_CHANNELS> hidden{};
     std::array<std::optional<std::pair<int32_t, int32_t>>, MAX_CHANNELS> offsets{};
 };
@@ -95,42 +67,10 @@ std::optional<ExportRequest> ParseRequest(const ModeCommandLine& commandLine) {
         return std::nullopt;
     request.ripPath = *file;
 
-    if (parser.isSet(QStringLiteral("size"))) {
-        const QString text = parser.value(QStringLiteral("size"));
-        const auto size = ParseClientSize(text);
-        if (!size) {
-            commandLine.UsageError(
-                QStringLiteral("--size '%1' is not WxH with sides from 1 to 32767.").arg(text));
-            return std::nullopt;
-        }
-        request.clientSize = *size;
-    }
-    if (parser.isSet(QStringLiteral("zoom"))) {
-        const QString text = parser.value(QStringLiteral("zoom"));
-        const auto zoom = ParseZoom(text);
-        if (!zoom) {
-            commandLine.UsageError(
-                QStringLiteral("--zoom '%1' is not a power of two from 1/64 to 64 "
-                               "(write it as 1, 2, 0.5, 0.25 or 1/16).")
-                    .arg(text));
-            return std::nullopt;
-        }
-        request.view.m_zoom = *zoom;
-    }
-    if (parser.isSet(QStringLiteral("origin"))) {
-        const QString text = parser.value(QStringLiteral("origin"));
-        const QStringList parts = text.split(QLatin1Char(','));
-        const auto x = parts.size() == 2 ? ParseInt32Text(parts[0]) : std::nullopt;
-        const auto y = parts.size() == 2 ? ParseInt32Text(parts[1]) : std::nullopt;
-        if (!x || !y || *x < 0 || *y < 0) {
-            commandLine.UsageError(
-                QStringLiteral("--origin '%1' is not X,Y with X and Y from 0 to 2147483647.")
-                    .arg(text));
-            return std::nullopt;
-        }
-        request.view.m_originX = *x;
-        request.view.m_originY = *y;
-    }
+    const std::optional<PictureOptions> picture = ParsePictureOptions(commandLine);
+    if (!picture)
+        return std::nullopt;
+    request.picture = *picture;
     for (const QString& list : parser.values(QStringLiteral("hide"))) {
         if (list.isEmpty())
             continue;
@@ -177,17 +117,9 @@ int RunViewExportCli(const QStringList& arguments) {
     const QCommandLineOption exportOption(QStringLiteral("export"),
                                           QStringLiteral("Write the picture to <OUT.png>."),
                                           QStringLiteral("OUT.png"));
+    parser.addOption(exportOption);
+    AddPictureOptions(parser);
     parser.addOptions({
-        exportOption,
-        {QStringLiteral("size"), QStringLiteral("Client area of <WxH> pixels (default 1024x768)."),
-         QStringLiteral("WxH")},
-        {QStringLiteral("zoom"),
-         QStringLiteral("Screen pixels per dot, a power of two from 1/64 to 64, written 1, 2, "
-                        "0.5, 0.25 or 1/16 (default 1)."),
-         QStringLiteral("Z")},
-        {QStringLiteral("origin"),
-         QStringLiteral("First dot and line shown at the top left (default 0,0)."),
-         QStringLiteral("X,Y")},
         {QStringLiteral("hide"),
          QStringLiteral("Channels not drawn, comma-separated: K, C, M, Y, LC, LM, R1, R2 or "
                         "slots 0 to 11."),
@@ -216,8 +148,8 @@ int RunViewExportCli(const QStringList& arguments) {
             doc.m_viewOffsetY[slot] = offset->second;
         }
     }
-    PixelCanvas canvas(request->clientSize.width(), request->clientSize.height());
-    ComposeChannelView(doc, request->view, canvas);
+    PixelCanvas canvas(request->picture.clientSize.width(), request->picture.clientSize.height());
+    ComposeChannelView(doc, request->picture.view, canvas);
     // A region that could not be read was reported; its picture would not be the file's.
     if (ui.Reported())
         return kExitRefused;

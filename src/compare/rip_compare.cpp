@@ -26,6 +26,10 @@ struct FileShape {
     int32_t height = 0;
     int64_t dots = 0;       // DotsPerLine
     int64_t lineBytes = 0;  // Colors x BytesPerLine
+    // The lines and dots that the file's length leaves room for: past them every dot is
+    // clear, so a short file with a huge header costs what its bytes cost.
+    int64_t extentLines = 0;
+    int64_t extentDots = 0;
 };
 
 // A record's part in a band: dots x0 onward at `bytes`, valid below `limit` (dots from the
@@ -199,6 +203,15 @@ FileShape ShapeOf(ReadableFile* file, const RipHeader& withDots) {
     f.height = withDots.Height;
     f.dots = withDots.Width;
     f.lineBytes = int64_t{f.colors} * f.bytesPerLine;
+    f.extentLines = f.height;
+    f.extentDots = f.dots;
+    const int64_t length = file->Length();
+    if (length >= RIP_HEADER_SIZE) {
+        const int64_t data = length - RIP_HEADER_SIZE;
+        if (f.lineBytes > 0)
+            f.extentLines = std::min<int64_t>(f.height, (data + f.lineBytes - 1) / f.lineBytes);
+        f.extentDots = std::min<int64_t>(f.dots, data * 8);
+    }
     return f;
 }
 
@@ -268,8 +281,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
     const FileShape a = ShapeOf(files[0].get(), withDots[0]);
     const FileShape b = ShapeOf(files[1].get(), withDots[1]);
     const int32_t slots = std::max(a.colors, b.colors);
-    const int64_t height = std::max(a.height, b.height);
-    const int64_t dots = std::max(a.dots, b.dots);
+    const int64_t height = std::max(a.extentLines, b.extentLines);
+    const int64_t dots = std::max(a.extentDots, b.extentDots);
     const int32_t reach =
         options.shiftSearch ? std::clamp(*options.shiftSearch, 0, kMaxShiftSearch) : 0;
     const int32_t side = 2 * reach + 1;
