@@ -283,10 +283,13 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
     const int32_t slots = std::max(a.colors, b.colors);
     const int64_t height = std::max(a.extentLines, b.extentLines);
     const int64_t dots = std::max(a.extentDots, b.extentDots);
-    const int32_t reach =
-        options.shiftSearch ? std::clamp(*options.shiftSearch, 0, kMaxShiftSearch) : 0;
+    const bool searchShifts = options.shiftSearch && !options.from && !options.endLine;
+    const int32_t reach = searchShifts ? std::clamp(*options.shiftSearch, 0, kMaxShiftSearch) : 0;
     const int32_t side = 2 * reach + 1;
-    const size_t shifts = options.shiftSearch ? static_cast<size_t>(side) * side : 0;
+    const size_t shifts = searchShifts ? static_cast<size_t>(side) * side : 0;
+    const int64_t firstLine = options.from ? std::max(options.from->y, 0) : 0;
+    const int64_t endLine = std::min(height, options.endLine.value_or(height));
+    const int64_t firstDot = options.from ? options.from->x : 0;
     const size_t maxDots = static_cast<size_t>(std::max(options.maxDots, 0));
 
     // Bands of whole lines where a band of the longer line (with the lines a shift reaches)
@@ -302,8 +305,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
         wholeLines ? std::max<int64_t>(rowBytes, 8)
                    : std::max<int64_t>(64, (kBandBytes / (int64_t{slots} * side)) / 8 * 8);
     const int64_t chunks = (rowBytes + chunkBytes - 1) / chunkBytes;
-    const int64_t bands =
-        dots == 0 || height == 0 ? 0 : (height + bandLines - 1) / bandLines * chunks;
+    const int64_t lines = std::max<int64_t>(endLine - firstLine, 0);
+    const int64_t bands = dots == 0 ? 0 : (lines + bandLines - 1) / bandLines * chunks;
     if (control)
         control->SetTotal(bands);
 
@@ -329,8 +332,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                 fail(CompareFailure::kCancelled);
                 return;
             }
-            const int64_t y0 = band / chunks * bandLines;
-            const int64_t y1 = std::min(height, y0 + bandLines);
+            const int64_t y0 = firstLine + band / chunks * bandLines;
+            const int64_t y1 = std::min(endLine, y0 + bandLines);
             const int64_t b0 = band % chunks * chunkBytes;
             const int64_t b1 = std::min(rowBytes, b0 + chunkBytes);
             if (!readerA.Fetch(a, slots, y0, y1, b0, b1, wholeLines)) {
@@ -353,9 +356,15 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                     ChannelTally& t = part[static_cast<size_t>(c)];
                     const int64_t reachWords =
                         std::min(words, (std::max(ra.limit, rb.limit) - b0 * 8 + 63) / 64);
-                    for (int64_t q = 0; q < reachWords; ++q) {
-                        const uint64_t wa = Word(ra, q);
-                        const uint64_t wb = Word(rb, q);
+                    // On the line of `from`, the dots before it are left out.
+                    const int64_t skip = y == firstLine ? firstDot - b0 * 8 : 0;
+                    for (int64_t q = std::max<int64_t>(skip / 64, 0); q < reachWords; ++q) {
+                        const int64_t before = skip - 64 * q;
+                        const uint64_t keep = before <= 0    ? ~uint64_t{0}
+                                              : before >= 64 ? 0
+                                                             : ~uint64_t{0} >> before;
+                        const uint64_t wa = Word(ra, q) & keep;
+                        const uint64_t wb = Word(rb, q) & keep;
                         t.onlyA += std::popcount(wa & ~wb);
                         t.onlyB += std::popcount(wb & ~wa);
                         t.common += std::popcount(wa & wb);
@@ -441,6 +450,33 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
         result.channels.push_back(std::move(d));
     }
     return result;
+}
+
+std::optional<DifferencePlace> FindNextDifference(FileSystem& fileSystem, const std::string& pathA,
+                                                  const std::string& pathB, DotPlace after,
+                                                  uint32_t slots) {
+    CompareOptions options;
+    options.maxDots = 1;
+    options.from = after.x < std::numeric_limits<int32_t>::max() ? DotPlace{after.x + 1, after.y}
+                                                                 : DotPlace{0, after.y + 1};
+    for (int64_t window = 64;; window *= 2) {
+        options.endLine = int64_t{options.from->y} + window;
+        const CompareResult result = CompareRipFiles(fileSystem, pathA, pathB, options);
+        if (result.failure != CompareFailure::kNone)
+            return std::nullopt;
+        std::optional<DifferencePlace> best;
+        for (const ChannelDifference& c : result.channels) {
+            if (c.first.empty() || c.slot >= 32 || ((slots >> c.slot) & 1) == 0)
+                continue;
+            if (!best || LineOrder(c.first[0], best->place))
+                best = DifferencePlace{c.slot, c.first[0]};
+        }
+        if (best)
+            return best;
+        if (*options.endLine >= std::max(result.headerA.Height, result.headerB.Height))
+            return std::nullopt;
+        options.from = DotPlace{0, static_cast<int32_t>(*options.endLine)};
+    }
 }
 
 }  // namespace velmora

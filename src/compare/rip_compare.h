@@ -15,17 +15,22 @@ namespace velmora {
 inline constexpr int32_t kMaxShiftSearch = 16;
 
 // What a comparison reports beyond the counts.
+struct DotPlace {
+    int32_t x = 0;  // dot
+    int32_t y = 0;  // line
+    friend bool operator==(const DotPlace&, const DotPlace&) = default;
+};
+
 struct CompareOptions {
     int32_t maxDots = 20;  // differing dots listed per channel, first in line order
     // Shifts of file B's channels tried, |dx| and |dy| up to this (0 to kMaxShiftSearch); none
     // when empty. The search costs (2K + 1)^2 passes over the set dots of A.
     std::optional<int32_t> shiftSearch;
-};
-
-struct DotPlace {
-    int32_t x = 0;  // dot
-    int32_t y = 0;  // line
-    friend bool operator==(const DotPlace&, const DotPlace&) = default;
+    // For finding places: only the dots from `from` on in line order (its line from its dot
+    // on, then the later lines) and before line `endLine` are compared, and every figure
+    // covers those alone. The shift search is not run when either is given.
+    std::optional<DotPlace> from;
+    std::optional<int64_t> endLine;
 };
 
 // The shift (dx, dy) of file B's channel, B's dot (x, y) moved to (x + dx, y + dy), with the
@@ -105,5 +110,20 @@ struct CompareResult {
 CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                               const std::string& pathB, const CompareOptions& options,
                               JobControl* control = nullptr);
+
+struct DifferencePlace {
+    int32_t slot = 0;
+    DotPlace place;
+    friend bool operator==(const DifferencePlace&, const DifferencePlace&) = default;
+};
+
+// The first place after `after` in line order (a later dot of its line, or any dot of a later
+// line) where the two files differ in a slot whose bit is set in `slots` (bit c for slot c),
+// the lowest such slot where several differ there; empty when there is none or the files
+// cannot be compared. Windows of lines that double in height are compared from `after`'s line
+// on, so that a near place is found after reading little.
+std::optional<DifferencePlace> FindNextDifference(FileSystem& fileSystem, const std::string& pathA,
+                                                  const std::string& pathB, DotPlace after,
+                                                  uint32_t slots);
 
 }  // namespace velmora

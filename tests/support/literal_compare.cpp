@@ -96,6 +96,10 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
         int64_t x0 = width, y0 = height, x1 = -1, y1 = -1;
         for (int64_t y = 0; y < height; ++y) {
             for (int64_t x = 0; x < width; ++x) {
+                const bool before = options.from && (y < options.from->y ||
+                                                     (y == options.from->y && x < options.from->x));
+                if (before || (options.endLine && y >= *options.endLine))
+                    continue;
                 const bool da = a.Dot(c, y, x);
                 const bool db = b.Dot(c, y, x);
                 if (da == db)
@@ -114,7 +118,7 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
             d.bbox = std::array<int32_t, 4>{static_cast<int32_t>(x0), static_cast<int32_t>(y0),
                                             static_cast<int32_t>(x1), static_cast<int32_t>(y1)};
         }
-        if (options.shiftSearch) {
+        if (options.shiftSearch && !options.from && !options.endLine) {
             const int32_t k = *options.shiftSearch;
             // Every shift, in order of increasing |dx| + |dy|, then dy, then dx, so that the
             // first with the fewest differing dots is the one reported.

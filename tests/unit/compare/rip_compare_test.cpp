@@ -115,6 +115,14 @@ CompareOptions MaxDots(int32_t n) {
     return options;
 }
 
+CompareOptions From(int32_t x, int32_t y, std::optional<int64_t> endLine = std::nullopt) {
+    CompareOptions options;
+    options.from = DotPlace{x, y};
+    options.endLine = endLine;
+    options.shiftSearch = 2;  // not run with a window of lines
+    return options;
+}
+
 const PairCase kPairs[] = {
     {"Identical", [](const TempDir& dir) { WriteSame(dir, Base(), Base()); }, {}, true},
     {"IdenticalWithShiftSearch", [](const TempDir& dir) { WriteSame(dir, Base(), Base()); },
@@ -223,6 +231,12 @@ const PairCase kPairs[] = {
     {"ManyDifferencesFewListed", [](const TempDir& dir) { WriteSame(dir, Base(1), Base(2)); },
      MaxDots(3), false},
     {"NoneListed", [](const TempDir& dir) { WriteSame(dir, Base(1), Base(2)); }, MaxDots(0), false},
+    {"FromAPlace", [](const TempDir& dir) { WriteSame(dir, Base(1), Base(2)); }, From(37, 4),
+     false},
+    {"FromAPlaceToALine", [](const TempDir& dir) { WriteSame(dir, Base(1), Base(2)); },
+     From(70, 2, 6), false},
+    {"FromPastTheEnd", [](const TempDir& dir) { WriteSame(dir, Base(1), Base(2)); }, From(0, 12),
+     true},
     {"KnownShiftFound", Shifted(2, 8, 20, 3, -2), Shift(4), false},
     {"ShiftAtTheLimit", Shifted(1, 6, 40, -16, 16), Shift(16), false},
     {"ShiftAcrossWordEdges", Shifted(1, 24, 6, 5, 1), Shift(7), false},
@@ -280,6 +294,34 @@ TEST(CompareTest, FindsTheKnownShiftAndItsFigures) {
         // Only the dots moved off the edge are lost; far fewer than the unshifted differences.
         EXPECT_LT(channel.shift->differing * 4, channel.differing);
     }
+}
+
+TEST(CompareTest, FindsEachNextDifferenceInLineOrder) {
+    TempDir dir;
+    RipFileBuilder a(3, 40, 300);
+    RipFileBuilder b(3, 40, 300);
+    const DifferencePlace places[] = {
+        {2, {5, 0}}, {0, {6, 0}}, {1, {319, 3}}, {0, {0, 250}}, {2, {100, 299}}};
+    for (const DifferencePlace& p : places)
+        b.SetDot(p.slot, p.place.y, p.place.x);
+    a.SetDot(1, 250, 0);  // the same place in a lower slot than one that differs in B
+    b.SetDot(1, 250, 0);
+    WriteSame(dir, a, b);
+    DotPlace at{-1, 0};
+    for (const DifferencePlace& expected : places) {
+        const auto found =
+            FindNextDifference(DefaultFileSystem(), dir.File("a.rip"), dir.File("b.rip"), at, ~0u);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(*found, expected);
+        at = found->place;
+    }
+    EXPECT_FALSE(
+        FindNextDifference(DefaultFileSystem(), dir.File("a.rip"), dir.File("b.rip"), at, ~0u));
+    // Slots left out are passed over.
+    const auto onlyK = FindNextDifference(DefaultFileSystem(), dir.File("a.rip"), dir.File("b.rip"),
+                                          DotPlace{-1, 0}, 1u);
+    ASSERT_TRUE(onlyK);
+    EXPECT_EQ(*onlyK, (DifferencePlace{0, {6, 0}}));
 }
 
 TEST(CompareTest, ListsTheHeaderWordsThatDifferByName) {
