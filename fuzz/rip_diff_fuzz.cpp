@@ -24,15 +24,23 @@ using velmora::fuzz::FuzzInput;
 
 constexpr double kLiteralDots = 1 << 18;
 
-// The image's size as the headers claim it, whatever the files hold.
-double ClaimedDots(const std::vector<uint8_t>& file) {
-    if (file.size() < 48)
-        return 0;
-    const velmora::HeaderCheck check = velmora::CheckRipHeader(file.data(), 48);
-    if (check.refusal != nullptr)
-        return 0;
-    const velmora::RipHeader& h = check.withDots;
-    return static_cast<double>(h.Colors) * h.Height * h.Width;
+// The dots the literal yardstick visits for the headers' claims, whatever the files hold:
+// every slot, line and dot of the larger image, with the margin a shift adds on every side.
+double LiteralVisits(const std::vector<uint8_t>& fileA, const std::vector<uint8_t>& fileB,
+                     int32_t reach) {
+    double colors = 0, lines = 0, dots = 0;
+    for (const std::vector<uint8_t>* file : {&fileA, &fileB}) {
+        if (file->size() < 48)
+            continue;
+        const velmora::HeaderCheck check = velmora::CheckRipHeader(file->data(), 48);
+        if (check.refusal != nullptr)
+            continue;
+        colors = std::max<double>(colors, check.withDots.Colors);
+        lines = std::max<double>(lines, check.withDots.Height);
+        dots = std::max<double>(dots, check.withDots.Width);
+    }
+    const double side = 2.0 * reach + 1;
+    return colors * (lines + side) * (dots + side) * side * side;
 }
 
 void Abort() {
@@ -78,9 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (opened)
         velmora::ComposeDifferenceView(velmora::DefaultFileSystem(), a, b, {}, view, canvas);
 
-    const double dots = std::max(ClaimedDots(fileA), ClaimedDots(fileB)) * 12;
-    const double shifts = options.shiftSearch ? std::pow(2 * *options.shiftSearch + 1, 2) : 1;
-    if (dots * shifts > kLiteralDots)
+    if (LiteralVisits(fileA, fileB, options.shiftSearch.value_or(0)) > kLiteralDots)
         return 0;
     const velmora::CompareResult expected = velmora::test::ReferenceCompare(pathA, pathB, options);
     if (result.failure != expected.failure || !(result.header == expected.header) ||

@@ -22,6 +22,7 @@ constexpr std::array kMainAccelerators = {
     Accelerator{"Shift+Ins", ID_EDIT_PASTE},
     Accelerator{"F6", ID_NEXT_PANE},
     Accelerator{"Shift+F6", ID_PREV_PANE},
+    Accelerator{"F3", ID_COMPARE_NEXT},
 };
 
 }  // namespace

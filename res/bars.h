@@ -21,6 +21,7 @@ struct BarEntry {
 inline constexpr std::array kMainFrameBars = {
     BarEntry{ID_VIEW_TOOLBAR, "工具栏(&T)", "工具栏", "MainToolBar"},
     BarEntry{ID_VIEW_STATUS_BAR, "状态栏(&S)", "状态栏", "StatusBar"},
+    BarEntry{ID_VIEW_DIFFERENCES, "差异(&D)", "差异", "DifferencesDock"},
 };
 
 }  // namespace velmora::res

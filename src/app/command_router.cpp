@@ -28,6 +28,8 @@ constexpr std::array kCommandRoutes = {
     CommandRoute{ID_APP_EXIT, ID_APP_EXIT, Handle<&CVELMORAApp::OnAppExit>},
     CommandRoute{ID_VIEW_TOOLBAR, ID_VIEW_TOOLBAR, Handle<&CMainFrame::OnBarCheck>},
     CommandRoute{ID_VIEW_STATUS_BAR, ID_VIEW_STATUS_BAR, Handle<&CMainFrame::OnBarCheck>},
+    CommandRoute{ID_VIEW_DIFFERENCES, ID_VIEW_DIFFERENCES, Handle<&CMainFrame::OnBarCheck>},
+    CommandRoute{ID_FILE_COMPARE, ID_COMPARE_LEAVE, Handle<&CMainFrame::OnCompareCommand>},
     CommandRoute{ID_APP_ABOUT, ID_APP_ABOUT, Handle<&CVELMORAApp::OnAppAbout>},
     CommandRoute{ID_CHANNEL_LAYOUT, ID_CHANNEL_LAYOUT, Handle<&CVELMORADoc::OnChannelLayout>},
     CommandRoute{ID_VIEW_LEFT, ID_VIEW_LEFT, Handle<&CVELMORAView::OnViewLeft>},

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -17,6 +18,8 @@
 #include "app/command_router.h"
 #include "app/program_settings.h"
 #include "app/recent_file_list.h"
+#include "compare/compare_mode.h"
+#include "compare/difference_panel.h"
 #include "res/accelerators.h"
 #include "res/bars.h"
 #include "res/menus.h"
@@ -80,6 +83,7 @@ CMainFrame::CMainFrame(const CommandRouter& router, const RecentFileList& recent
 }
 
 CMainFrame::~CMainFrame() {
+    m_compare.reset();
     // The bars are destroyed after this frame's part of the object: they must not reach it.
     for (const auto& [id, bar] : m_bars)
         bar->removeEventFilter(this);
@@ -87,6 +91,14 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::SetView(CVELMORAView* view) {
     setCentralWidget(view);
+    m_compare =
+        std::make_unique<CompareMode>(*view, *m_differencePanel, Bar(ID_VIEW_DIFFERENCES), *this);
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnCompareCommand(int32_t id) {
+    if (m_compare)
+        m_compare->OnCommand(id);
 }
 
 QAction* CMainFrame::Action(int32_t id) const {
@@ -219,6 +231,13 @@ QWidget* CMainFrame::CreateBar(int32_t id) {
         case ID_VIEW_STATUS_BAR:
             CreateStatusBar();
             return statusBar();
+        case ID_VIEW_DIFFERENCES: {
+            auto* dock = new QDockWidget(this);
+            m_differencePanel = new DifferencePanel(dock);
+            dock->setWidget(m_differencePanel);
+            addDockWidget(Qt::RightDockWidgetArea, dock);
+            return dock;
+        }
         default:
             qFatal("the bar table names command %d, which makes no bar", id);
     }
@@ -300,6 +319,8 @@ void CMainFrame::UpdateCommandUI() {
         action->setEnabled(m_router.HasHandler(id));
     for (const auto& [id, bar] : m_bars)
         m_actions.at(id)->setChecked(!bar->isHidden());
+    if (m_compare)
+        m_compare->UpdateActions(Action(ID_COMPARE_NEXT));
     const QStringList entries = m_recentFiles.Entries();
     for (int index = 0; index < m_recentFiles.Size(); ++index) {
         QAction* action = m_actions.at(ID_FILE_MRU_FILE1 + index);

@@ -18,7 +18,9 @@ struct BarEntry;
 }
 
 class CommandRouter;
+class CompareMode;
 class CVELMORAView;
+class DifferencePanel;
 class RecentFileList;
 
 // The main window: menu, toolbar, status bar and accelerators, with one action per command
@@ -32,7 +34,12 @@ class CMainFrame : public QMainWindow {
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
+    // Also starts the compare mode of the view.
     void SetView(CVELMORAView* view);
+    // Null until the view is set.
+    CompareMode* Compare() const { return m_compare.get(); }
+    // ID_FILE_COMPARE and the compare mode's commands.
+    void OnCompareCommand(int32_t id);
     // Null when the frame has no action for `id`.
     QAction* Action(int32_t id) const;
     QToolBar* ToolBar() const { return m_toolBar; }
@@ -93,6 +100,8 @@ class CMainFrame : public QMainWindow {
     std::map<int32_t, QLabel*> m_indicators;
     std::map<int32_t, QWidget*> m_bars;  // by the command that shows and hides each
     std::unique_ptr<LockState> m_lockState;
+    DifferencePanel* m_differencePanel = nullptr;  // the differences dock's contents
+    std::unique_ptr<CompareMode> m_compare;
 };
 
 }  // namespace velmora

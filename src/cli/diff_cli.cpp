@@ -23,11 +23,6 @@ const QString kDiffExitCodes = QStringLiteral(
     "  1 different\n"
     "  2 trouble: bad usage, a file refused or unreadable, the image not written");
 
-const char* ChannelName(int32_t slot) {
-    static const char* const kNames[] = {"K", "C", "M", "Y", "LC", "LM", "R1", "R2"};
-    return slot >= 0 && slot < 8 ? kNames[slot] : nullptr;
-}
-
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (const unsigned char ch : text) {

@@ -215,9 +215,8 @@ FileShape ShapeOf(ReadableFile* file, const RipHeader& withDots) {
     return f;
 }
 
-}  // namespace
-
-std::array<uint32_t, 12> HeaderWords(const RipHeader& header) {
+// The words of the header by offset, 0 to 44.
+std::array<uint32_t, 12> HeaderWordValues(const RipHeader& header) {
     uint8_t bytes[RIP_HEADER_SIZE];
     header.ToBytes(bytes);
     std::array<uint32_t, 12> words{};
@@ -236,6 +235,8 @@ const char* HeaderWordName(int32_t word) {
                                            "BitsPerPixel", "word 36", "word 40", "word 44"};
     return word >= 0 && word < 12 ? kNames[word] : "";
 }
+
+}  // namespace
 
 bool CompareResult::Identical() const {
     return failure == CompareFailure::kNone && header.empty() &&
@@ -271,8 +272,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
     }
     result.dotsPerLineA = withDots[0].Width;
     result.dotsPerLineB = withDots[1].Width;
-    const auto wordsA = HeaderWords(result.headerA);
-    const auto wordsB = HeaderWords(result.headerB);
+    const auto wordsA = HeaderWordValues(result.headerA);
+    const auto wordsB = HeaderWordValues(result.headerB);
     for (int32_t i = 0; i < 12; ++i) {
         if (wordsA[i] != wordsB[i])
             result.header.push_back({HeaderWordName(i), i != 0, wordsA[i], wordsB[i]});

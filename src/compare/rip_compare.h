@@ -68,10 +68,6 @@ struct HeaderWordDifference {
     }
 };
 
-// The words of the header by offset, 0 to 44, and their names.
-std::array<uint32_t, 12> HeaderWords(const RipHeader& header);
-const char* HeaderWordName(int32_t word);
-
 // Which part of the comparison went wrong.
 enum class CompareFailure {
     kNone,

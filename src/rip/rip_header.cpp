@@ -78,6 +78,11 @@ bool IsHeaderAccepted(const RipHeader& h) {
            h.Height >= 0;
 }
 
+const char* ChannelName(int32_t slot) {
+    static const char* const kNames[] = {"K", "C", "M", "Y", "LC", "LM", "R1", "R2"};
+    return slot >= 0 && slot < 8 ? kNames[slot] : nullptr;
+}
+
 HeaderCheck CheckRipHeader(const uint8_t* bytes, int64_t count) {
     HeaderCheck check;
     if (count < RIP_HEADER_SIZE) {

@@ -48,6 +48,10 @@ std::optional<int32_t> DeriveDotsPerLine(int32_t bytesPerLine, int32_t width);
 // The acceptance checks, on a header whose word 20 already holds DotsPerLine.
 bool IsHeaderAccepted(const RipHeader& headerWithDots);
 
+// The name the windows give channel slot `slot`: "K", "C", "M", "Y", "LC", "LM", "R1", "R2";
+// null for the unnamed slots 8 to 11 and anything else.
+const char* ChannelName(int32_t slot);
+
 // The RIP open command's checks on the first `count` bytes of a file: fewer than 48 refuse it
 // with kMsgRipHeadError, a header whose DotsPerLine is undefined or that fails the acceptance
 // checks with kMsgRipHeadNotSupport. `withDots` holds DotsPerLine in word 20 once derived.

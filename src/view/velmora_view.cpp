@@ -41,7 +41,11 @@ void CVELMORAView::OnDraw(QPainter& painter) {
             ? PixelCanvas(client.width(), client.height())
             : PixelCanvas(reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
                           picture.height(), static_cast<int32_t>(picture.bytesPerLine() / 4));
-    ComposeChannelView(m_doc, m_state, canvas);
+    if (m_compose) {
+        m_compose(m_state, canvas);
+    } else {
+        ComposeChannelView(m_doc, m_state, canvas);
+    }
     picture.setDevicePixelRatio(painter.device()->devicePixelRatioF());
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -49,6 +53,11 @@ void CVELMORAView::OnDraw(QPainter& painter) {
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(QPointF(0, 0), picture);
     painter.restore();
+}
+
+void CVELMORAView::SetCompose(ComposeFunction compose) {
+    m_compose = std::move(compose);
+    Redraw();
 }
 
 bool CVELMORAView::SetState(const ViewState& state) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
@@ -36,6 +37,11 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     void OnDraw(QPainter& painter);
     // Invalidates the whole view; the next paint reloads and draws.
     void Redraw();
+    // What every draw (screen, printer, preview) composes in place of the channel view's own
+    // picture while it is set, a mode's picture of the same origin, zoom and client size;
+    // an empty function restores ComposeChannelView. Redraws.
+    using ComposeFunction = std::function<void(const ViewState& state, PixelCanvas& canvas)>;
+    void SetCompose(ComposeFunction compose);
     // A new file or layout redraws; a header rewrite on disk leaves the picture as it is.
     void OnDocumentChanged(DocumentChange change) override;
 
@@ -64,6 +70,7 @@ class CVELMORAView : public QWidget, public IDocumentListener {
 
     CVELMORADoc& m_doc;
     ViewState m_state;
+    ComposeFunction m_compose;
 };
 
 }  // namespace velmora
