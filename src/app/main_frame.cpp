@@ -93,6 +93,7 @@ void CMainFrame::SetView(CVELMORAView* view) {
     setCentralWidget(view);
     m_compare =
         std::make_unique<CompareMode>(*view, *m_differencePanel, Bar(ID_VIEW_DIFFERENCES), *this);
+    connect(m_compare.get(), &CompareMode::ActiveChanged, this, &CMainFrame::UpdateCommandUI);
     UpdateCommandUI();
 }
 

@@ -162,6 +162,7 @@ bool CompareMode::Enter(const std::string& pathB) {
         options.maxDots = kListedPlaces;
         *result = CompareRipFiles(fileSystem, pathA, pathB, options, &control);
     });
+    Q_EMIT ActiveChanged();
     return true;
 }
 
@@ -175,6 +176,7 @@ void CompareMode::Leave() {
     m_status->hide();
     m_panel.Clear();
     m_view.SetCompose({});
+    Q_EMIT ActiveChanged();
 }
 
 void CompareMode::Show(Showing showing) {

@@ -69,6 +69,10 @@ class CompareMode : public QObject, public IDocumentListener {
 
     void OnDocumentChanged(DocumentChange change) override;
 
+  Q_SIGNALS:
+    // The mode started or ended: the frame's commands change state.
+    void ActiveChanged();
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

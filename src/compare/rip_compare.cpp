@@ -203,7 +203,8 @@ FileShape ShapeOf(ReadableFile* file, const RipHeader& withDots) {
     f.height = withDots.Height;
     f.dots = withDots.Width;
     f.lineBytes = int64_t{f.colors} * f.bytesPerLine;
-    f.extentLines = f.height;
+    // Without a dot per line, no line holds one.
+    f.extentLines = f.dots > 0 ? f.height : 0;
     f.extentDots = f.dots;
     const int64_t length = file->Length();
     if (length >= RIP_HEADER_SIZE) {
