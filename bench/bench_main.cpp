@@ -6,6 +6,7 @@ int main(int argc, char** argv) {
     velmora::bench::RegisterComposeBenchmarks();
     velmora::bench::RegisterBitColumnBenchmarks();
     velmora::bench::RegisterRewriteBenchmarks();
+    velmora::bench::RegisterDiffBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

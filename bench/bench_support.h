@@ -55,5 +55,6 @@ inline void ReportTargets(benchmark::State& state, const Targets& targets) {
 void RegisterComposeBenchmarks();
 void RegisterBitColumnBenchmarks();
 void RegisterRewriteBenchmarks();
+void RegisterDiffBenchmarks();
 
 }  // namespace velmora::bench
