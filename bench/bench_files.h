@@ -30,9 +30,9 @@ RipHeader RipFileHeader(const RipFileShape& shape);
 // The path of the file, generated unless a file of that name and length is already there.
 std::string EnsureRipFile(const RipFileShape& shape);
 
-// The dense whole-file benchmarks' file: 12 channels of 24000 dots by 111112 lines, 4.0 GB,
-// every line holding data (8 GB of disk with its variant below).
-inline const RipFileShape kDenseRipFile{"dense-12ch-24000x111112.rip", 12, 3000, 111112, 0, 111112};
+// The dense whole-file benchmarks' file: 12 channels of 24000 dots by 120000 lines, 4.3 GB,
+// every line holding data (twice that with its variant below).
+inline const RipFileShape kDenseRipFile{"dense-12ch-24000x120000.rip", 12, 3000, 120000, 0, 120000};
 
 // The file of `shape` under the name `name` with the bytes at the file positions `offsets`
 // inverted: a second file that differs from EnsureRipFile(shape) there alone.

@@ -88,8 +88,8 @@ void RegisterPair(const std::string& scenario, const RipFileShape& shape,
 }  // namespace
 
 void RegisterDiffBenchmarks() {
-    RegisterPair("diff dense 4.0 GB 12-ch pair, warm", kDenseRipFile,
-                 "dense-12ch-24000x111112-variant.rip");
+    RegisterPair("diff dense 4.3 GB 12-ch pair, warm", kDenseRipFile,
+                 "dense-12ch-24000x120000-variant.rip");
     // 24 GiB each, holes but for 2000 lines in the middle.
     const RipFileShape sparse{"sparse-12ch-24000x715828.rip", 12, 3000, 715828, 350000, 2000};
     RegisterPair("diff sparse 24 GiB 12-ch pair", sparse, "sparse-12ch-24000x715828-variant.rip");

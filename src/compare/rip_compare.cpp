@@ -195,6 +195,41 @@ void MergeInto(ChannelTally& total, const ChannelTally& part, size_t maxDots) {
         total.overlap[i] += part.overlap[i];
 }
 
+// Words 0 to reachWords - 1 (dots x0 onward) of two records' parts into the tally of line y,
+// leaving out the `skip` dots before the first compared one; the dots both set are counted
+// only for a shift search. The popcount instruction, where the processor has it, is worth a version of its own.
+[[gnu::target_clones("popcnt", "default")]] void CompareWords(const RecordPart& ra,
+                                                              const RecordPart& rb, int64_t skip,
+                                                              int64_t reachWords, int64_t x0,
+                                                              int64_t y, bool countCommon,
+                                                              size_t maxDots, ChannelTally& t) {
+    for (int64_t q = std::max<int64_t>(skip / 64, 0); q < reachWords; ++q) {
+        const int64_t before = skip - 64 * q;
+        const uint64_t keep = before <= 0    ? ~uint64_t{0}
+                              : before >= 64 ? 0
+                                             : ~uint64_t{0} >> before;
+        const uint64_t wa = Word(ra, q) & keep;
+        const uint64_t wb = Word(rb, q) & keep;
+        uint64_t d = wa ^ wb;
+        if (countCommon)
+            t.common += std::popcount(wa & wb);
+        if (d == 0)
+            continue;
+        t.onlyA += std::popcount(wa & d);
+        t.onlyB += std::popcount(wb & d);
+        const int64_t base = x0 + 64 * q;
+        t.x0 = std::min<int64_t>(t.x0, base + std::countl_zero(d));
+        t.x1 = std::max<int64_t>(t.x1, base + 63 - std::countr_zero(d));
+        t.y0 = std::min(t.y0, y);
+        t.y1 = y;
+        while (d != 0 && t.first.size() < maxDots) {
+            const int lead = std::countl_zero(d);
+            t.first.push_back({static_cast<int32_t>(base + lead), static_cast<int32_t>(y)});
+            d &= ~(uint64_t{1} << (63 - lead));
+        }
+    }
+}
+
 FileShape ShapeOf(ReadableFile* file, const RipHeader& withDots) {
     FileShape f;
     f.file = file;
@@ -360,31 +395,7 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                         std::min(words, (std::max(ra.limit, rb.limit) - b0 * 8 + 63) / 64);
                     // On the line of `from`, the dots before it are left out.
                     const int64_t skip = y == firstLine ? firstDot - b0 * 8 : 0;
-                    for (int64_t q = std::max<int64_t>(skip / 64, 0); q < reachWords; ++q) {
-                        const int64_t before = skip - 64 * q;
-                        const uint64_t keep = before <= 0    ? ~uint64_t{0}
-                                              : before >= 64 ? 0
-                                                             : ~uint64_t{0} >> before;
-                        const uint64_t wa = Word(ra, q) & keep;
-                        const uint64_t wb = Word(rb, q) & keep;
-                        t.onlyA += std::popcount(wa & ~wb);
-                        t.onlyB += std::popcount(wb & ~wa);
-                        t.common += std::popcount(wa & wb);
-                        uint64_t d = wa ^ wb;
-                        if (d == 0)
-                            continue;
-                        const int64_t base = b0 * 8 + 64 * q;
-                        t.x0 = std::min<int64_t>(t.x0, base + std::countl_zero(d));
-                        t.x1 = std::max<int64_t>(t.x1, base + 63 - std::countr_zero(d));
-                        t.y0 = std::min(t.y0, y);
-                        t.y1 = y;
-                        while (d != 0 && t.first.size() < maxDots) {
-                            const int lead = std::countl_zero(d);
-                            t.first.push_back(
-                                {static_cast<int32_t>(base + lead), static_cast<int32_t>(y)});
-                            d &= ~(uint64_t{1} << (63 - lead));
-                        }
-                    }
+                    CompareWords(ra, rb, skip, reachWords, b0 * 8, y, shifts > 0, maxDots, t);
                     if (shifts == 0 || ra.limit == 0)
                         continue;
                     const int64_t aWords = std::min(words, (ra.limit - b0 * 8 + 63) / 64);
