@@ -53,7 +53,7 @@ double PeakTarget() {
 }
 
 void RegisterPair(const std::string& scenario, const RipFileShape& shape,
-                  const std::string& variantName) {
+                  const std::string& variantName, int iterations = 3) {
     benchmark::RegisterBenchmark(BenchName(scenario, kBaseline).c_str(),
                                  [=](benchmark::State& state) {
                                      const Pair pair = EnsurePair(shape, variantName);
@@ -63,7 +63,7 @@ void RegisterPair(const std::string& scenario, const RipFileShape& shape,
                                  })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->Iterations(3);
+        ->Iterations(iterations);
     benchmark::RegisterBenchmark(BenchName(scenario, kProduct).c_str(),
                                  [=](benchmark::State& state) {
                                      const Pair pair = EnsurePair(shape, variantName);
@@ -82,17 +82,18 @@ void RegisterPair(const std::string& scenario, const RipFileShape& shape,
                                  })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->Iterations(3);
+        ->Iterations(iterations);
 }
 
 }  // namespace
 
 void RegisterDiffBenchmarks() {
     RegisterPair("diff dense 4.3 GB 12-ch pair, warm", kDenseRipFile,
-                 "dense-12ch-24000x120000-variant.rip");
+                 "diff-variant-dense-12ch-24000x120000.rip");
     // 24 GiB each, holes but for 2000 lines in the middle.
-    const RipFileShape sparse{"sparse-12ch-24000x715828.rip", 12, 3000, 715828, 350000, 2000};
-    RegisterPair("diff sparse 24 GiB 12-ch pair", sparse, "sparse-12ch-24000x715828-variant.rip");
+    const RipFileShape sparse{"diff-sparse-12ch-24000x715828.rip", 12, 3000, 715828, 350000, 2000};
+    RegisterPair("diff sparse 24 GiB 12-ch pair", sparse,
+                 "diff-variant-sparse-12ch-24000x715828.rip", 1);
 }
 
 }  // namespace velmora::bench

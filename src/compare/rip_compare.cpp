@@ -197,13 +197,26 @@ void MergeInto(ChannelTally& total, const ChannelTally& part, size_t maxDots) {
 
 // Words 0 to reachWords - 1 (dots x0 onward) of two records' parts into the tally of line y,
 // leaving out the `skip` dots before the first compared one; the dots both set are counted
-// only for a shift search. The popcount instruction, where the processor has it, is worth a version of its own.
+// only for a shift search. The popcount instruction, where the processor has it, is worth a version
+// of its own.
 [[gnu::target_clones("popcnt", "default")]] void CompareWords(const RecordPart& ra,
                                                               const RecordPart& rb, int64_t skip,
                                                               int64_t reachWords, int64_t x0,
                                                               int64_t y, bool countCommon,
                                                               size_t maxDots, ChannelTally& t) {
+    // Words that lie wholly in both records are compared as they stand first: equal ones,
+    // most of any two files worth comparing, need nothing more.
+    const int64_t whole = std::min({reachWords, std::max<int64_t>((ra.limit - x0) / 64, 0),
+                                    std::max<int64_t>((rb.limit - x0) / 64, 0)});
     for (int64_t q = std::max<int64_t>(skip / 64, 0); q < reachWords; ++q) {
+        if (!countCommon && q < whole && 64 * q >= skip) {
+            uint64_t rawA;
+            uint64_t rawB;
+            std::memcpy(&rawA, ra.bytes + 8 * q, 8);
+            std::memcpy(&rawB, rb.bytes + 8 * q, 8);
+            if (rawA == rawB)
+                continue;
+        }
         const int64_t before = skip - 64 * q;
         const uint64_t keep = before <= 0    ? ~uint64_t{0}
                               : before >= 64 ? 0
