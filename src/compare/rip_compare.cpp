@@ -197,13 +197,11 @@ void MergeInto(ChannelTally& total, const ChannelTally& part, size_t maxDots) {
 
 // Words 0 to reachWords - 1 (dots x0 onward) of two records' parts into the tally of line y,
 // leaving out the `skip` dots before the first compared one; the dots both set are counted
-// only for a shift search. The popcount instruction, where the processor has it, is worth a version
-// of its own.
-[[gnu::target_clones("popcnt", "default")]] void CompareWords(const RecordPart& ra,
-                                                              const RecordPart& rb, int64_t skip,
-                                                              int64_t reachWords, int64_t x0,
-                                                              int64_t y, bool countCommon,
-                                                              size_t maxDots, ChannelTally& t) {
+// only for a shift search.
+[[gnu::always_inline]] inline void CompareWordsBody(const RecordPart& ra, const RecordPart& rb,
+                                                    int64_t skip, int64_t reachWords, int64_t x0,
+                                                    int64_t y, bool countCommon, size_t maxDots,
+                                                    ChannelTally& t) {
     // Words that lie wholly in both records are compared as they stand first: equal ones,
     // most of any two files worth comparing, need nothing more.
     const int64_t whole = std::min({reachWords, std::max<int64_t>((ra.limit - x0) / 64, 0),
@@ -240,6 +238,26 @@ void MergeInto(ChannelTally& total, const ChannelTally& part, size_t maxDots) {
             t.first.push_back({static_cast<int32_t>(base + lead), static_cast<int32_t>(y)});
             d &= ~(uint64_t{1} << (63 - lead));
         }
+    }
+}
+
+// The popcount instruction, where the processor has it, is worth a version of its own; the
+// choice is made at run time without an indirect function, which the sanitizers' start-up
+// cannot resolve.
+[[gnu::target("popcnt")]] void CompareWordsWithPopcount(const RecordPart& ra, const RecordPart& rb,
+                                                        int64_t skip, int64_t reachWords,
+                                                        int64_t x0, int64_t y, bool countCommon,
+                                                        size_t maxDots, ChannelTally& t) {
+    CompareWordsBody(ra, rb, skip, reachWords, x0, y, countCommon, maxDots, t);
+}
+
+void CompareWords(const RecordPart& ra, const RecordPart& rb, int64_t skip, int64_t reachWords,
+                  int64_t x0, int64_t y, bool countCommon, size_t maxDots, ChannelTally& t) {
+    static const bool hasPopcount = __builtin_cpu_supports("popcnt");
+    if (hasPopcount) {
+        CompareWordsWithPopcount(ra, rb, skip, reachWords, x0, y, countCommon, maxDots, t);
+    } else {
+        CompareWordsBody(ra, rb, skip, reachWords, x0, y, countCommon, maxDots, t);
     }
 }
 
