@@ -46,11 +46,9 @@ class CompareModeTest : public AppTest {
         return *Frame().Bar(ID_VIEW_DIFFERENCES)->findChild<DifferencePanel*>();
     }
 
-    void EnterWithB() {
-        AnswerFileDialog(ToQString(m_dir.File("b.rip")));
-        Frame().Action(ID_FILE_COMPARE)->trigger();
-        ASSERT_TRUE(Compare().Active());
-    }
+    // As 比较… does once its file dialog has chosen b.rip (the file dialog's own threads are
+    // Qt's, which ThreadSanitizer cannot see into: see compare_menu_test.cpp).
+    void EnterWithB() { ASSERT_TRUE(Compare().Enter(m_dir.File("b.rip"))); }
 
     // What the view draws now, as every target gets it.
     PixelCanvas Shown() {
@@ -196,18 +194,6 @@ TEST_F(CompareModeTest, LeavingOrOpeningAnotherFileReturnsToA) {
     ASSERT_TRUE(m_app.Document().OpenRipFile(m_dir.File("b.rip")));
     EXPECT_FALSE(Compare().Active());
     EXPECT_TRUE(SamePicture(Shown(), Expected("b.rip"), "the file opened"));
-}
-
-TEST_F(CompareModeTest, ARefusedFileBChangesNothing) {
-    RipFileBuilder(1, 1, 1).WriteTo(m_dir.File("short.rip"), 20);
-    SeenModal seen;
-    AnswerFileDialog(ToQString(m_dir.File("short.rip")));
-    AnswerMessageBox(&seen);
-    Frame().Action(ID_FILE_COMPARE)->trigger();
-    EXPECT_TRUE(seen.shown);
-    EXPECT_EQ(seen.text, "RIP HEAD ERROR!");
-    EXPECT_FALSE(Compare().Active());
-    EXPECT_TRUE(SamePicture(Shown(), Expected("a.rip"), "still A"));
 }
 
 TEST(DifferencePanelTest, CancelAsksToStopTheComparison) {
