@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDockWidget>
 #include <QLabel>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -11,22 +13,24 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "app/main_frame.h"
 #include "compare/compare_mode.h"
 #include "compare/difference_panel.h"
-#include "gui/app/app_test_support.h"
+#include "fake_user_interaction.h"
 #include "gui/gui_test_helpers.h"
 #include "literal_compare.h"
 #include "literal_reference.h"
 #include "picture_assertion.h"
 #include "res/resource.h"
 #include "rip/velmora_doc.h"
+#include "rip_file_builder.h"
 #include "view/velmora_view.h"
 
 namespace velmora::test {
 namespace {
 
-class CompareModeTest : public AppTest {
+// Compare mode in a frame of its own, with the document, view and dock the main frame gives
+// it; the main frame's part is in compare_menu_test.cpp.
+class CompareModeTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RipFileBuilder a(3, 30, 2000);
@@ -36,18 +40,28 @@ class CompareModeTest : public AppTest {
         for (const DotPlace& p : kChanged)
             b.SetDot(1, p.y, p.x, !((a.GetByte(1, p.y, p.x / 8) >> (7 - p.x % 8)) & 1));
         b.WriteTo(m_dir.File("b.rip"));
-        Start(QStringList{ToQString(m_dir.File("a.rip"))});
+        ASSERT_TRUE(m_doc.OpenRipFile(m_dir.File("a.rip")));
+        m_view = new CVELMORAView(m_doc, &m_frame);
+        m_frame.setCentralWidget(m_view);
+        auto* dock = new QDockWidget(&m_frame);
+        m_panel = new DifferencePanel(dock);
+        dock->setWidget(m_panel);
+        m_frame.addDockWidget(Qt::RightDockWidgetArea, dock);
+        m_compare = std::make_unique<CompareMode>(*m_view, *m_panel, dock, m_frame);
+        m_frame.resize(900, 700);
+        m_frame.show();
     }
 
-    CMainFrame& Frame() { return *m_app.MainFrame(); }
-    CVELMORAView& View() { return *m_app.View(); }
-    CompareMode& Compare() { return *Frame().Compare(); }
-    DifferencePanel& Panel() {
-        return *Frame().Bar(ID_VIEW_DIFFERENCES)->findChild<DifferencePanel*>();
+    // Every job has reported before the frame goes.
+    void TearDown() override {
+        QTRY_VERIFY_WITH_TIMEOUT(!Compare().Comparison().IsRunning(), 10000);
     }
 
-    // As 比较… does once its file dialog has chosen b.rip (the file dialog's own threads are
-    // Qt's, which ThreadSanitizer cannot see into: see compare_menu_test.cpp).
+    CVELMORAView& View() { return *m_view; }
+    CompareMode& Compare() { return *m_compare; }
+    DifferencePanel& Panel() { return *m_panel; }
+
+    // As 比较… does once its file dialog has chosen b.rip.
     void EnterWithB() { ASSERT_TRUE(Compare().Enter(m_dir.File("b.rip"))); }
 
     // What the view draws now, as every target gets it.
@@ -60,7 +74,7 @@ class CompareModeTest : public AppTest {
     }
 
     ReferenceDocSettings SettingsOfA() {
-        const CVELMORADoc& doc = m_app.Document();
+        const CVELMORADoc& doc = m_doc;
         ReferenceDocSettings settings;
         settings.channelVisible = doc.m_channelVisible;
         settings.viewOffsetX = doc.m_viewOffsetX;
@@ -77,30 +91,39 @@ class CompareModeTest : public AppTest {
     PixelCanvas ExpectedDifference() {
         const QSize client = View().ClientSize();
         ChannelLayout layout;
-        layout.visible = m_app.Document().m_channelVisible;
-        layout.offsetX = m_app.Document().m_viewOffsetX;
-        layout.offsetY = m_app.Document().m_viewOffsetY;
+        layout.visible = m_doc.m_channelVisible;
+        layout.offsetX = m_doc.m_viewOffsetX;
+        layout.offsetY = m_doc.m_viewOffsetY;
         return ReferenceDifferenceCompose(m_dir.File("a.rip"), m_dir.File("b.rip"), layout,
                                           View().State(), client.width(), client.height());
     }
 
     static constexpr DotPlace kChanged[] = {{3, 1}, {200, 40}, {7, 1500}, {239, 1999}};
+
+    TempDir m_dir;
+    FakeUserInteraction m_ui;
+    CVELMORADoc m_doc{m_ui};
+    QMainWindow m_frame;
+    CVELMORAView* m_view = nullptr;
+    DifferencePanel* m_panel = nullptr;
+    std::unique_ptr<CompareMode> m_compare;  // goes before the frame
 };
 
 TEST_F(CompareModeTest, ComparingShowsTheDifferencesAndBothNames) {
     EnterWithB();
     EXPECT_EQ(Compare().Shows(), CompareMode::Showing::kDifference);
     EXPECT_TRUE(SamePicture(Shown(), ExpectedDifference(), "difference"));
-    EXPECT_TRUE(Compare().ToolBar()->isVisibleTo(&Frame()));
-    EXPECT_TRUE(Compare().StatusPane()->isVisibleTo(&Frame()));
+    EXPECT_TRUE(Compare().ToolBar()->isVisibleTo(&m_frame));
+    EXPECT_TRUE(Compare().StatusPane()->isVisibleTo(&m_frame));
     EXPECT_TRUE(Compare().StatusPane()->text().contains("a.rip"));
     EXPECT_TRUE(Compare().StatusPane()->text().contains("b.rip"));
-    EXPECT_TRUE(Frame().Action(ID_COMPARE_NEXT)->isEnabled());
+    Compare().UpdateActions(nullptr);
+    EXPECT_TRUE(Compare().Action(ID_COMPARE_NEXT)->isEnabled());
 }
 
 TEST_F(CompareModeTest, EachShowingDrawsItsPictureWithTheLayoutOfA) {
     EnterWithB();
-    CVELMORADoc& doc = m_app.Document();
+    CVELMORADoc& doc = m_doc;
     doc.m_channelVisible[0] = 0;
     doc.m_viewOffsetX[1] = 4;
     doc.m_viewOffsetY[2] = -3;
@@ -161,23 +184,23 @@ TEST_F(CompareModeTest, TheDockListsTheFiguresAndAClickedPlaceIsCentred) {
 TEST_F(CompareModeTest, NextDifferenceGoesFromPlaceToPlaceInLineOrder) {
     EnterWithB();
     for (const DotPlace& place : kChanged) {
-        Frame().Action(ID_COMPARE_NEXT)->trigger();
+        Compare().Action(ID_COMPARE_NEXT)->trigger();
         const QSize client = View().ClientSize();
         EXPECT_EQ(View().State().m_originX, std::max(0, place.x - client.width() / 2));
         EXPECT_EQ(View().State().m_originY, std::max(0, place.y - client.height() / 2));
     }
     const ViewState last = View().State();
-    Frame().Action(ID_COMPARE_NEXT)->trigger();
+    Compare().Action(ID_COMPARE_NEXT)->trigger();
     EXPECT_EQ(View().State().m_originX, last.m_originX);
     EXPECT_EQ(View().State().m_originY, last.m_originY);
-    EXPECT_FALSE(Frame().statusBar()->currentMessage().isEmpty());
+    EXPECT_FALSE(m_frame.statusBar()->currentMessage().isEmpty());
 
     // Moved elsewhere, the search starts from the new origin.
     ViewState moved = View().State();
     moved.m_originX = 100;
     moved.m_originY = 41;
     View().SetState(moved);
-    Frame().Action(ID_COMPARE_NEXT)->trigger();
+    Compare().Action(ID_COMPARE_NEXT)->trigger();
     EXPECT_EQ(View().State().m_originY, 1500 - View().ClientSize().height() / 2);
 }
 
@@ -185,13 +208,14 @@ TEST_F(CompareModeTest, LeavingOrOpeningAnotherFileReturnsToA) {
     EnterWithB();
     Compare().Action(ID_COMPARE_LEAVE)->trigger();
     EXPECT_FALSE(Compare().Active());
-    EXPECT_FALSE(Compare().ToolBar()->isVisibleTo(&Frame()));
-    EXPECT_FALSE(Compare().StatusPane()->isVisibleTo(&Frame()));
-    EXPECT_FALSE(Frame().Action(ID_COMPARE_NEXT)->isEnabled());
+    EXPECT_FALSE(Compare().ToolBar()->isVisibleTo(&m_frame));
+    EXPECT_FALSE(Compare().StatusPane()->isVisibleTo(&m_frame));
+    Compare().UpdateActions(nullptr);
+    EXPECT_FALSE(Compare().Action(ID_COMPARE_NEXT)->isEnabled());
     EXPECT_TRUE(SamePicture(Shown(), Expected("a.rip"), "after leaving"));
 
     EnterWithB();
-    ASSERT_TRUE(m_app.Document().OpenRipFile(m_dir.File("b.rip")));
+    ASSERT_TRUE(m_doc.OpenRipFile(m_dir.File("b.rip")));
     EXPECT_FALSE(Compare().Active());
     EXPECT_TRUE(SamePicture(Shown(), Expected("b.rip"), "the file opened"));
 }
