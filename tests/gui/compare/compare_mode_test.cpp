@@ -48,8 +48,7 @@ class CompareModeTest : public ::testing::Test {
         dock->setWidget(m_panel);
         m_frame.addDockWidget(Qt::RightDockWidgetArea, dock);
         m_compare = std::make_unique<CompareMode>(*m_view, *m_panel, dock, m_frame);
-        m_frame.resize(900, 700);
-        m_frame.show();
+        m_view->resize(600, 500);
     }
 
     // Every job has reported before the frame goes.
