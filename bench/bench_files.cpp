@@ -117,6 +117,26 @@ std::string EnsureRipFile(const RipFileShape& shape) {
     });
 }
 
+std::string EnsureRipFileVariant(const RipFileShape& shape, const std::string& name,
+                                 const std::vector<int64_t>& offsets) {
+    return Generate(name, RipFileLength(shape), [&](int fd) {
+        uint8_t header[RIP_HEADER_SIZE];
+        RipFileHeader(shape).ToBytes(header);
+        WriteAll(fd, header, RIP_HEADER_SIZE, 0);
+        const int64_t lineBytes = static_cast<int64_t>(shape.colors) * shape.bytesPerLine;
+        const int64_t first = RIP_HEADER_SIZE + shape.firstDataLine * lineBytes;
+        const int64_t end = first + shape.dataLines * lineBytes;
+        WritePatternRange(fd, first, end - first);
+        for (const int64_t offset : offsets) {
+            uint8_t byte = 0;
+            if (offset >= first && offset < end)
+                FillPattern(&byte, 1, offset);
+            byte = static_cast<uint8_t>(~byte);
+            WriteAll(fd, &byte, 1, offset);
+        }
+    });
+}
+
 std::string EnsureSparseFile(const std::string& name, int64_t length, int64_t dataBytes) {
     return Generate(name, length, [&](int fd) { WritePatternRange(fd, 0, dataBytes); });
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "rip/rip_header.h"
 
@@ -35,6 +36,15 @@ int64_t RipFileLength(const RipFileShape& shape);
 RipHeader RipFileHeader(const RipFileShape& shape);
 // The path of the file, generated unless a file of that name and length is already there.
 std::string EnsureRipFile(const RipFileShape& shape);
+
+// The dense whole-file benchmarks' file: 12 channels of 24000 dots by 120000 lines, 4.3 GB,
+// every line holding data (twice that with its variant below).
+inline const RipFileShape kDenseRipFile{"dense-12ch-24000x120000.rip", 12, 3000, 120000, 0, 120000};
+
+// The file of `shape` under the name `name` with the bytes at the file positions `offsets`
+// inverted: a second file that differs from EnsureRipFile(shape) there alone.
+std::string EnsureRipFileVariant(const RipFileShape& shape, const std::string& name,
+                                 const std::vector<int64_t>& offsets);
 
 // A file of `length` bytes whose first `dataBytes` hold data and the rest is a hole.
 std::string EnsureSparseFile(const std::string& name, int64_t length, int64_t dataBytes);

@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     velmora::bench::RegisterInteropBenchmarks();
     velmora::bench::RegisterToneBenchmarks();
     velmora::bench::RegisterEngineBenchmarks();
+    velmora::bench::RegisterDiffBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -66,5 +66,6 @@ void RegisterReadoutBenchmarks();
 void RegisterInteropBenchmarks();
 void RegisterToneBenchmarks();
 void RegisterEngineBenchmarks();
+void RegisterDiffBenchmarks();
 
 }  // namespace velmora::bench

@@ -233,6 +233,44 @@ void ProbeSeeds(const std::string& root) {
     }
 }
 
+void RipDiffSeeds(const std::string& root) {
+    SeedFolder folder(root, "rip_diff");
+    const std::vector<uint8_t> eight = SmallRipFile(8, 6, 20, 2);
+    std::vector<uint8_t> changed = eight;
+    changed[48 + 7] ^= 0x21;
+    changed[4] ^= 1;
+    RipFileBuilder narrow(3, 5, 12);
+    narrow.Header().Width = 37;
+    narrow.FillRandom(4, 0.5);
+    struct Seed {
+        uint8_t shift;  // none, or K + 1
+        std::vector<uint8_t> a, b;
+    };
+    const Seed seeds[] = {
+        {0, eight, eight},
+        {0, eight, changed},
+        {3, eight, changed},
+        {1, narrow.Bytes(), eight},
+        {2, Cut(eight, 48 + 30), eight},
+        {0, Cut(eight, 47), eight},
+        {4, SmallRipFile(12, 1, 3, 9), SmallRipFile(12, 1, 4, 9)},
+    };
+    for (const Seed& seed : seeds) {
+        folder.Add(FuzzInputWriter()
+                       .U8(seed.shift)
+                       .U8(20)
+                       .U16(static_cast<uint16_t>(seed.a.size()))
+                       .I32(0)
+                       .I32(0)
+                       .U8(6)
+                       .U8(63)
+                       .U8(31)
+                       .Bytes(seed.a)
+                       .Bytes(seed.b)
+                       .Result());
+    }
+}
+
 }  // namespace
 
 // A separation file written by the tests' writers, laid out as the reader targets take it: the
@@ -316,5 +354,6 @@ int main(int argc, char** argv) {
     ProbeSeeds(root);
     SeparationReaderSeeds(root);
     OverviewCacheSeeds(root);
+    RipDiffSeeds(root);
     return 0;
 }

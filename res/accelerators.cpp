@@ -26,6 +26,7 @@ constexpr std::array kMainAccelerators = {
     Accelerator{"Ctrl+G", ID_VIEW_GOTO},
     Accelerator{"Ctrl+Shift+P", ID_VIEW_FIT_PAGE},
     Accelerator{"Ctrl+Shift+W", ID_VIEW_FIT_WIDTH},
+    Accelerator{"F3", ID_COMPARE_NEXT},
 };
 
 }  // namespace

@@ -24,6 +24,7 @@ inline constexpr std::array kMainFrameBars = {
     BarEntry{ID_VIEW_INK_STATS, "墨量统计(&K)", "墨量统计", "InkStatsDock"},
     BarEntry{ID_VIEW_READOUT, "点信息(&I)", "点信息", "PointReadout"},
     BarEntry{ID_VIEW_OVERVIEW, "概览(&O)", "概览", "OverviewDock"},
+    BarEntry{ID_VIEW_DIFFERENCES, "差异(&E)", "差异", "DifferencesDock"},
 };
 
 }  // namespace velmora::res

@@ -13,6 +13,7 @@ constexpr MenuItem kSeparator{nullptr, 0};
 constexpr std::array kFileMenu = {
     MenuItem{"新建(&N)\tCtrl+N", ID_FILE_NEW},
     MenuItem{"打开(&O)...\tCtrl+O", ID_FILE_OPEN},
+    MenuItem{"比较…", ID_FILE_COMPARE},
     MenuItem{"保存(&S)\tCtrl+S", ID_FILE_SAVE},
     MenuItem{"另存为(&A)...", ID_FILE_SAVE_AS},
     kSeparator,

@@ -69,6 +69,17 @@ inline constexpr int32_t ID_VIEW_FIT_WIDTH = 32904;
 inline constexpr int32_t ID_VIEW_OVERVIEW = 32905;
 inline constexpr int32_t ID_VIEW_INK_OVERLAY = 32906;  // the ink-load overlay on the view
 
+// Compare mode: the command that starts it, the compare toolbar's commands, and the command
+// that shows and hides the differences dock.
+inline constexpr int32_t ID_FILE_COMPARE = 33500;
+inline constexpr int32_t ID_COMPARE_SHOW_A = 33501;
+inline constexpr int32_t ID_COMPARE_SHOW_B = 33502;
+inline constexpr int32_t ID_COMPARE_BLINK = 33503;
+inline constexpr int32_t ID_COMPARE_DIFFERENCE = 33504;
+inline constexpr int32_t ID_COMPARE_NEXT = 33505;
+inline constexpr int32_t ID_COMPARE_LEAVE = 33506;
+inline constexpr int32_t ID_VIEW_DIFFERENCES = 33507;
+
 inline constexpr int32_t IDR_MAINFRAME = 128;
 inline constexpr int32_t IDD_ABOUTBOX = 100;
 inline constexpr int32_t IDD_COLOR_VIEW = 130;

@@ -43,6 +43,23 @@ constexpr std::array kStringTable = {
     One(ID_VIEW_FIT_PAGE, "缩放到整幅图像适合窗口\n适合页面"),
     One(ID_VIEW_FIT_WIDTH, "缩放到图像的宽度适合窗口\n适合宽度"),
     One(ID_VIEW_OVERVIEW, "显示或隐藏整页概览\n显隐概览"),
+    One(IDS_COMPARE_STATUS, "比较  A：%1  B：%2  显示：%3"),
+    One(IDS_COMPARE_SHOWS_A, "A"),
+    One(IDS_COMPARE_SHOWS_B, "B"),
+    One(IDS_COMPARE_SHOWS_BLINK, "闪烁"),
+    One(IDS_COMPARE_SHOWS_DIFFERENCE, "差异"),
+    One(IDS_DIFF_HEADS, "通道|不同|仅 A|仅 B|范围"),
+    One(IDS_DIFF_COMPUTING, "正在比较…"),
+    One(IDS_DIFF_CANCEL, "取消"),
+    One(IDS_DIFF_CANCELLED, "比较已取消"),
+    One(IDS_DIFF_FAILED, "无法读取要比较的文件"),
+    One(IDS_DIFF_IDENTICAL, "两个文件相同"),
+    One(IDS_DIFF_PLACE, "%1  (%2, %3)"),
+    One(IDS_DIFF_HEADER_WORD, "文件头 %1：A 为 %2，B 为 %3"),
+    One(IDS_DIFF_NONE, "无"),
+    One(IDS_COMPARE_NO_FILE, "请先打开一个 RIP 文件，再与另一个比较。"),
+    One(IDS_DIFF_NO_NEXT, "其后没有不同之处"),
+    One(IDS_DIFF_BOX, "%1,%2 – %3,%4"),
     One(57344, "VELMORA"),  // AFX_IDS_APP_TITLE
     One(57345, "就绪"),     // AFX_IDS_IDLEMESSAGE
     One(57600, "建立新文档\n新建"),
@@ -77,6 +94,14 @@ constexpr std::array kStringTable = {
     One(59139, "滚动"),    // ID_INDICATOR_SCRL
     One(59140, "改写"),    // ID_INDICATOR_OVR
     One(59141, "记录"),    // ID_INDICATOR_REC
+    One(ID_FILE_COMPARE, "将另一个 RIP 文件与当前文件逐点比较\n比较"),
+    One(ID_COMPARE_SHOW_A, "显示文件 A\nA"),
+    One(ID_COMPARE_SHOW_B, "显示文件 B\nB"),
+    One(ID_COMPARE_BLINK, "每 0.5 秒交替显示 A 和 B（空格键切换）\n闪烁"),
+    One(ID_COMPARE_DIFFERENCE, "显示两个文件的差异\n差异"),
+    One(ID_COMPARE_NEXT, "跳到当前位置之后的下一处差异\n下一处差异"),
+    One(ID_COMPARE_LEAVE, "结束比较，回到文件 A 的普通视图\n结束比较"),
+    One(ID_VIEW_DIFFERENCES, "显示或隐藏差异窗口\n显隐差异"),
     One(59392, "显示或隐藏工具栏\n显隐工具栏"),
     One(59393, "显示或隐藏状态栏\n显隐状态栏"),
     One(61184, "改变窗口大小"),                      // AFX_IDS_SCSIZE

@@ -26,6 +26,27 @@ inline constexpr int32_t IDS_COPY_READOUT_JSON = 261;
 // The status bar while the overview of a file is made; %1 is the percentage done.
 inline constexpr int32_t IDS_OVERVIEW_PROGRESS = 262;
 
+// Compare mode's texts: the status pane ("%1", "%2": the files A and B; "%3": what the view
+// shows), the names of what it shows, the differences dock's column heads, its progress and
+// its lines of places ("%1": slot name, "%2", "%3": dot and line).
+inline constexpr int32_t IDS_COMPARE_STATUS = 210;
+inline constexpr int32_t IDS_COMPARE_SHOWS_A = 211;
+inline constexpr int32_t IDS_COMPARE_SHOWS_B = 212;
+inline constexpr int32_t IDS_COMPARE_SHOWS_BLINK = 213;
+inline constexpr int32_t IDS_COMPARE_SHOWS_DIFFERENCE = 214;
+inline constexpr int32_t IDS_DIFF_HEADS = 215;  // column heads, separated by "|"
+inline constexpr int32_t IDS_DIFF_COMPUTING = 216;
+inline constexpr int32_t IDS_DIFF_CANCEL = 217;
+inline constexpr int32_t IDS_DIFF_CANCELLED = 218;
+inline constexpr int32_t IDS_DIFF_FAILED = 219;
+inline constexpr int32_t IDS_DIFF_IDENTICAL = 220;
+inline constexpr int32_t IDS_DIFF_PLACE = 221;
+inline constexpr int32_t IDS_DIFF_HEADER_WORD = 222;  // %1 word, %2 in A, %3 in B
+inline constexpr int32_t IDS_DIFF_NONE = 223;
+inline constexpr int32_t IDS_COMPARE_NO_FILE = 224;
+inline constexpr int32_t IDS_DIFF_NO_NEXT = 225;
+inline constexpr int32_t IDS_DIFF_BOX = 226;  // x0, y0, x1, y1
+
 // The text of string `id`; empty when the table has no such string.
 QString FindString(int32_t id);
 // The status-bar prompt of command `id`: its string up to the first "\n".

@@ -31,6 +31,8 @@ constexpr std::array kCommandRoutes = {
     CommandRoute{ID_VIEW_INK_STATS, ID_VIEW_INK_STATS, Handle<&CMainFrame::OnBarCheck>},
     CommandRoute{ID_VIEW_OVERVIEW, ID_VIEW_OVERVIEW, Handle<&CMainFrame::OnBarCheck>},
     CommandRoute{ID_VIEW_INK_OVERLAY, ID_VIEW_INK_OVERLAY, Handle<&CMainFrame::OnViewInkOverlay>},
+    CommandRoute{ID_VIEW_DIFFERENCES, ID_VIEW_DIFFERENCES, Handle<&CMainFrame::OnBarCheck>},
+    CommandRoute{ID_FILE_COMPARE, ID_COMPARE_LEAVE, Handle<&CMainFrame::OnCompareCommand>},
     CommandRoute{ID_APP_ABOUT, ID_APP_ABOUT, Handle<&CVELMORAApp::OnAppAbout>},
     CommandRoute{ID_CHANNEL_LAYOUT, ID_CHANNEL_LAYOUT, Handle<&CVELMORADoc::OnChannelLayout>},
     CommandRoute{ID_VIEW_LEFT, ID_VIEW_LEFT, Handle<&CVELMORAView::OnViewLeft>},

@@ -21,6 +21,8 @@
 #include "app/command_router.h"
 #include "app/program_settings.h"
 #include "app/recent_file_list.h"
+#include "compare/compare_mode.h"
+#include "compare/difference_panel.h"
 #include "probe/readout_dock.h"
 #include "res/accelerators.h"
 #include "res/bars.h"
@@ -94,6 +96,7 @@ CMainFrame::CMainFrame(const CommandRouter& router, const RecentFileList& recent
 }
 
 CMainFrame::~CMainFrame() {
+    m_compare.reset();
     // The bars are destroyed after this frame's part of the object: they must not reach it.
     for (const auto& [id, bar] : m_bars)
         bar->removeEventFilter(this);
@@ -114,6 +117,10 @@ void CMainFrame::SetView(CVELMORAView* view) {
     if (auto* dock = qobject_cast<QDockWidget*>(Bar(ID_VIEW_OVERVIEW)))
         dock->setWidget(new OverviewDock(*view));
     ShowDrawProgress(view);
+    m_compare =
+        std::make_unique<CompareMode>(*view, *m_differencePanel, Bar(ID_VIEW_DIFFERENCES), *this);
+    connect(m_compare.get(), &CompareMode::ActiveChanged, this, &CMainFrame::UpdateCommandUI);
+    UpdateCommandUI();
 }
 
 CursorReadout* CMainFrame::Readout() const {
@@ -195,6 +202,11 @@ void CMainFrame::ShowDrawProgress(CVELMORAView* view) {
     connect(view, &CVELMORAView::DrawBusyChanged, progress, &QWidget::setVisible);
     connect(view, &CVELMORAView::DrawProgressChanged, progress,
             [progress](double done) { progress->setValue(static_cast<int>(done * kSteps)); });
+}
+
+void CMainFrame::OnCompareCommand(int32_t id) {
+    if (m_compare)
+        m_compare->OnCommand(id);
 }
 
 QAction* CMainFrame::Action(int32_t id) const {
@@ -345,6 +357,14 @@ QWidget* CMainFrame::CreateBar(int32_t id) {
             dock->hide();
             return dock;
         }
+        case ID_VIEW_DIFFERENCES: {
+            auto* dock = new QDockWidget(this);
+            m_differencePanel = new DifferencePanel(dock);
+            dock->setWidget(m_differencePanel);
+            addDockWidget(Qt::RightDockWidgetArea, dock);
+            dock->hide();  // shown on demand
+            return dock;
+        }
         default:
             qFatal("the bar table names command %d, which makes no bar", id);
     }
@@ -439,6 +459,8 @@ void CMainFrame::UpdateCommandUI() {
         m_actions.at(ID_VIEW_TONE)->setChecked(mode == ViewMode::Tone);
     }
     m_actions.at(ID_VIEW_INK_OVERLAY)->setChecked(m_inkOverlay);
+    if (m_compare)
+        m_compare->UpdateActions(Action(ID_COMPARE_NEXT));
     const QStringList entries = m_recentFiles.Entries();
     for (int index = 0; index < m_recentFiles.Size(); ++index) {
         QAction* action = m_actions.at(ID_FILE_MRU_FILE1 + index);

@@ -25,6 +25,8 @@ class CVELMORAView;
 class ReadoutDock;
 class ViewPane;
 class InkStatsPanel;
+class CompareMode;
+class DifferencePanel;
 class RecentFileList;
 
 // The main window: menu, toolbar, status bar and accelerators, with one action per command
@@ -38,8 +40,13 @@ class CMainFrame : public QMainWindow {
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // Makes `view` the frame's client; the readout pane and dock follow its pointer.
+    // Makes `view` the frame's client; the readout pane and dock follow its pointer, and the
+    // compare mode starts on it.
     void SetView(CVELMORAView* view);
+    // Null until the view is set.
+    CompareMode* Compare() const { return m_compare.get(); }
+    // ID_FILE_COMPARE and the compare mode's commands.
+    void OnCompareCommand(int32_t id);
     // Null when the frame has no action for `id`.
     QAction* Action(int32_t id) const;
     QToolBar* ToolBar() const { return m_toolBar; }
@@ -124,6 +131,8 @@ class CMainFrame : public QMainWindow {
     std::map<int32_t, QLabel*> m_indicators;
     std::map<int32_t, QWidget*> m_bars;  // by the command that shows and hides each
     std::unique_ptr<LockState> m_lockState;
+    DifferencePanel* m_differencePanel = nullptr;  // the differences dock's contents
+    std::unique_ptr<CompareMode> m_compare;
 };
 
 }  // namespace velmora

@@ -22,6 +22,7 @@ int RunProbeCli(const QStringList& arguments);              // --probe
 int RunPackCli(const QStringList& arguments);               // --pack
 int RunSeparationsExportCli(const QStringList& arguments);  // --export-separations
 int RunThumbnailCli(const QStringList& arguments);          // --thumbnail
+int RunDiffCli(const QStringList& arguments);               // --diff
 
 // The mode whose option the arguments give, as "--name" or "--name=VALUE" ("--export" is not
 // taken for "--export-bitcolumns"); null when they ask for the window.

@@ -1,7 +1,10 @@
 #include "cli/cli_support.h"
 
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -39,6 +42,7 @@ constexpr ModeEntry kModes[] = {
      "one TIFF or PBM per channel of a RIP file", &RunSeparationsExportCli},
     {"--thumbnail", "velmora --thumbnail SIZE INPUT OUTPUT",
      "a PNG of the whole page for a file manager", &RunThumbnailCli},
+    {"--diff", "velmora --diff A.rip B.rip", "compares two RIP files dot by dot", &RunDiffCli},
 };
 
 const QString kExitCodesHelp = QStringLiteral(
@@ -77,7 +81,8 @@ QString CliModesHelp() {
             "Whole numbers are decimal, read as the dialogs read them: blanks around them and a\n"
             "leading + are allowed, hexadecimal is not (--row-bytes and --offset-bytes, which\n"
             "follow the bit-column options dialog, excepted).\n"
-            "Exit codes, of the window and of every mode:\n") +
+            "Exit codes, of the window and of every mode but --diff (0 identical, 1 different,\n"
+            "2 trouble):\n") +
         kExitCodesHelp;
     return text;
 }
@@ -98,12 +103,12 @@ void StderrUserInteraction::Report(const std::string& text) {
     m_reported = true;
 }
 
-ModeCommandLine::ModeCommandLine(QString mode, const QString& description)
+ModeCommandLine::ModeCommandLine(QString mode, const QString& description, const QString& exitCodes)
     : m_mode(std::move(mode)),
       m_helpOption(m_parser.addHelpOption()),
       m_versionOption(m_parser.addVersionOption()) {
     m_parser.setApplicationDescription(description + QStringLiteral("\nExit codes:\n") +
-                                       kExitCodesHelp);
+                                       (exitCodes.isEmpty() ? kExitCodesHelp : exitCodes));
 }
 
 std::optional<int> ModeCommandLine::Parse(const QStringList& arguments,
@@ -156,6 +161,89 @@ std::optional<QSize> ParseClientSize(const QString& text) {
     if (!inRange(width) || !inRange(height))
         return std::nullopt;
     return QSize(*width, *height);
+}
+
+namespace {
+
+// "1", "2", "0.5", "0.25" or "1/16": a power of two from kMinZoom to kMaxZoom.
+std::optional<float> ParseZoom(const QString& text) {
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,8}(\\.[0-9]{1,8})?$"));
+    static const QRegularExpression fraction(QStringLiteral("^([0-9]{1,8})/([0-9]{1,8})$"));
+    double value = 0.0;
+    if (decimal.match(text).hasMatch()) {
+        value = text.toDouble();
+    } else if (const auto match = fraction.match(text); match.hasMatch()) {
+        const double denominator = match.captured(2).toDouble();
+        if (denominator == 0.0)
+            return std::nullopt;
+        value = match.captured(1).toDouble() / denominator;
+    } else {
+        return std::nullopt;
+    }
+    int exponent = 0;
+    if (std::frexp(value, &exponent) != 0.5)
+        return std::nullopt;
+    if (value < kMinZoom || value > kMaxZoom)
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
+}  // namespace
+
+void AddPictureOptions(QCommandLineParser& parser) {
+    parser.addOptions({
+        {QStringLiteral("size"), QStringLiteral("Client area of <WxH> pixels (default 1024x768)."),
+         QStringLiteral("WxH")},
+        {QStringLiteral("zoom"),
+         QStringLiteral("Screen pixels per dot, a power of two from 1/64 to 64, written 1, 2, "
+                        "0.5, 0.25 or 1/16 (default 1)."),
+         QStringLiteral("Z")},
+        {QStringLiteral("origin"),
+         QStringLiteral("First dot and line shown at the top left (default 0,0)."),
+         QStringLiteral("X,Y")},
+    });
+}
+
+std::optional<PictureOptions> ParsePictureOptions(const ModeCommandLine& commandLine) {
+    const QCommandLineParser& parser = commandLine.Parser();
+    PictureOptions picture;
+    if (parser.isSet(QStringLiteral("size"))) {
+        const QString text = parser.value(QStringLiteral("size"));
+        const auto size = ParseClientSize(text);
+        if (!size) {
+            commandLine.UsageError(
+                QStringLiteral("--size '%1' is not WxH with sides from 1 to 32767.").arg(text));
+            return std::nullopt;
+        }
+        picture.clientSize = *size;
+    }
+    if (parser.isSet(QStringLiteral("zoom"))) {
+        const QString text = parser.value(QStringLiteral("zoom"));
+        const auto zoom = ParseZoom(text);
+        if (!zoom) {
+            commandLine.UsageError(
+                QStringLiteral("--zoom '%1' is not a power of two from 1/64 to 64 "
+                               "(write it as 1, 2, 0.5, 0.25 or 1/16).")
+                    .arg(text));
+            return std::nullopt;
+        }
+        picture.view.m_zoom = *zoom;
+    }
+    if (parser.isSet(QStringLiteral("origin"))) {
+        const QString text = parser.value(QStringLiteral("origin"));
+        const QStringList parts = text.split(QLatin1Char(','));
+        const auto x = parts.size() == 2 ? ParseInt32Text(parts[0]) : std::nullopt;
+        const auto y = parts.size() == 2 ? ParseInt32Text(parts[1]) : std::nullopt;
+        if (!x || !y || *x < 0 || *y < 0) {
+            commandLine.UsageError(
+                QStringLiteral("--origin '%1' is not X,Y with X and Y from 0 to 2147483647.")
+                    .arg(text));
+            return std::nullopt;
+        }
+        picture.view.m_originX = *x;
+        picture.view.m_originY = *y;
+    }
+    return picture;
 }
 
 bool SaveCanvasPng(const PixelCanvas& canvas, const QString& path) {

@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "rip/user_interaction.h"
+#include "view/compose.h"
 
 namespace velmora {
 
@@ -42,7 +43,9 @@ class StderrUserInteraction : public IUserInteraction {
 class ModeCommandLine {
   public:
     // mode: the option that selects the mode ("--header"), named by the usage hint.
-    ModeCommandLine(QString mode, const QString& description);
+    // exitCodes: the lines of the help that tell the exit codes; empty for the ones every
+    // mode shares.
+    ModeCommandLine(QString mode, const QString& description, const QString& exitCodes = {});
     ModeCommandLine(const ModeCommandLine&) = delete;
     ModeCommandLine& operator=(const ModeCommandLine&) = delete;
 
@@ -71,6 +74,16 @@ class ModeCommandLine {
 
 // "WxH" (or "WXH") with each side an integer from 1 to 32767; empty when malformed.
 std::optional<QSize> ParseClientSize(const QString& text);
+// What a mode that draws in the channel view's geometry is told of the picture: the client
+// size (--size, default 1024x768) and the view's origin (--origin) and zoom (--zoom).
+struct PictureOptions {
+    QSize clientSize{1024, 768};
+    ViewState view;
+};
+void AddPictureOptions(QCommandLineParser& parser);
+// Empty after a usage error that names the option.
+std::optional<PictureOptions> ParsePictureOptions(const ModeCommandLine& commandLine);
+
 // Writes the canvas as PNG; false (after a message on stderr) when it cannot.
 bool SaveCanvasPng(const PixelCanvas& canvas, const QString& path);
 

@@ -1,7 +1,6 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QRegularExpression>
-#include <cmath>
 #include <optional>
 
 #include "base/pixel_canvas.h"
@@ -18,32 +17,6 @@ namespace velmora {
 
 namespace {
 
-constexpr int kDefaultWidth = 1024;
-constexpr int kDefaultHeight = 768;
-
-// "1", "2", "0.5", "0.25" or "1/16": a power of two from kMinZoom to kMaxZoom.
-std::optional<float> ParseZoom(const QString& text) {
-    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,8}(\\.[0-9]{1,8})?$"));
-    static const QRegularExpression fraction(QStringLiteral("^([0-9]{1,8})/([0-9]{1,8})$"));
-    double value = 0.0;
-    if (decimal.match(text).hasMatch()) {
-        value = text.toDouble();
-    } else if (const auto match = fraction.match(text); match.hasMatch()) {
-        const double denominator = match.captured(2).toDouble();
-        if (denominator == 0.0)
-            return std::nullopt;
-        value = match.captured(1).toDouble() / denominator;
-    } else {
-        return std::nullopt;
-    }
-    int exponent = 0;
-    if (std::frexp(value, &exponent) != 0.5)
-        return std::nullopt;
-    if (value < kMinZoom || value > kMaxZoom)
-        return std::nullopt;
-    return static_cast<float>(value);
-}
-
 // A channel as the user names it: K, C, M, Y, LC, LM, R1, R2 (any case) or a slot 0 to 11.
 std::optional<int> ParseChannel(const QString& text) {
     for (int slot = 0; *ChannelName(slot) != '\0'; ++slot) {
@@ -59,8 +32,7 @@ std::optional<int> ParseChannel(const QString& text) {
 struct ExportRequest {
     QString outputPath;
     QString ripPath;
-    QSize clientSize{kDefaultWidth, kDefaultHeight};
-    ViewState view;
+    PictureOptions picture;
     ViewMode mode = ViewMode::Dots;
     std::array<bool, MAX_CHANNELS> hidden{};
     std::array<std::optional<std::pair<int32_t, int32_t>>, MAX_CHANNELS> offsets{};
@@ -76,28 +48,10 @@ std::optional<ExportRequest> ParseRequest(const ModeCommandLine& commandLine) {
         return std::nullopt;
     request.ripPath = *file;
 
-    if (parser.isSet(QStringLiteral("size"))) {
-        const QString text = parser.value(QStringLiteral("size"));
-        const auto size = ParseClientSize(text);
-        if (!size) {
-            commandLine.UsageError(
-                QStringLiteral("--size '%1' is not WxH with sides from 1 to 32767.").arg(text));
-            return std::nullopt;
-        }
-        request.clientSize = *size;
-    }
-    if (parser.isSet(QStringLiteral("zoom"))) {
-        const QString text = parser.value(QStringLiteral("zoom"));
-        const auto zoom = ParseZoom(text);
-        if (!zoom) {
-            commandLine.UsageError(
-                QStringLiteral("--zoom '%1' is not a power of two from 1/64 to 64 "
-                               "(write it as 1, 2, 0.5, 0.25 or 1/16).")
-                    .arg(text));
-            return std::nullopt;
-        }
-        request.view.m_zoom = *zoom;
-    }
+    const std::optional<PictureOptions> picture = ParsePictureOptions(commandLine);
+    if (!picture)
+        return std::nullopt;
+    request.picture = *picture;
     if (parser.isSet(QStringLiteral("view"))) {
         const QString text = parser.value(QStringLiteral("view"));
         if (text == QStringLiteral("tone")) {
@@ -106,20 +60,6 @@ std::optional<ExportRequest> ParseRequest(const ModeCommandLine& commandLine) {
             commandLine.UsageError(QStringLiteral("--view '%1' is not dots or tone.").arg(text));
             return std::nullopt;
         }
-    }
-    if (parser.isSet(QStringLiteral("origin"))) {
-        const QString text = parser.value(QStringLiteral("origin"));
-        const QStringList parts = text.split(QLatin1Char(','));
-        const auto x = parts.size() == 2 ? ParseInt32Text(parts[0]) : std::nullopt;
-        const auto y = parts.size() == 2 ? ParseInt32Text(parts[1]) : std::nullopt;
-        if (!x || !y || *x < 0 || *y < 0) {
-            commandLine.UsageError(
-                QStringLiteral("--origin '%1' is not X,Y with X and Y from 0 to 2147483647.")
-                    .arg(text));
-            return std::nullopt;
-        }
-        request.view.m_originX = *x;
-        request.view.m_originY = *y;
     }
     for (const QString& list : parser.values(QStringLiteral("hide"))) {
         if (list.isEmpty())
@@ -201,20 +141,12 @@ int RunViewExportCli(const QStringList& arguments) {
     const QCommandLineOption exportOption(QStringLiteral("export"),
                                           QStringLiteral("Write the picture to <OUT.png>."),
                                           QStringLiteral("OUT.png"));
+    parser.addOption(exportOption);
+    AddPictureOptions(parser);
     parser.addOptions({
-        exportOption,
-        {QStringLiteral("size"), QStringLiteral("Client area of <WxH> pixels (default 1024x768)."),
-         QStringLiteral("WxH")},
-        {QStringLiteral("zoom"),
-         QStringLiteral("Screen pixels per dot, a power of two from 1/64 to 64, written 1, 2, "
-                        "0.5, 0.25 or 1/16 (default 1)."),
-         QStringLiteral("Z")},
         {QStringLiteral("view"),
          QStringLiteral("The picture: dots (the channel view, default) or tone (see above)."),
          QStringLiteral("dots|tone")},
-        {QStringLiteral("origin"),
-         QStringLiteral("First dot and line shown at the top left (default 0,0)."),
-         QStringLiteral("X,Y")},
         {QStringLiteral("hide"),
          QStringLiteral("Channels not drawn, comma-separated: K, C, M, Y, LC, LM, R1, R2 or "
                         "slots 0 to 11."),
@@ -243,18 +175,18 @@ int RunViewExportCli(const QStringList& arguments) {
             doc.m_viewOffsetY[slot] = offset->second;
         }
     }
-    const int32_t width = request->clientSize.width();
-    const int32_t height = request->clientSize.height();
+    const int32_t width = request->picture.clientSize.width();
+    const int32_t height = request->picture.clientSize.height();
     if (request->mode == ViewMode::Tone) {
         // The tone view's blocks span bands, so its picture is composed whole.
         PixelCanvas canvas(width, height);
-        const std::unique_ptr<ToneOverview> overview = ExportOverview(doc, request->view);
-        ComposeView(doc, request->view, request->mode, canvas, overview.get());
+        const std::unique_ptr<ToneOverview> overview = ExportOverview(doc, request->picture.view);
+        ComposeView(doc, request->picture.view, request->mode, canvas, overview.get());
         if (ui.Reported())
             return kExitRefused;
         return SaveCanvasPng(canvas, request->outputPath) ? kExitOk : kExitRefused;
     }
-    LoadChannelViewRegion(doc, request->view, width, height);
+    LoadChannelViewRegion(doc, request->picture.view, width, height);
     // A region that could not be read was reported; its picture would not be the file's.
     if (ui.Reported())
         return kExitRefused;
@@ -262,7 +194,7 @@ int RunViewExportCli(const QStringList& arguments) {
     const std::optional<std::string> refusal = WritePngInBands(
         DefaultFileSystem(), QFile::encodeName(request->outputPath).toStdString(), width, height,
         ChannelViewPalette(), [&](PixelCanvas& band, int32_t firstLine, int32_t endLine) {
-            ComposeChannelViewLines(doc, request->view, band, firstLine, endLine);
+            ComposeChannelViewLines(doc, request->picture.view, band, firstLine, endLine);
         });
     if (refusal) {
         PrintError(QString::fromStdString(*refusal));

@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "res/messages.h"
+
 namespace velmora {
 namespace {
 
@@ -88,6 +90,22 @@ std::string ChannelLabel(int32_t slot) {
         return {};
     const char* name = ChannelName(slot);
     return *name != '\0' ? std::string(name) : std::to_string(slot + 1);
+}
+
+HeaderCheck CheckRipHeader(const uint8_t* bytes, int64_t count) {
+    HeaderCheck check;
+    if (count < RIP_HEADER_SIZE) {
+        check.refusal = kMsgRipHeadError;
+        return check;
+    }
+    check.asRead = RipHeader::FromBytes(bytes);
+    check.withDots = check.asRead;
+    const auto dots = DeriveDotsPerLine(check.asRead.BytesPerLine, check.asRead.Width);
+    if (dots)
+        check.withDots.Width = *dots;
+    if (!dots || !IsHeaderAccepted(check.withDots))
+        check.refusal = kMsgRipHeadNotSupport;
+    return check;
 }
 
 }  // namespace velmora

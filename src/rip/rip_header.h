@@ -56,4 +56,14 @@ std::optional<int32_t> DeriveDotsPerLine(int32_t bytesPerLine, int32_t width);
 // The acceptance checks, on a header whose word 20 already holds DotsPerLine.
 bool IsHeaderAccepted(const RipHeader& headerWithDots);
 
+// The RIP open command's checks on the first `count` bytes of a file: fewer than 48 refuse it
+// with kMsgRipHeadError, a header whose DotsPerLine is undefined or that fails the acceptance
+// checks with kMsgRipHeadNotSupport. `withDots` holds DotsPerLine in word 20 once derived.
+struct HeaderCheck {
+    RipHeader asRead;
+    RipHeader withDots;
+    const char* refusal = nullptr;  // null when the header is accepted
+};
+HeaderCheck CheckRipHeader(const uint8_t* bytes, int64_t count);
+
 }  // namespace velmora

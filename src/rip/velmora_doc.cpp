@@ -37,15 +37,11 @@ bool CVELMORADoc::OpenRipFile(const std::string& path) {
         uint8_t bytes[RIP_HEADER_SIZE];
         if (!file) {
             refusal = kMsgOpenRipFailed;
-        } else if (file->ReadAt(0, bytes, RIP_HEADER_SIZE) < RIP_HEADER_SIZE) {
-            refusal = kMsgRipHeadError;
         } else {
-            header = RipHeader::FromBytes(bytes);
-            const auto dots = DeriveDotsPerLine(header.BytesPerLine, header.Width);
-            if (dots)
-                header.Width = *dots;
-            if (!dots || !IsHeaderAccepted(header))
-                refusal = kMsgRipHeadNotSupport;
+            const HeaderCheck check =
+                CheckRipHeader(bytes, file->ReadAt(0, bytes, RIP_HEADER_SIZE));
+            header = check.withDots;
+            refusal = check.refusal;
         }
     }
     if (refusal != nullptr) {

@@ -73,7 +73,10 @@ void CVELMORAView::OnDraw(QPainter& painter) {
             ? PixelCanvas(client.width(), client.height())
             : PixelCanvas(reinterpret_cast<uint32_t*>(picture.bits()), picture.width(),
                           picture.height(), static_cast<int32_t>(picture.bytesPerLine() / 4));
-    FrameCompose()(m_doc, m_state, canvas);
+    if (m_modeCompose)
+        m_modeCompose(m_state, canvas);
+    else
+        FrameCompose()(m_doc, m_state, canvas);
     if (m_overlay)
         m_overlay(m_state, canvas);
     picture.setDevicePixelRatio(painter.device()->devicePixelRatioF());
@@ -83,6 +86,11 @@ void CVELMORAView::OnDraw(QPainter& painter) {
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(QPointF(0, 0), picture);
     painter.restore();
+}
+
+void CVELMORAView::SetModeCompose(ModeCompose compose) {
+    m_modeCompose = std::move(compose);
+    Redraw();
 }
 
 bool CVELMORAView::SetState(const ViewState& state) {
@@ -108,6 +116,19 @@ void CVELMORAView::SetViewMode(ViewMode mode) {
 
 void CVELMORAView::Redraw() {
     const QSize client = ClientSize();
+    if (m_modeCompose) {
+        // A mode's picture reads the window's documents, so it is drawn here, at once; a frame
+        // of the view's own still on its way is not shown (OnFrameReady).
+        m_awaitingFrame = false;
+        SetBusy(false);
+        m_shown = PixelCanvas(client.width(), client.height());
+        m_modeCompose(m_state, m_shown);
+        if (m_overlay)
+            m_overlay(m_state, m_shown);
+        update();
+        Q_EMIT ViewChanged();
+        return;
+    }
     m_engine->Request(m_doc, m_state, client.width(), client.height(), FrameCompose());
     m_awaitingFrame = true;
     if (!m_busy && !m_busyDelay.isActive())
@@ -134,7 +155,7 @@ void CVELMORAView::SetCompose(ComposeFunction compose) {
 
 void CVELMORAView::OnFrameReady() {
     std::unique_ptr<DrawnFrame> frame = m_engine->TakeFinished();
-    if (!frame)
+    if (!frame || m_modeCompose)
         return;
     m_awaitingFrame = false;
     SetBusy(false);

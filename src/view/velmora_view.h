@@ -70,6 +70,12 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     ComposeFunction FrameCompose();
     // Whether a frame that was asked for has not arrived yet.
     bool IsDrawing() const { return m_awaitingFrame; }
+    // What every draw (screen, printer, preview) composes in place of the view's own picture
+    // while it is set, a mode's picture of the same origin, zoom and client size (compare
+    // mode); drawn on this thread, since it reads documents the window holds. An empty
+    // function restores the view's own. Redraws.
+    using ModeCompose = std::function<void(const ViewState& state, PixelCanvas& canvas)>;
+    void SetModeCompose(ModeCompose compose);
     // A new file or layout redraws; a header rewrite on disk leaves the picture as it is.
     void OnDocumentChanged(DocumentChange change) override;
 
@@ -138,6 +144,7 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // Last, so that it stops before anything it reports to is gone.
     std::unique_ptr<DrawEngine> m_engine;
     CanvasOverlay m_overlay;
+    ModeCompose m_modeCompose;
 };
 
 }  // namespace velmora

@@ -65,7 +65,7 @@ TEST_F(MainFrameTest, MenuHasTheProgramsTextsInOrder) {
         std::vector<QString> items;
     };
     const std::vector<ExpectedMenu> expected = {
-        {"文件(&F)", Texts({"新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "保存(&S)\tCtrl+S",
+        {"文件(&F)", Texts({"新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "比较…", "保存(&S)\tCtrl+S",
                             "另存为(&A)...", "-", "打印(&P)...\tCtrl+P", "打印预览(&V)",
                             "打印设置(&R)...", "-", "最近文件", "-", "退出(&X)"})},
         {"编辑(&E)", Texts({"撤消(&U)\tCtrl+Z", "-", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C",
@@ -75,6 +75,7 @@ TEST_F(MainFrameTest, MenuHasTheProgramsTextsInOrder) {
                             "墨量统计(&K)",
                             "点信息(&I)",
                             "概览(&O)",
+                            "差异(&E)",
                             "-",
                             "滚动条(&B)",
                             "标尺(&R)",
@@ -449,7 +450,10 @@ TEST_F(MainFrameTest, TheNextFrameShowsTheBarsTheUserLeftShown) {
     }
     // Hidden from the bars' own context menu, and with every bar hidden.
     Frame().ToolBar()->toggleViewAction()->trigger();
-    Frame().Action(ID_VIEW_STATUS_BAR)->trigger();
+    for (const res::BarEntry& entry : res::kMainFrameBars) {
+        if (entry.commandId != ID_VIEW_TOOLBAR && !Frame().Bar(entry.commandId)->isHidden())
+            Frame().Action(entry.commandId)->trigger();
+    }
     NextFrame next(m_app.RecentFiles());
     for (const res::BarEntry& entry : res::kMainFrameBars) {
         EXPECT_TRUE(next->Bar(entry.commandId)->isHidden()) << entry.name;

@@ -23,6 +23,7 @@
 
 #include "app/main_frame.h"
 #include "app/velmora_app.h"
+#include "compare/compare_mode.h"
 #include "res/dialog_template.h"
 #include "res/resource.h"
 #include "rip_file_builder.h"
@@ -194,6 +195,11 @@ int RunSoak(const Options& options) {
     test::RipFileBuilder builder(12, 500, 2000);
     builder.FillRandom(options.seed, 0.3);
     builder.WriteTo(path);
+    // The file compare mode compares with: the same but for a block of one slot.
+    const std::string other = dir.File("other.rip");
+    for (int32_t y = 300; y < 340; ++y)
+        builder.SetByte(2, y, 40, static_cast<uint8_t>(~builder.GetByte(2, y, 40)));
+    builder.WriteTo(other);
 
     CVELMORAApp app;
     if (!app.InitInstance({"velmora", path}))
@@ -209,6 +215,10 @@ int RunSoak(const Options& options) {
                                   ID_VIEW_DOWN,  ID_ZOOM_IN,       ID_ZOOM_OUT,
                                   ID_ZOOM_RESET, ID_VIEW_FIT_PAGE, ID_VIEW_FIT_WIDTH,
                                   ID_VIEW_DOTS,  ID_VIEW_TONE,     ID_VIEW_OVERVIEW};
+    const int32_t compareCommands[] = {ID_COMPARE_SHOW_A,     ID_COMPARE_SHOW_B, ID_COMPARE_BLINK,
+                                       ID_COMPARE_DIFFERENCE, ID_COMPARE_NEXT,   ID_COMPARE_LEAVE,
+                                       ID_VIEW_DIFFERENCES};
+    long compares = 0;
     const std::string hidden = dir.File("hidden.rip");
     long vanished = 0;
     long startKiB = -1;
@@ -226,7 +236,24 @@ int RunSoak(const Options& options) {
             answerer.Begin();
             frame->Action(ID_CHANNEL_LAYOUT)->trigger();
             answerer.End();
+        } else if (pick < 92) {
+            view->repaint();
         } else if (pick < 94) {
+            // Compare mode: entered with the other file, then any of its commands.
+            CompareMode* compare = frame->Compare();
+            if (!compare->Active()) {
+                compare->Enter(other);
+                ++compares;
+            } else if (random() % 5 == 0) {
+                compare->Flip();
+            } else {
+                const int32_t id = compareCommands[random() % std::size(compareCommands)];
+                if (id == ID_VIEW_DIFFERENCES || id == ID_COMPARE_NEXT) {
+                    frame->Action(id)->trigger();
+                } else {
+                    compare->Action(id)->trigger();
+                }
+            }
             view->repaint();
         } else if (pick < 95) {
             frame->Action(ID_VIEW_INK_STATS)->trigger();
@@ -262,10 +289,10 @@ int RunSoak(const Options& options) {
     const long growthKiB = endKiB - startKiB;
     std::printf(
         "soak: %ld commands, seed %u; layout dialog: %d OK clicks, %d cancels; file vanished "
-        "%ld times; %d message boxes answered\n"
+        "%ld times; compare mode entered %ld times; %d message boxes answered\n"
         "soak: resident memory after %d warm-up commands %ld KiB, at the end %ld KiB, "
         "highest %ld KiB, growth %ld KiB (threshold %ld MiB)\n",
-        options.commands, options.seed, answerer.OkClicks(), answerer.Cancels(), vanished,
+        options.commands, options.seed, answerer.OkClicks(), answerer.Cancels(), vanished, compares,
         answerer.MessageBoxes(), kWarmUpCommands, startKiB, endKiB, peakKiB, growthKiB,
         options.thresholdMiB);
     if (growthKiB > options.thresholdMiB * 1024) {

@@ -32,12 +32,14 @@ const std::map<std::string, std::set<std::string>> kAllowedIncludes = {
     {"probe", {"base", "res", "rip", "widgets", "view"}},
     // Separations in and out, the thumbnail's picture and the fast PNG.
     {"interop", {"base", "res", "rip", "view"}},
+    // The comparison draws its difference picture with the view's plotter.
+    {"compare", {"base", "res", "rip", "widgets", "view"}},
     {"cli",
-     {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "stats", "probe",
-      "interop"}},
+     {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "stats", "probe", "interop",
+      "compare"}},
     {"app",
      {"base", "res", "rip", "widgets", "bitcolumns", "dialogs", "view", "stats", "probe", "cli",
-      "interop"}},
+      "interop", "compare"}},
 };
 
 struct IncludeEdge {

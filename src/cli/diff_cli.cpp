@@ -1,0 +1,251 @@
+#include <QCommandLineParser>
+#include <QFile>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "base/pixel_canvas.h"
+#include "cli/cli_support.h"
+#include "compare/difference_compose.h"
+#include "compare/rip_compare.h"
+#include "widgets/number_text_qt.h"
+
+namespace velmora {
+namespace {
+
+// The exit codes a script tests: unlike the other modes, 1 is an answer, not a refusal.
+constexpr int kExitIdentical = 0;
+constexpr int kExitDifferent = 1;
+constexpr int kExitTrouble = 2;
+
+const QString kDiffExitCodes = QStringLiteral(
+    "  0 identical: no header word and no dot differs\n"
+    "  1 different\n"
+    "  2 trouble: bad usage, a file refused or unreadable, the image not written");
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (const unsigned char ch : text) {
+        if (ch == '"' || ch == '\\') {
+            out += '\\';
+            out += static_cast<char>(ch);
+        } else if (ch < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", ch);
+            out += escaped;
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out + "\"";
+}
+
+std::string WordValue(const HeaderWordDifference& word, uint32_t value) {
+    return word.isSigned ? std::to_string(static_cast<int32_t>(value)) : std::to_string(value);
+}
+
+std::string Json(const CompareResult& result, const std::string& pathA, const std::string& pathB) {
+    std::string out = "{\n  \"schema\": \"velmora-diff/1\",\n  \"a\": " + JsonString(pathA) +
+                      ",\n  \"b\": " + JsonString(pathB) +
+                      ",\n  \"identical\": " + (result.Identical() ? "true" : "false") +
+                      ",\n  \"header\": [";
+    for (size_t i = 0; i < result.header.size(); ++i) {
+        const HeaderWordDifference& word = result.header[i];
+        out += std::string(i == 0 ? "\n" : ",\n") + "    {\"name\": " + JsonString(word.name) +
+               ", \"a\": " + WordValue(word, word.a) + ", \"b\": " + WordValue(word, word.b) + "}";
+    }
+    out += result.header.empty() ? "],\n  \"channels\": [" : "\n  ],\n  \"channels\": [";
+    for (size_t i = 0; i < result.channels.size(); ++i) {
+        const ChannelDifference& c = result.channels[i];
+        const char* name = ChannelName(c.slot);
+        out += std::string(i == 0 ? "\n" : ",\n") + "    {\"slot\": " + std::to_string(c.slot) +
+               ", \"name\": " + (*name != '\0' ? JsonString(name) : "null") +
+               ", \"differing\": " + std::to_string(c.differing) +
+               ", \"only_a\": " + std::to_string(c.onlyA) +
+               ", \"only_b\": " + std::to_string(c.onlyB) + ", \"bbox\": ";
+        if (c.bbox) {
+            out += "[" + std::to_string((*c.bbox)[0]) + ", " + std::to_string((*c.bbox)[1]) + ", " +
+                   std::to_string((*c.bbox)[2]) + ", " + std::to_string((*c.bbox)[3]) + "]";
+        } else {
+            out += "null";
+        }
+        out += ", \"first\": [";
+        for (size_t k = 0; k < c.first.size(); ++k) {
+            out += std::string(k == 0 ? "" : ", ") + "[" + std::to_string(c.first[k].x) + ", " +
+                   std::to_string(c.first[k].y) + "]";
+        }
+        out += "]";
+        if (c.shift) {
+            out += ", \"shift\": {\"dx\": " + std::to_string(c.shift->dx) +
+                   ", \"dy\": " + std::to_string(c.shift->dy) +
+                   ", \"differing\": " + std::to_string(c.shift->differing) + "}";
+        }
+        out += "}";
+    }
+    out += result.channels.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}
+
+std::string Text(const CompareResult& result, const std::string& pathA, const std::string& pathB) {
+    std::string out = "A: " + pathA + "\nB: " + pathB + "\n";
+    for (const HeaderWordDifference& word : result.header) {
+        out += std::string("header ") + word.name + ": " + WordValue(word, word.a) + " in A, " +
+               WordValue(word, word.b) + " in B\n";
+    }
+    for (const ChannelDifference& c : result.channels) {
+        const char* name = ChannelName(c.slot);
+        out += "slot " + std::to_string(c.slot) + (*name != '\0' ? std::string(" ") + name : "") +
+               ": ";
+        if (c.differing == 0) {
+            out += "no dot differs";
+        } else {
+            out += std::to_string(c.differing) +
+                   (c.differing == 1 ? " dot differs (" : " dots differ (") +
+                   std::to_string(c.onlyA) + " only in A, " + std::to_string(c.onlyB) +
+                   " only in B), from " + std::to_string((*c.bbox)[0]) + "," +
+                   std::to_string((*c.bbox)[1]) + " to " + std::to_string((*c.bbox)[2]) + "," +
+                   std::to_string((*c.bbox)[3]);
+        }
+        if (c.shift) {
+            out += "; B shifted by " + std::to_string(c.shift->dx) + "," +
+                   std::to_string(c.shift->dy) + ": " + std::to_string(c.shift->differing) +
+                   " differ";
+        }
+        out += "\n";
+        if (!c.first.empty()) {
+            out += "  first:";
+            for (const DotPlace& place : c.first)
+                out += " " + std::to_string(place.x) + "," + std::to_string(place.y);
+            out += "\n";
+        }
+    }
+    out += result.Identical() ? "identical\n" : "different\n";
+    return out;
+}
+
+}  // namespace
+
+int RunDiffCli(const QStringList& arguments) {
+    ModeCommandLine commandLine(
+        QStringLiteral("--diff"),
+        QStringLiteral(
+            "Compares two RIP files dot by dot, channel by channel. Each is opened as the\n"
+            "window opens a RIP file; then every slot below the larger Colors, line below the\n"
+            "larger Height and dot below the larger DotsPerLine is compared, a dot outside a\n"
+            "file's image or past its end counting as clear; padding bits are not compared.\n"
+            "Reports, per slot, the dots that differ, those set only in A and only in B, their\n"
+            "bounding box (x0,y0 to x1,y1) and the first ones in line order, and the header\n"
+            "words that differ.\n"
+            "--image draws the differences as the channel view draws dots: red (224,32,32) set\n"
+            "only in A, blue (16,112,224) set only in B, light grey (220,220,220) set in both,\n"
+            "white in neither; the grey (192,192,192) column marks each line's last dot, as in\n"
+            "the view."),
+        kDiffExitCodes);
+    QCommandLineParser& parser = commandLine.Parser();
+    const QCommandLineOption imageOption(
+        QStringLiteral("image"),
+        QStringLiteral("Also write the picture of the differences to <OUT.png>."),
+        QStringLiteral("OUT.png"));
+    parser.addOptions({
+        {QStringLiteral("diff"), QStringLiteral("Compare A.rip with B.rip.")},
+        {QStringLiteral("format"),
+         QStringLiteral("text (default) or json (schema velmora-diff/1)."),
+         QStringLiteral("text|json")},
+        {QStringLiteral("max-dots"),
+         QStringLiteral("Differing dots listed per slot, 0 to 1000000 (default 20)."),
+         QStringLiteral("N")},
+        {QStringLiteral("shift-search"),
+         QStringLiteral("Also find, per slot, the shift of B by at most K dots and lines each "
+                        "way (K 0 to 16) that leaves the fewest dots differing."),
+         QStringLiteral("K")},
+        imageOption,
+    });
+    AddPictureOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("A.rip"), QStringLiteral("The first file."));
+    parser.addPositionalArgument(QStringLiteral("B.rip"), QStringLiteral("The second file."));
+
+    const bool wantsImage =
+        std::any_of(arguments.begin(), arguments.end(), [](const QString& argument) {
+            return argument == QLatin1String("--image") ||
+                   argument.startsWith(QLatin1String("--image="));
+        });
+    if (const std::optional<int> answered =
+            commandLine.Parse(arguments, wantsImage ? &imageOption : nullptr))
+        return *answered;
+    const QStringList files = parser.positionalArguments();
+    if (files.size() != 2) {
+        return commandLine.UsageError(
+            QStringLiteral("give exactly two RIP files, A and B, not %1.").arg(files.size()));
+    }
+    const QString format = parser.isSet(QStringLiteral("format"))
+                               ? parser.value(QStringLiteral("format"))
+                               : QStringLiteral("text");
+    if (format != QLatin1String("text") && format != QLatin1String("json"))
+        return commandLine.UsageError(
+            QStringLiteral("--format '%1' is not text or json.").arg(format));
+    CompareOptions options;
+    if (parser.isSet(QStringLiteral("max-dots"))) {
+        const QString text = parser.value(QStringLiteral("max-dots"));
+        const auto n = ParseInt32Text(text);
+        if (!n || *n < 0 || *n > 1000000) {
+            return commandLine.UsageError(
+                QStringLiteral("--max-dots '%1' is not a whole number from 0 to 1000000.")
+                    .arg(text));
+        }
+        options.maxDots = *n;
+    }
+    if (parser.isSet(QStringLiteral("shift-search"))) {
+        const QString text = parser.value(QStringLiteral("shift-search"));
+        const auto k = ParseInt32Text(text);
+        if (!k || *k < 0 || *k > kMaxShiftSearch) {
+            return commandLine.UsageError(
+                QStringLiteral("--shift-search '%1' is not a whole number from 0 to 16.")
+                    .arg(text));
+        }
+        options.shiftSearch = *k;
+    }
+    const std::optional<PictureOptions> picture = ParsePictureOptions(commandLine);
+    if (!picture)
+        return kExitTrouble;
+
+    const std::string pathA = QFile::encodeName(files[0]).toStdString();
+    const std::string pathB = QFile::encodeName(files[1]).toStdString();
+    const CompareResult result = CompareRipFiles(DefaultFileSystem(), pathA, pathB, options);
+    switch (result.failure) {
+        case CompareFailure::kNone:
+            break;
+        case CompareFailure::kRefusedA:
+        case CompareFailure::kRefusedB:
+            PrintError(QStringLiteral("%1: %2").arg(
+                files[result.failure == CompareFailure::kRefusedA ? 0 : 1],
+                QString::fromUtf8(result.message)));
+            return kExitTrouble;
+        case CompareFailure::kReadA:
+        case CompareFailure::kReadB:
+        case CompareFailure::kCancelled:
+            PrintError(QStringLiteral("%1: a read failed.")
+                           .arg(files[result.failure == CompareFailure::kReadB ? 1 : 0]));
+            return kExitTrouble;
+    }
+    const std::string report =
+        format == QLatin1String("json") ? Json(result, pathA, pathB) : Text(result, pathA, pathB);
+    std::fputs(report.c_str(), stdout);
+
+    if (parser.isSet(imageOption)) {
+        ComparedFile a;
+        ComparedFile b;
+        PixelCanvas canvas(picture->clientSize.width(), picture->clientSize.height());
+        if (OpenComparedFile(DefaultFileSystem(), pathA, a) != nullptr ||
+            OpenComparedFile(DefaultFileSystem(), pathB, b) != nullptr ||
+            !ComposeDifferenceView(DefaultFileSystem(), a, b, ChannelLayout(), picture->view,
+                                   canvas)) {
+            PrintError(QStringLiteral("the files could not be read again for the image."));
+            return kExitTrouble;
+        }
+        if (!SaveCanvasPng(canvas, parser.value(imageOption)))
+            return kExitTrouble;
+    }
+    return result.Identical() ? kExitIdentical : kExitDifferent;
+}
+
+}  // namespace velmora

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include "case_name.h"
+#include "compare/difference_compose.h"
+#include "gui/gui_test_helpers.h"
+#include "literal_compare.h"
+#include "picture_assertion.h"
+#include "rip_file_builder.h"
+
+namespace velmora::test {
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the built program, as a script would.
+Outcome RunVelmora(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+class DiffCliTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RipFileBuilder a(3, 16, 30);
+        a.FillRandom(4, 0.3);
+        a.WriteTo(m_dir.File("a.rip"));
+        a.WriteTo(m_dir.File("same.rip"));
+        RipFileBuilder b = a;
+        b.SetByte(2, 17, 3, static_cast<uint8_t>(a.GetByte(2, 17, 3) ^ 0x10));
+        b.Header().YDPI = 300;
+        b.WriteTo(m_dir.File("b.rip"));
+        RipFileBuilder(3, 16, 30).WriteTo(m_dir.File("short.rip"), 40);
+    }
+    QString File(const char* name) const { return QString::fromStdString(m_dir.File(name)); }
+
+    TempDir m_dir;
+};
+
+struct ExitCase {
+    const char* name;
+    QStringList arguments;  // "@name" stands for the file of that name
+    int exitCode;
+};
+
+const ExitCase kExits[] = {
+    {"Identical", {"@a.rip", "@same.rip"}, 0},
+    {"Different", {"@a.rip", "@b.rip"}, 1},
+    {"DifferentAsJson", {"@a.rip", "@b.rip", "--format", "json"}, 1},
+    {"DifferentWithImage", {"@a.rip", "@b.rip", "--image", "@out.png"}, 1},
+    {"RefusedHeader", {"@a.rip", "@short.rip"}, 2},
+    {"MissingFile", {"@missing.rip", "@a.rip"}, 2},
+    {"OneFile", {"@a.rip"}, 2},
+    {"ThreeFiles", {"@a.rip", "@a.rip", "@a.rip"}, 2},
+    {"BadFormat", {"@a.rip", "@b.rip", "--format", "xml"}, 2},
+    {"ShiftSearchTooFar", {"@a.rip", "@b.rip", "--shift-search", "17"}, 2},
+    {"NegativeMaxDots", {"@a.rip", "@b.rip", "--max-dots", "-1"}, 2},
+    {"ImageWithoutName", {"@a.rip", "@b.rip", "--image"}, 2},
+    {"BadZoom", {"@a.rip", "@b.rip", "--image", "@out.png", "--zoom", "3"}, 2},
+    {"ImageNotWritable", {"@a.rip", "@b.rip", "--image", "@no/such/folder.png"}, 2},
+    {"Help", {"--help"}, 0},
+};
+
+class DiffExitTest : public DiffCliTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(DiffExitTest, ExitsWithTheDocumentedCode) {
+    QStringList arguments{QStringLiteral("--diff")};
+    for (const QString& argument : GetParam().arguments)
+        arguments << (argument.startsWith('@') ? File(qPrintable(argument.mid(1))) : argument);
+    const Outcome outcome = RunVelmora(arguments);
+    EXPECT_EQ(outcome.exitCode, GetParam().exitCode) << outcome.err.toStdString();
+    if (GetParam().exitCode == 2) {
+        EXPECT_TRUE(outcome.err.startsWith("velmora: ")) << outcome.err.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Exits, DiffExitTest, ::testing::ValuesIn(kExits), ByName());
+
+TEST_F(DiffCliTest, JsonCarriesTheFiguresOfTheComparison) {
+    const Outcome outcome = RunVelmora({"--diff", File("a.rip"), File("b.rip"), "--format", "json",
+                                        "--shift-search", "1", "--max-dots", "5"});
+    ASSERT_EQ(outcome.exitCode, 1) << outcome.err.toStdString();
+    QJsonParseError error;
+    const QJsonObject json = QJsonDocument::fromJson(outcome.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << outcome.out.toStdString();
+    EXPECT_EQ(json["schema"].toString(), "velmora-diff/1");
+    EXPECT_FALSE(json["identical"].toBool());
+
+    CompareOptions options;
+    options.maxDots = 5;
+    options.shiftSearch = 1;
+    const CompareResult expected =
+        ReferenceCompare(m_dir.File("a.rip"), m_dir.File("b.rip"), options);
+    const QJsonArray header = json["header"].toArray();
+    ASSERT_EQ(header.size(), 1);
+    EXPECT_EQ(header[0]["name"].toString(), "YDPI");
+    EXPECT_EQ(header[0]["a"].toInt(), expected.headerA.YDPI);
+    EXPECT_EQ(header[0]["b"].toInt(), 300);
+
+    const QJsonArray channels = json["channels"].toArray();
+    ASSERT_EQ(channels.size(), static_cast<qsizetype>(expected.channels.size()));
+    for (qsizetype i = 0; i < channels.size(); ++i) {
+        const QJsonObject c = channels[i].toObject();
+        const ChannelDifference& e = expected.channels[static_cast<size_t>(i)];
+        EXPECT_EQ(c["slot"].toInt(), e.slot);
+        EXPECT_EQ(c["name"].toString(), QStringList({"K", "C", "M"})[i]);
+        EXPECT_EQ(c["differing"].toInteger(), e.differing);
+        EXPECT_EQ(c["only_a"].toInteger(), e.onlyA);
+        EXPECT_EQ(c["only_b"].toInteger(), e.onlyB);
+        if (e.bbox) {
+            const QJsonArray box = c["bbox"].toArray();
+            ASSERT_EQ(box.size(), 4);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(box[k].toInt(), (*e.bbox)[static_cast<size_t>(k)]);
+        } else {
+            EXPECT_TRUE(c["bbox"].isNull());
+        }
+        const QJsonArray first = c["first"].toArray();
+        ASSERT_EQ(first.size(), static_cast<qsizetype>(e.first.size()));
+        for (qsizetype k = 0; k < first.size(); ++k) {
+            EXPECT_EQ(first[k][0].toInt(), e.first[static_cast<size_t>(k)].x);
+            EXPECT_EQ(first[k][1].toInt(), e.first[static_cast<size_t>(k)].y);
+        }
+        EXPECT_EQ(c["shift"]["dx"].toInt(), e.shift->dx);
+        EXPECT_EQ(c["shift"]["dy"].toInt(), e.shift->dy);
+        EXPECT_EQ(c["shift"]["differing"].toInteger(), e.shift->differing);
+    }
+}
+
+TEST_F(DiffCliTest, TextNamesTheDifferingPlaceAndTheAnswer) {
+    const Outcome outcome = RunVelmora({"--diff", File("a.rip"), File("b.rip")});
+    EXPECT_TRUE(outcome.out.contains("header YDPI:")) << outcome.out.toStdString();
+    EXPECT_TRUE(outcome.out.contains("slot 2 M: 1 dot differs")) << outcome.out.toStdString();
+    EXPECT_TRUE(outcome.out.contains("first: 27,17")) << outcome.out.toStdString();
+    EXPECT_TRUE(outcome.out.endsWith("different\n"));
+}
+
+TEST_F(DiffCliTest, HelpTellsTheExitCodesAndTheLegend) {
+    const Outcome outcome = RunVelmora({"--diff", "--help"});
+    for (const char* text :
+         {"0 identical", "1 different", "2 trouble", "only in A", "only in B", "set in both"})
+        EXPECT_TRUE(outcome.out.contains(text)) << text;
+    EXPECT_TRUE(RunVelmora({"--help"}).out.contains("velmora --diff A.rip B.rip"));
+}
+
+struct ImageCase {
+    const char* name;
+    QStringList options;
+    QSize client;
+    ViewState view;
+};
+
+const ImageCase kImages[] = {
+    {"Defaults", {}, {1024, 768}, {}},
+    {"Zoom4", {"--zoom", "4", "--size", "300x200"}, {300, 200}, {0, 0, 4.0f}},
+    {"Zoom1Over2Origin",
+     {"--zoom", "1/2", "--origin", "9,5", "--size", "80x40"},
+     {80, 40},
+     {9, 5, 0.5f}},
+};
+
+class DiffImageTest : public DiffCliTest, public ::testing::WithParamInterface<ImageCase> {};
+
+TEST_P(DiffImageTest, DrawsWhatTheLiteralComposeDraws) {
+    const ImageCase& c = GetParam();
+    const Outcome outcome =
+        RunVelmora(QStringList{"--diff", File("a.rip"), File("b.rip"), "--image", File("out.png")} +
+                   c.options);
+    ASSERT_EQ(outcome.exitCode, 1) << outcome.err.toStdString();
+    EXPECT_TRUE(SamePicture(CanvasOf(QImage(File("out.png"))),
+                            ReferenceDifferenceCompose(m_dir.File("a.rip"), m_dir.File("b.rip"), {},
+                                                       c.view, c.client.width(), c.client.height()),
+                            c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, DiffImageTest, ::testing::ValuesIn(kImages), ByName());
+
+}  // namespace
+}  // namespace velmora::test

@@ -1,0 +1,217 @@
+#include "literal_compare.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "literal_reference.h"
+#include "res/messages.h"
+#include "rip_file_builder.h"
+
+namespace velmora::test {
+namespace {
+
+struct LiteralFile {
+    std::vector<uint8_t> bytes;
+    RipHeader header;  // as read
+    int64_t colors = 0;
+    int64_t bytesPerLine = 0;
+    int64_t height = 0;
+    int64_t dotsPerLine = 0;
+
+    // The dot is the file's bit where it lies in the image and in the file, clear elsewhere.
+    bool Dot(int64_t c, int64_t y, int64_t x) const {
+        if (c < 0 || c >= colors || y < 0 || y >= height || x < 0 || x >= dotsPerLine)
+            return false;
+        const int64_t offset = 48 + (y * colors + c) * bytesPerLine + x / 8;
+        if (offset >= static_cast<int64_t>(bytes.size()))
+            return false;
+        return (bytes[static_cast<size_t>(offset)] & (0x80 >> (x % 8))) != 0;
+    }
+};
+
+// The RIP open's steps 3 to 6, transcribed: empty message when accepted.
+const char* Open(const std::string& path, LiteralFile& file) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr)
+        return kMsgOpenRipFailed;
+    std::fclose(f);
+    file.bytes = ReadWholeFile(path);
+    if (file.bytes.size() < 48)
+        return kMsgRipHeadError;
+    file.header = RipHeader::FromBytes(file.bytes.data());
+    const RipHeader& h = file.header;
+    if (h.Width == 0 || (h.Width == -1 && WrapMul(h.BytesPerLine, 8) == INT32_MIN))
+        return kMsgRipHeadNotSupport;
+    const int32_t bitsPerPixel = WrapMul(h.BytesPerLine, 8) / h.Width;
+    const int32_t dots = WrapMul(bitsPerPixel, h.Width);
+    if (h.Colors < 1 || h.Colors > 12 || dots < 0 || h.BytesPerLine < 0 || h.Height < 0)
+        return kMsgRipHeadNotSupport;
+    file.colors = h.Colors;
+    file.bytesPerLine = h.BytesPerLine;
+    file.height = h.Height;
+    file.dotsPerLine = dots;
+    return nullptr;
+}
+
+}  // namespace
+
+CompareResult ReferenceCompare(const std::string& pathA, const std::string& pathB,
+                               const CompareOptions& options) {
+    CompareResult result;
+    LiteralFile a;
+    LiteralFile b;
+    if (const char* refusal = Open(pathA, a)) {
+        result.failure = CompareFailure::kRefusedA;
+        result.message = refusal;
+        return result;
+    }
+    if (const char* refusal = Open(pathB, b)) {
+        result.failure = CompareFailure::kRefusedB;
+        result.message = refusal;
+        return result;
+    }
+    result.headerA = a.header;
+    result.headerB = b.header;
+    result.dotsPerLineA = static_cast<int32_t>(a.dotsPerLine);
+    result.dotsPerLineB = static_cast<int32_t>(b.dotsPerLine);
+    static const char* const kNames[12] = {"Signature",    "XDPI",    "YDPI",    "BytesPerLine",
+                                           "Height",       "Width",   "word 24", "Colors",
+                                           "BitsPerPixel", "word 36", "word 40", "word 44"};
+    for (int i = 0; i < 12; ++i) {
+        uint32_t wa = 0;
+        uint32_t wb = 0;
+        for (int k = 3; k >= 0; --k) {
+            wa = wa << 8 | a.bytes[static_cast<size_t>(4 * i + k)];
+            wb = wb << 8 | b.bytes[static_cast<size_t>(4 * i + k)];
+        }
+        if (wa != wb)
+            result.header.push_back({kNames[i], i != 0, wa, wb});
+    }
+    const int64_t colors = std::max(a.colors, b.colors);
+    const int64_t height = std::max(a.height, b.height);
+    const int64_t width = std::max(a.dotsPerLine, b.dotsPerLine);
+    for (int64_t c = 0; c < colors; ++c) {
+        ChannelDifference d;
+        d.slot = static_cast<int32_t>(c);
+        int64_t x0 = width, y0 = height, x1 = -1, y1 = -1;
+        for (int64_t y = 0; y < height; ++y) {
+            for (int64_t x = 0; x < width; ++x) {
+                const bool before = options.from && (y < options.from->y ||
+                                                     (y == options.from->y && x < options.from->x));
+                if (before || (options.endLine && y >= *options.endLine))
+                    continue;
+                const bool da = a.Dot(c, y, x);
+                const bool db = b.Dot(c, y, x);
+                if (da == db)
+                    continue;
+                ++d.differing;
+                (da ? d.onlyA : d.onlyB) += 1;
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+                if (static_cast<int64_t>(d.first.size()) < options.maxDots)
+                    d.first.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y)});
+            }
+        }
+        if (d.differing > 0) {
+            d.bbox = std::array<int32_t, 4>{static_cast<int32_t>(x0), static_cast<int32_t>(y0),
+                                            static_cast<int32_t>(x1), static_cast<int32_t>(y1)};
+        }
+        if (options.shiftSearch && !options.from && !options.endLine) {
+            const int32_t k = *options.shiftSearch;
+            // Every shift, in order of increasing |dx| + |dy|, then dy, then dx, so that the
+            // first with the fewest differing dots is the one reported.
+            std::vector<std::pair<int32_t, int32_t>> order;
+            for (int32_t dy = -k; dy <= k; ++dy)
+                for (int32_t dx = -k; dx <= k; ++dx)
+                    order.push_back({dx, dy});
+            std::stable_sort(order.begin(), order.end(), [](auto l, auto r) {
+                const int32_t nl = std::abs(l.first) + std::abs(l.second);
+                const int32_t nr = std::abs(r.first) + std::abs(r.second);
+                if (nl != nr)
+                    return nl < nr;
+                return l.second != r.second ? l.second < r.second : l.first < r.first;
+            });
+            for (const auto& [dx, dy] : order) {
+                // A is clear outside 0..width x 0..height, the shifted B outside the same moved
+                // by (dx, dy): the plane beyond both holds no dot.
+                int64_t count = 0;
+                for (int64_t y = std::min<int64_t>(0, dy); y < height + std::max(0, dy); ++y) {
+                    for (int64_t x = std::min<int64_t>(0, dx); x < width + std::max(0, dx); ++x) {
+                        if (a.Dot(c, y, x) != b.Dot(c, y - dy, x - dx))
+                            ++count;
+                    }
+                }
+                if (!d.shift || count < d.shift->differing)
+                    d.shift = ChannelShift{dx, dy, count};
+            }
+        }
+        result.channels.push_back(std::move(d));
+    }
+    return result;
+}
+
+PixelCanvas ReferenceDifferenceCompose(const std::string& pathA, const std::string& pathB,
+                                       const ChannelLayout& layout, const ViewState& view,
+                                       int32_t width, int32_t height) {
+    PixelCanvas canvas(width, height);
+    LiteralFile a;
+    LiteralFile b;
+    if (Open(pathA, a) != nullptr || Open(pathB, b) != nullptr)
+        return canvas;
+    const float zoom = view.m_zoom;
+    const int64_t colors = std::max(a.colors, b.colors);
+    const int64_t dots = std::max(a.dotsPerLine, b.dotsPerLine);
+    const int64_t lines = std::max(a.height, b.height);
+    auto saturate = [](double v) {
+        return static_cast<int64_t>(std::clamp(v, double{INT32_MIN}, double{INT32_MAX}));
+    };
+    const int64_t w = std::min(saturate(width / static_cast<double>(zoom)), dots - view.m_originX);
+    const int64_t h = std::max<int64_t>(
+        std::min(saturate(height / static_cast<double>(zoom)), lines - view.m_originY), 0);
+    const int64_t widthBytes = std::max<int64_t>(w / 8, 0);
+    const int64_t firstDot = view.m_originX / 8 * 8;
+    std::vector<std::vector<uint8_t>> common(static_cast<size_t>(colors));
+    std::vector<std::vector<uint8_t>> onlyA(static_cast<size_t>(colors));
+    std::vector<std::vector<uint8_t>> onlyB(static_cast<size_t>(colors));
+    for (int64_t c = 0; c < colors; ++c) {
+        common[c].assign(static_cast<size_t>(widthBytes * h), 0);
+        onlyA[c].assign(common[c].size(), 0);
+        onlyB[c].assign(common[c].size(), 0);
+        for (int64_t i = 0; i < h; ++i) {
+            for (int64_t k = 0; k < widthBytes * 8; ++k) {
+                const bool da = a.Dot(c, view.m_originY + i, firstDot + k);
+                const bool db = b.Dot(c, view.m_originY + i, firstDot + k);
+                const size_t at = static_cast<size_t>(i * widthBytes + k / 8);
+                const uint8_t bit = static_cast<uint8_t>(0x80 >> (k % 8));
+                if (da && db)
+                    common[c][at] |= bit;
+                if (da && !db)
+                    onlyA[c][at] |= bit;
+                if (db && !da)
+                    onlyB[c][at] |= bit;
+            }
+        }
+    }
+    auto plot = [&](int64_t c, const std::vector<uint8_t>& bytes, COLORREF colour) {
+        // A region 0 bytes wide still has rows, which draw their markers.
+        static const uint8_t kNoBytes = 0;
+        ReferencePlotChannel(
+            layout.offsetX[c], layout.offsetY[c], bytes.empty() ? &kNoBytes : bytes.data(),
+            static_cast<int32_t>(widthBytes), static_cast<int32_t>(h), zoom, &canvas, colour);
+    };
+    for (int64_t c = 0; c < colors; ++c) {
+        if (layout.visible[c] != 0)
+            plot(c, common[c], kCommonColour);
+    }
+    for (int64_t c = 0; c < colors; ++c) {
+        if (layout.visible[c] != 0) {
+            plot(c, onlyA[c], kOnlyAColour);
+            plot(c, onlyB[c], kOnlyBColour);
+        }
+    }
+    return canvas;
+}
+
+}  // namespace velmora::test
