@@ -94,28 +94,6 @@ std::optional<ExportRequest> ParseRequest(const ModeCommandLine& commandLine) {
     return request;
 }
 
-// A cached overview of the file when there is one; for a zoom of 1/32 or below on a file
-// larger than 256 MiB, else one built now (one pass, all cores) and cached, so that the next
-// export or window on the file starts at once. Null otherwise: the frame reads the file.
-std::unique_ptr<ToneOverview> ExportOverview(CVELMORADoc& doc, const ViewState& view) {
-    constexpr int64_t kBuildFrom = int64_t{256} << 20;
-    const auto file = doc.m_fileSystem.OpenRead(doc.m_ripPath);
-    const std::optional<FileStatus> status = file ? file->Status() : std::nullopt;
-    if (!status)
-        return nullptr;
-    const OverviewKey key = OverviewKey::Of(*status);
-    const std::string folder = OverviewCacheFolder();
-    if (auto cached = LoadCachedOverview(folder, doc.m_header, key))
-        return cached;
-    if (view.m_zoom > 1.0f / 32 || status->size <= kBuildFrom)
-        return nullptr;
-    JobControl control;
-    auto built = ToneOverview::Build(*file, doc.m_header, key, control);
-    if (built)
-        StoreCachedOverview(folder, *built);
-    return built;
-}
-
 }  // namespace
 
 int RunViewExportCli(const QStringList& arguments) {
@@ -180,7 +158,8 @@ int RunViewExportCli(const QStringList& arguments) {
     if (request->mode == ViewMode::Tone) {
         // The tone view's blocks span bands, so its picture is composed whole.
         PixelCanvas canvas(width, height);
-        const std::unique_ptr<ToneOverview> overview = ExportOverview(doc, request->picture.view);
+        const std::unique_ptr<ToneOverview> overview =
+            OverviewForExport(doc, request->picture.view);
         ComposeView(doc, request->picture.view, request->mode, canvas, overview.get());
         if (ui.Reported())
             return kExitRefused;

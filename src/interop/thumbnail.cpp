@@ -5,14 +5,17 @@
 
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
+#include "view/overview_cache.h"
+#include "view/view_mode.h"
 
 namespace velmora {
 namespace {
 
-// The view a thumbnail shows, chosen here alone: the dot view's compose until the tone
-// view's is there to take its place.
+// A thumbnail shows the page as printed: the tone view, from the file's overview where there
+// is one (built and cached for a large file), so that even a huge file takes a moment.
 void ComposeThumbnailView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas) {
-    ComposeChannelView(doc, view, canvas);
+    const std::unique_ptr<ToneOverview> overview = OverviewForExport(doc, view);
+    ComposeView(doc, view, ViewMode::Tone, canvas, overview.get());
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/parallel.h"
+#include "rip/velmora_doc.h"
+#include "view/compose.h"
+
 namespace velmora {
 namespace {
 
@@ -90,6 +94,25 @@ bool StoreCachedOverview(const std::string& folder, const ToneOverview& overview
         }
     }
     return true;
+}
+
+std::unique_ptr<ToneOverview> OverviewForExport(CVELMORADoc& doc, const ViewState& view) {
+    constexpr int64_t kBuildFrom = int64_t{256} << 20;
+    const auto file = doc.m_fileSystem.OpenRead(doc.m_ripPath);
+    const std::optional<FileStatus> status = file ? file->Status() : std::nullopt;
+    if (!status)
+        return nullptr;
+    const OverviewKey key = OverviewKey::Of(*status);
+    const std::string folder = OverviewCacheFolder();
+    if (auto cached = LoadCachedOverview(folder, doc.m_header, key))
+        return cached;
+    if (view.m_zoom > 1.0f / 32 || status->size <= kBuildFrom)
+        return nullptr;
+    JobControl control;
+    auto built = ToneOverview::Build(*file, doc.m_header, key, control);
+    if (built)
+        StoreCachedOverview(folder, *built);
+    return built;
 }
 
 }  // namespace velmora

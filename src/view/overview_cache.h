@@ -7,6 +7,11 @@
 #include "view/tone_overview.h"
 
 namespace velmora {
+class CVELMORADoc;
+struct ViewState;
+}  // namespace velmora
+
+namespace velmora {
 
 // The overviews kept between runs: one file per version of a RIP file, in the user's cache
 // folder, at most kOverviewCacheBytes in all (the oldest entries go first).
@@ -25,5 +30,11 @@ std::unique_ptr<ToneOverview> LoadCachedOverview(const std::string& folder, cons
 // that alone is not stored. False when nothing was stored.
 bool StoreCachedOverview(const std::string& folder, const ToneOverview& overview,
                          int64_t limitBytes = kOverviewCacheBytes);
+
+// The overview a picture made without a window (an export, a thumbnail) draws from: the cached
+// one of the document's file when there is one; else, for a zoom of 1/32 or below on a file
+// larger than 256 MiB, one built now (one pass, all cores) and cached, so that the next export
+// or window on the file starts at once. Null otherwise: the picture reads the file.
+std::unique_ptr<ToneOverview> OverviewForExport(CVELMORADoc& doc, const ViewState& view);
 
 }  // namespace velmora

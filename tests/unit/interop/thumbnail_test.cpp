@@ -7,6 +7,7 @@
 #include "fake_user_interaction.h"
 #include "interop/thumbnail.h"
 #include "literal_reference.h"
+#include "literal_tone.h"
 #include "picture_assertion.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
@@ -32,8 +33,9 @@ void PrintTo(const ThumbnailCase& c, std::ostream* os) {
 
 class ThumbnailTest : public ::testing::TestWithParam<ThumbnailCase> {};
 
-// The page drawn whole at the zoom that fits, as the literal transcription of the draw has it;
-// where even the smallest zoom is too large, every pixel is taken from that picture by position.
+// The page drawn whole in the tone view at the zoom that fits, as the literal transcription of
+// the tone view has it (within its rounding of one step per component); where even the
+// smallest zoom is too large, every pixel is taken from that picture by position.
 TEST_P(ThumbnailTest, ShowsTheWholePageWithinTheSize) {
     const ThumbnailCase& c = GetParam();
     TempDir dir;
@@ -53,7 +55,7 @@ TEST_P(ThumbnailTest, ShowsTheWholePageWithinTheSize) {
     const int64_t dotsWide = int64_t{c.bytesPerLine} * 8;
     const auto drawnWidth = static_cast<int32_t>(std::ceil(dotsWide * double{c.zoom}));
     const auto drawnHeight = static_cast<int32_t>(std::ceil(c.height * double{c.zoom}));
-    const PixelCanvas drawn = test::ReferenceCompose(path, {}, view, drawnWidth, drawnHeight);
+    const PixelCanvas drawn = test::ReferenceTone(path, {}, view, drawnWidth, drawnHeight);
     PixelCanvas expected(c.width, c.thumbnailHeight);
     for (int32_t y = 0; y < c.thumbnailHeight; ++y) {
         for (int32_t x = 0; x < c.width; ++x) {
@@ -63,7 +65,7 @@ TEST_P(ThumbnailTest, ShowsTheWholePageWithinTheSize) {
                                static_cast<int32_t>(int64_t{y} * drawnHeight / c.thumbnailHeight)));
         }
     }
-    EXPECT_TRUE(test::SamePicture(thumbnail, expected, "thumbnail"));
+    EXPECT_TRUE(test::SamePicture(thumbnail, expected, "thumbnail", 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(
