@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (AddressSanitizer + UndefinedBehaviorSanitizer) in
-# build-fuzz and runs each for the given seconds (default 60), starting from seed corpora that
-# the project's own seed program writes. The growing corpus stays in build-fuzz/corpus;
+# build-fuzz and runs them all at once, each for the given seconds (default 60), starting from
+# seed corpora that the project's own seed program writes. The growing corpus stays in build-fuzz/corpus;
 # crashing inputs go to build-fuzz/artifacts. Exits non-zero when any target found a fault.
 # Usage: scripts/fuzz.sh [seconds-per-target] [target...]
 # VELMORA_FUZZ_SEED fixes libFuzzer's seed, so that a run from the same corpus repeats the
@@ -27,17 +27,28 @@ mkdir -p "$build_dir/artifacts"
 scratch=/tmp
 [ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
 
-failed=()
-for target in "${targets[@]}"; do
-    corpus="$build_dir/corpus/$target"
-    log="$build_dir/fuzz-$target.log"
+# Every target runs at the same time, one process each, so the run takes about `seconds`
+# whatever the number of targets; each then reports in the order given.
+run_target() {
+    local target=$1 corpus="$build_dir/corpus/$1" log="$build_dir/fuzz-$1.log" status=0
     mkdir -p "$corpus"
-    status=0
     TMPDIR=$scratch "$build_dir/fuzz/fuzz_$target" -max_total_time="$seconds" \
         -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 -print_final_stats=1 \
         ${VELMORA_FUZZ_SEED:+-seed="$VELMORA_FUZZ_SEED"} \
         -artifact_prefix="$build_dir/artifacts/$target-" "$corpus" "$build_dir/seeds/$target" \
         >"$log" 2>&1 || status=$?
+    echo "$status" >"$log.status"
+}
+for target in "${targets[@]}"; do
+    run_target "$target" &
+done
+wait
+
+failed=()
+for target in "${targets[@]}"; do
+    corpus="$build_dir/corpus/$target"
+    log="$build_dir/fuzz-$target.log"
+    status=$(cat "$log.status")
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     elapsed=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
     corpus_size=$(find "$corpus" -type f | wc -l)
