@@ -179,9 +179,9 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
                         const int64_t row = baseRow + FloorShift(int64_t{py} - offsetY, shift);
                         if (row < held.firstRow || row >= held.firstRow + held.rows)
                             continue;
-                        const uint64_t* line = held.counts.data() +
-                                               (row - held.firstRow) * held.columns -
-                                               held.firstColumn;
+                        // Indexed by block column: the held row starts at firstColumn.
+                        const uint64_t* line =
+                            held.counts.data() + (row - held.firstRow) * held.columns;
                         Factor* into = light.data() + static_cast<size_t>(py - top) * width;
                         // The pixels whose blocks the counts hold, inside the image: block
                         // column c covers pixels ox + (c - base) x s to ox + (c - base + 1) x s
@@ -199,7 +199,7 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
                         for (int64_t px = firstPixel; px < endPixel; ++px) {
                             const int64_t column =
                                 baseColumn + FloorShift(px - channel.offsetX, shift);
-                            const uint64_t set = line[column];
+                            const uint64_t set = line[column - held.firstColumn];
                             if (set == 0)
                                 continue;
                             Factor factor;
