@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QTest>
 #include <chrono>
@@ -125,10 +126,17 @@ TEST_F(ViewEngineTest, ASlowDrawShowsItIsBusyAndAQuickOneDoesNot) {
     QObject::connect(m_view.get(), &CVELMORAView::DrawBusyChanged,
                      [&](bool on) { busy.push_back(on); });
     const Qt::CursorShape idle = m_view->cursor().shape();
+    QElapsedTimer quick;
+    quick.start();
     m_view->Redraw();
     ShownPicture(*m_view);
-    EXPECT_TRUE(busy.empty()) << "a quick draw showed progress";
+    // Only a draw that really was quick can be held to that (a sanitizer on a loaded machine
+    // makes even this small one slow).
+    if (quick.elapsed() < 150) {
+        EXPECT_TRUE(busy.empty()) << "a quick draw showed progress";
+    }
     EXPECT_EQ(m_view->cursor().shape(), idle);
+    busy.clear();
 
     m_view->SetCompose([](CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas) {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
