@@ -34,7 +34,10 @@
 namespace velmora {
 namespace {
 
-constexpr int kWarmUpCommands = 1000;
+// Long enough for every worker of the shared pool, the draw engine's thread and the docks to
+// have made what they keep for good (thread stacks, band scratch, caches of glyphs), so that
+// growth after it is what the commands leave behind.
+constexpr int kWarmUpCommands = 4000;
 
 // VmRSS of /proc/self/status in KiB, or -1.
 long ResidentKiB() {
