@@ -1,17 +1,15 @@
 #include "widgets/background_task.h"
 
-#include <QMetaObject>
-
 namespace velmora {
 
 namespace {
-constexpr int kProgressIntervalMs = 100;
-}
+// Also how soon a finished job is told: the GUI thread looks at the job this often.
+constexpr int kProgressIntervalMs = 50;
+}  // namespace
 
 BackgroundTask::BackgroundTask(QObject* parent) : QObject(parent) {
     m_progressTimer.setInterval(kProgressIntervalMs);
-    connect(&m_progressTimer, &QTimer::timeout, this,
-            [this] { Q_EMIT ProgressChanged(Progress()); });
+    connect(&m_progressTimer, &QTimer::timeout, this, &BackgroundTask::OnTick);
 }
 
 BackgroundTask::~BackgroundTask() {
@@ -21,25 +19,14 @@ BackgroundTask::~BackgroundTask() {
 void BackgroundTask::Start(Work work) {
     StopAndWait();
     m_control = std::make_shared<JobControl>();
-    const uint64_t generation = ++m_generation;
+    m_done = std::make_shared<std::atomic<bool>>(false);
     m_running = true;
     m_progressTimer.start();
-    // The job reports back through the event loop; a report posted by a job that was
-    // superseded, or by a task that is gone, is dropped with the task's posted events or by
-    // the generation check.
-    m_thread = std::thread([this, work = std::move(work), control = m_control, generation] {
+    // The job only raises its flag: the GUI thread's own timer sees it, so nothing of the job
+    // crosses threads through Qt's event queue, and a superseded job's flag is never looked at.
+    m_thread = std::thread([work = std::move(work), control = m_control, done = m_done] {
         work(*control);
-        const bool cancelled = control->Cancelled();
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, cancelled] {
-                if (generation != m_generation || !m_running)
-                    return;
-                m_running = false;
-                m_progressTimer.stop();
-                Q_EMIT Finished(cancelled);
-            },
-            Qt::QueuedConnection);
+        done->store(true, std::memory_order_release);
     });
 }
 
@@ -48,11 +35,23 @@ void BackgroundTask::Cancel() {
         m_control->Cancel();
 }
 
+void BackgroundTask::OnTick() {
+    Q_EMIT ProgressChanged(Progress());
+    if (!m_done || !m_done->load(std::memory_order_acquire))
+        return;
+    m_thread.join();
+    m_done.reset();
+    m_running = false;
+    m_progressTimer.stop();
+    Q_EMIT Finished(m_control->Cancelled());
+}
+
 void BackgroundTask::StopAndWait() {
     if (!m_thread.joinable())
         return;
     m_control->Cancel();
     m_thread.join();
+    m_done.reset();
     m_running = false;
     m_progressTimer.stop();
 }

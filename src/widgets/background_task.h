@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -31,19 +32,20 @@ class BackgroundTask : public QObject {
     double Progress() const { return m_control ? m_control->Progress() : 0.0; }
 
   Q_SIGNALS:
-    // Every 100 ms while the job runs.
+    // Every 50 ms while the job runs.
     void ProgressChanged(double progress);
     // Once per job that was not superseded; `cancelled` when it stopped on a cancel request.
     void Finished(bool cancelled);
 
   private:
+    void OnTick();
     void StopAndWait();
 
     std::shared_ptr<JobControl> m_control;
     std::thread m_thread;
     QTimer m_progressTimer;
+    std::shared_ptr<std::atomic<bool>> m_done;  // raised by the job when it has returned
     bool m_running = false;
-    uint64_t m_generation = 0;
 };
 
 }  // namespace velmora
