@@ -166,6 +166,8 @@ void CVELMORAView::OnFrameReady() {
         const QSize client = ClientSize();
         m_shown = PixelCanvas(client.width(), client.height());
         FrameCompose()(m_doc, m_state, m_shown);
+        if (m_overlay)
+            m_overlay(m_state, m_shown);
         repaint();
         return;
     }

@@ -63,7 +63,8 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // Asks for a new frame of the current state, size and document; the view shows it once
     // it is complete.
     void Redraw();
-    // The compose function of the view shown (ComposeChannelView until set); the next draw
+    // The compose function the draw engine runs in place of the view mode's own (tests, and
+    // any view of the same contract); an empty one restores the view mode's. The next draw
     // uses it.
     void SetCompose(ComposeFunction compose);
     // The compose a draw uses now: the one set by SetCompose, else the view mode's.
