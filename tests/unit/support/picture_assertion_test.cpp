@@ -15,7 +15,7 @@
 namespace velmora::test {
 namespace {
 
-// An 8-bit RGB PNG without filtering, as the writer makes it, read by the specification's
+// An 8-bit RGB PNG without filtering, as the writer makes it, read by the PNG format's
 // rules (signature, chunk CRCs, IHDR fields, zlib stream); nullopt on anything else.
 struct DecodedPng {
     uint32_t width = 0;
