@@ -63,8 +63,11 @@ bool FitsLiteral(const velmora::InkCounts& counts) {
         return true;
     const int64_t recordDots = int64_t{counts.header.BytesPerLine} * 8;
     const int64_t perLine = std::max<int64_t>(recordDots, counts.region.width) * 3;
-    return counts.region.height * perLine * counts.header.Colors <= kLiteralDots &&
-           counts.tacWindow[0] * counts.tacWindow[1] >= 1;
+    // In floating point: a hostile header's region and record sizes overflow 64 bits.
+    return static_cast<double>(counts.region.height) * static_cast<double>(perLine) *
+                   counts.header.Colors <=
+               static_cast<double>(kLiteralDots) &&
+           counts.tacWindow[0] >= 1 && counts.tacWindow[1] >= 1;
 }
 
 }  // namespace
