@@ -189,18 +189,23 @@ void CVELMORAView::OnFrameReady() {
     Q_EMIT ViewChanged();
 }
 
+void CVELMORAView::SetPointerShape(Qt::CursorShape shape) {
+    m_pointerShape = shape;
+    if (!m_busy)
+        setCursor(shape);
+}
+
 void CVELMORAView::SetBusy(bool busy) {
     m_busyDelay.stop();
     if (busy == m_busy)
         return;
     m_busy = busy;
     if (busy) {
-        m_cursorBeforeBusy = cursor();
         setCursor(Qt::BusyCursor);
         m_progressTimer.start();
         Q_EMIT DrawProgressChanged(m_engine->Progress());
     } else {
-        setCursor(m_cursorBeforeBusy);
+        setCursor(m_pointerShape);
         m_progressTimer.stop();
     }
     Q_EMIT DrawBusyChanged(busy);

@@ -35,6 +35,9 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     CVELMORADoc& GetDocument() const { return m_doc; }
     // The mouse and keys of the view; tells where the pointer stands.
     ViewInputController& Input() const { return *m_input; }
+    // The pointer's shape over the view; a running draw shows the busy pointer over it until
+    // the frame is shown.
+    void SetPointerShape(Qt::CursorShape shape);
 
     // The origin and zoom of the next draw; the navigation commands change them.
     const ViewState& State() const { return m_state; }
@@ -139,7 +142,8 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     PixelCanvas m_shown;           // the last finished picture
     bool m_awaitingFrame = false;
     bool m_busy = false;
-    QCursor m_cursorBeforeBusy;  // the pointer's shape (the input's hand) comes back after
+    // The input's hand; the busy pointer covers it without forgetting a change made meanwhile.
+    Qt::CursorShape m_pointerShape = Qt::ArrowCursor;
     QTimer m_busyDelay;
     QTimer m_progressTimer;
     // Last, so that it stops before anything it reports to is gone.

@@ -19,7 +19,7 @@ constexpr int kNotch = 120;  // eighths of a degree per wheel notch
 
 ViewInputController::ViewInputController(CVELMORAView& view) : QObject(&view), m_view(view) {
     view.setMouseTracking(true);
-    view.setCursor(Qt::OpenHandCursor);
+    view.SetPointerShape(Qt::OpenHandCursor);
     view.installEventFilter(this);
 }
 
@@ -47,7 +47,7 @@ bool ViewInputController::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             m_dragging = true;
             m_dragFrom = mouse.position();
-            m_view.setCursor(Qt::ClosedHandCursor);
+            m_view.SetPointerShape(Qt::ClosedHandCursor);
             return true;
         }
         case QEvent::MouseMove: {
@@ -64,7 +64,7 @@ bool ViewInputController::eventFilter(QObject* watched, QEvent* event) {
             if (!m_dragging)
                 return false;
             m_dragging = false;
-            m_view.setCursor(Qt::OpenHandCursor);
+            m_view.SetPointerShape(Qt::OpenHandCursor);
             return true;
         case QEvent::Leave:
             Q_EMIT PointerLeft();

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <chrono>
+#include <thread>
 #include <tuple>
 
 #include "app/main_frame.h"
@@ -19,6 +21,7 @@
 #include "probe/readout_dock.h"
 #include "res/resource.h"
 #include "rip_file_builder.h"
+#include "view/compose.h"
 #include "view/goto_dlg.h"
 #include "view/velmora_view.h"
 #include "view/view_pane.h"
@@ -112,6 +115,26 @@ TEST_F(NavigationInputTest, DragPansWithTheHandCursor) {
     QTest::mouseRelease(m_view, Qt::LeftButton, Qt::NoModifier, QPoint(160, 180));
     EXPECT_EQ(m_view->State().m_originX, 120);
     EXPECT_EQ(m_view->State().m_originY, 110);
+    // A slow draw shows the busy pointer meanwhile; the open hand comes back after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->IsDrawing(); }, 10000));
+    EXPECT_EQ(m_view->cursor().shape(), Qt::OpenHandCursor);
+}
+
+// A draw that turns busy during a drag ends with the hand the drag left, not the one it found.
+TEST_F(NavigationInputTest, TheBusyPointerGivesBackTheHandOfNow) {
+    ASSERT_TRUE(m_view->SetState({100, 100, 2.0f}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->IsDrawing(); }, 10000));
+    QTest::mousePress(m_view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+    // Slow every draw down so that the one the drag asks for turns busy.
+    m_view->SetCompose([](CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        ComposeChannelView(doc, view, canvas);
+    });
+    QTest::mouseMove(m_view, QPoint(160, 180));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->cursor().shape() == Qt::BusyCursor; }, 5000));
+    QTest::mouseRelease(m_view, Qt::LeftButton, Qt::NoModifier, QPoint(160, 180));
+    EXPECT_EQ(m_view->cursor().shape(), Qt::BusyCursor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->IsDrawing(); }, 10000));
     EXPECT_EQ(m_view->cursor().shape(), Qt::OpenHandCursor);
 }
 
