@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "run_program.h"
 #include "view/print_support.h"
 #include "view/velmora_view.h"
 #include "widgets/template_dialog.h"
@@ -80,6 +81,15 @@ void Type(const TemplateDialog& dialog, int32_t id, const QString& text) {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
+}
+
+ProgramRun RunQtProgram(const QString& program, const QStringList& arguments) {
+    std::vector<std::string> texts;
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toStdString());
+    const ProgramOutcome outcome = RunProgram(program.toStdString(), texts);
+    return {outcome.exitCode, QString::fromStdString(outcome.out),
+            QString::fromStdString(outcome.err)};
 }
 
 }  // namespace velmora::test

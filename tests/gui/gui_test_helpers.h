@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -38,6 +40,15 @@ class ExpectPageSetupWarning : public ExpectQtWarning {
   public:
     explicit ExpectPageSetupWarning(bool opens = true);
 };
+
+// What a program run printed, in Qt's strings for the tests that parse it with Qt.
+struct ProgramRun {
+    int exitCode = -1;  // -1 when it could not be started or did not exit normally
+    QString out;
+    QString err;
+};
+// Runs `program` with `arguments` (no shell) and waits for it, as a script would.
+ProgramRun RunQtProgram(const QString& program, const QStringList& arguments);
 
 // The edit field `id` of a template dialog; null when there is none.
 QLineEdit* Edit(const TemplateDialog& dialog, int32_t id);

@@ -4,33 +4,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include "case_name.h"
 #include "compare/difference_compose.h"
-#include "gui/gui_test_helpers.h"
+#include "gui/velmora_program.h"
 #include "literal_compare.h"
 #include "picture_assertion.h"
 #include "rip_file_builder.h"
 
 namespace velmora::test {
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the built program, as a script would.
-Outcome RunVelmora(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 class DiffCliTest : public ::testing::Test {
   protected:
@@ -80,7 +63,7 @@ TEST_P(DiffExitTest, ExitsWithTheDocumentedCode) {
     QStringList arguments{QStringLiteral("--diff")};
     for (const QString& argument : GetParam().arguments)
         arguments << (argument.startsWith('@') ? File(qPrintable(argument.mid(1))) : argument);
-    const Outcome outcome = RunVelmora(arguments);
+    const ProgramRun outcome = RunVelmora(arguments);
     EXPECT_EQ(outcome.exitCode, GetParam().exitCode) << outcome.err.toStdString();
     if (GetParam().exitCode == 2) {
         EXPECT_TRUE(outcome.err.startsWith("velmora: ")) << outcome.err.toStdString();
@@ -90,8 +73,8 @@ TEST_P(DiffExitTest, ExitsWithTheDocumentedCode) {
 INSTANTIATE_TEST_SUITE_P(Exits, DiffExitTest, ::testing::ValuesIn(kExits), ByName());
 
 TEST_F(DiffCliTest, JsonCarriesTheFiguresOfTheComparison) {
-    const Outcome outcome = RunVelmora({"--diff", File("a.rip"), File("b.rip"), "--format", "json",
-                                        "--shift-search", "1", "--max-dots", "5"});
+    const ProgramRun outcome = RunVelmora({"--diff", File("a.rip"), File("b.rip"), "--format",
+                                           "json", "--shift-search", "1", "--max-dots", "5"});
     ASSERT_EQ(outcome.exitCode, 1) << outcome.err.toStdString();
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(outcome.out.toUtf8(), &error).object();
@@ -141,7 +124,7 @@ TEST_F(DiffCliTest, JsonCarriesTheFiguresOfTheComparison) {
 }
 
 TEST_F(DiffCliTest, TextNamesTheDifferingPlaceAndTheAnswer) {
-    const Outcome outcome = RunVelmora({"--diff", File("a.rip"), File("b.rip")});
+    const ProgramRun outcome = RunVelmora({"--diff", File("a.rip"), File("b.rip")});
     EXPECT_TRUE(outcome.out.contains("header YDPI:")) << outcome.out.toStdString();
     EXPECT_TRUE(outcome.out.contains("slot 2 M: 1 dot differs")) << outcome.out.toStdString();
     EXPECT_TRUE(outcome.out.contains("first: 27,17")) << outcome.out.toStdString();
@@ -149,7 +132,7 @@ TEST_F(DiffCliTest, TextNamesTheDifferingPlaceAndTheAnswer) {
 }
 
 TEST_F(DiffCliTest, HelpTellsTheExitCodesAndTheLegend) {
-    const Outcome outcome = RunVelmora({"--diff", "--help"});
+    const ProgramRun outcome = RunVelmora({"--diff", "--help"});
     for (const char* text :
          {"0 identical", "1 different", "2 trouble", "only in A", "only in B", "set in both"})
         EXPECT_TRUE(outcome.out.contains(text)) << text;
@@ -176,7 +159,7 @@ class DiffImageTest : public DiffCliTest, public ::testing::WithParamInterface<I
 
 TEST_P(DiffImageTest, DrawsWhatTheLiteralComposeDraws) {
     const ImageCase& c = GetParam();
-    const Outcome outcome =
+    const ProgramRun outcome =
         RunVelmora(QStringList{"--diff", File("a.rip"), File("b.rip"), "--image", File("out.png")} +
                    c.options);
     ASSERT_EQ(outcome.exitCode, 1) << outcome.err.toStdString();

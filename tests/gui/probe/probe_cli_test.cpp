@@ -3,28 +3,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
+#include "gui/velmora_program.h"
 #include "rip_file_builder.h"
 
 namespace velmora::test {
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the built program, as a script would.
-Outcome RunVelmora(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
 
 class ProbeCliTest : public ::testing::Test {
   protected:
@@ -62,7 +46,7 @@ TEST_F(ProbeCliTest, JsonNamesEveryChannelsBitOffsetAndMask) {
                                {0, 30},
                                {-1, 2}}) {
         SCOPED_TRACE(::testing::Message() << x << "," << y);
-        const Outcome outcome =
+        const ProgramRun outcome =
             RunVelmora({QStringLiteral("--probe"), m_file, QStringLiteral("--json"),
                         QStringLiteral("--"), QStringLiteral("%1,%2").arg(x).arg(y)});
         ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
@@ -98,7 +82,8 @@ TEST_F(ProbeCliTest, JsonNamesEveryChannelsBitOffsetAndMask) {
 }
 
 TEST_F(ProbeCliTest, TextHasOneLinePerChannel) {
-    const Outcome outcome = RunVelmora({QStringLiteral("--probe"), m_file, QStringLiteral("10,2")});
+    const ProgramRun outcome =
+        RunVelmora({QStringLiteral("--probe"), m_file, QStringLiteral("10,2")});
     ASSERT_EQ(outcome.exitCode, 0);
     const QStringList lines = outcome.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 5);
@@ -126,7 +111,7 @@ TEST_F(ProbeCliTest, RefusedFilesAndBadUsageHaveTheirExitCodes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
-        const Outcome outcome = RunVelmora(c.arguments);
+        const ProgramRun outcome = RunVelmora(c.arguments);
         EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString();
         if (c.exitCode == 2) {
             EXPECT_TRUE(outcome.err.contains(QStringLiteral("Try 'velmora --probe --help'.")));

@@ -6,35 +6,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <ostream>
 
 #include "case_name.h"
+#include "gui/velmora_program.h"
 #include "literal_stats.h"
 #include "rip_file_builder.h"
+#include "run_program.h"
 #include "stats/ink_report.h"
 
 namespace velmora::test {
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-Outcome RunProgram(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return {};
-    return {process.exitCode(), process.readAllStandardOutput(),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-Outcome RunVelmora(const QStringList& arguments) {
-    return RunProgram(QStringLiteral(VELMORA_EXECUTABLE), arguments);
-}
 
 // Two bits per pixel, a width that leaves padding, some padding dots, a short file, and a
 // dense block that makes one hot spot.
@@ -79,11 +61,11 @@ class ReportCliTest : public ::testing::Test {
 };
 
 TEST_F(ReportCliTest, JsonGivesTheLiteralFiguresUnderTheDocumentedNames) {
-    const Outcome outcome =
+    const ProgramRun outcome =
         RunVelmora(QStringList{QStringLiteral("--report"), m_file} + kExampleOptions);
     EXPECT_EQ(outcome.exitCode, 3) << outcome.err.toStdString();  // the block is at 300 %
     QJsonParseError error;
-    const QJsonObject report = QJsonDocument::fromJson(outcome.out, &error).object();
+    const QJsonObject report = QJsonDocument::fromJson(outcome.out.toUtf8(), &error).object();
     ASSERT_EQ(error.error, QJsonParseError::NoError) << outcome.out.toStdString();
     EXPECT_EQ(report[QStringLiteral("schema")].toString(), QStringLiteral("velmora-report/1"));
 
@@ -163,12 +145,12 @@ TEST_F(ReportCliTest, JsonGivesTheLiteralFiguresUnderTheDocumentedNames) {
 // The README's schema is shown on this file; a change of the output must change both. With
 // VELMORA_WRITE_EXAMPLE=1 in the environment the test writes the file anew instead.
 TEST_F(ReportCliTest, JsonEqualsTheCheckedInExample) {
-    const Outcome outcome =
+    const ProgramRun outcome =
         RunVelmora(QStringList{QStringLiteral("--report"), m_file} + kExampleOptions);
     QFile example(QStringLiteral(VELMORA_SOURCE_DIR "/tests/gui/stats/report_example.json"));
     if (qEnvironmentVariableIntValue("VELMORA_WRITE_EXAMPLE") == 1) {
         ASSERT_TRUE(example.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        example.write(outcome.out);
+        example.write(outcome.out.toUtf8());
         return;
     }
     ASSERT_TRUE(example.open(QIODevice::ReadOnly));
@@ -176,12 +158,11 @@ TEST_F(ReportCliTest, JsonEqualsTheCheckedInExample) {
 }
 
 TEST_F(ReportCliTest, CsvHasAHeaderAndOneLinePerChannelMatchingTheJson) {
-    const Outcome csv =
+    const ProgramRun csv =
         RunVelmora({QStringLiteral("--report"), m_file, QStringLiteral("--format"),
                     QStringLiteral("csv"), QStringLiteral("--drop"), QStringLiteral("M=2")});
     ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
-    const QStringList lines =
-        QString::fromUtf8(csv.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("slot,name,dots,coverage,padding_dots,levels,ink_ml"));
     const InkCounts expected = LiteralCountInk(m_path, InkSettings{});
@@ -203,9 +184,9 @@ TEST_F(ReportCliTest, CsvHasAHeaderAndOneLinePerChannelMatchingTheJson) {
 
 TEST_F(ReportCliTest, OutputIsTheSameOnOneCore) {
     const QStringList arguments = QStringList{QStringLiteral("--report"), m_file} + kExampleOptions;
-    const Outcome all = RunVelmora(arguments);
-    const Outcome one = RunProgram(
-        QStringLiteral("taskset"),
+    const ProgramRun all = RunVelmora(arguments);
+    const ProgramRun one = RunQtProgram(
+        QString::fromStdString(FindOnPath("taskset")),
         QStringList{QStringLiteral("-c"), QStringLiteral("0"), QStringLiteral(VELMORA_EXECUTABLE)} +
             arguments);
     EXPECT_EQ(one.exitCode, all.exitCode);
@@ -226,7 +207,8 @@ class ReportExitTest : public ReportCliTest, public ::testing::WithParamInterfac
 
 TEST_P(ReportExitTest, ExitsWithTheDocumentedCode) {
     const ExitCase& c = GetParam();
-    const Outcome outcome = RunVelmora(QStringList{QStringLiteral("--report"), m_file} + c.options);
+    const ProgramRun outcome =
+        RunVelmora(QStringList{QStringLiteral("--report"), m_file} + c.options);
     EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err.toStdString();
     if (c.exitCode == 2) {
         EXPECT_TRUE(outcome.err.contains(QStringLiteral("Try 'velmora --report --help'.")));
@@ -261,14 +243,14 @@ TEST(ReportRefusalTest, ARefusedFileExitsWithOneAndJsonStillGivesTheObject) {
     const std::string path = dir.File("refused.rip");
     builder.WriteTo(path);
     for (const char* format : {"json", "text", "csv"}) {
-        const Outcome outcome =
+        const ProgramRun outcome =
             RunVelmora({QStringLiteral("--report"), QString::fromStdString(path),
                         QStringLiteral("--format"), QString::fromLatin1(format)});
         EXPECT_EQ(outcome.exitCode, 1) << format;
         EXPECT_TRUE(outcome.err.contains(QStringLiteral("RIP HEAD not support!"))) << format;
         if (std::string(format) != "json")
             continue;
-        const QJsonObject report = QJsonDocument::fromJson(outcome.out).object();
+        const QJsonObject report = QJsonDocument::fromJson(outcome.out.toUtf8()).object();
         EXPECT_EQ(report[QStringLiteral("schema")].toString(), QStringLiteral("velmora-report/1"));
         const QJsonArray checks = report[QStringLiteral("checks")].toArray();
         ASSERT_EQ(checks.size(), 1);
@@ -282,9 +264,9 @@ TEST(ReportRefusalTest, ARefusedFileExitsWithOneAndJsonStillGivesTheObject) {
 }
 
 TEST(ReportHelpTest, HelpStatesTheExitCodes) {
-    const Outcome outcome = RunVelmora({QStringLiteral("--report"), QStringLiteral("--help")});
+    const ProgramRun outcome = RunVelmora({QStringLiteral("--report"), QStringLiteral("--help")});
     EXPECT_EQ(outcome.exitCode, 0);
-    const QString help = QString::fromUtf8(outcome.out);
+    const QString help = outcome.out;
     EXPECT_TRUE(help.contains(QStringLiteral("Exit code 3"))) << help.toStdString();
     EXPECT_TRUE(help.contains(QStringLiteral("2 bad usage")));
     EXPECT_TRUE(help.contains(QStringLiteral("velmora-report/1")));
