@@ -46,62 +46,30 @@ FileStatus ToFileStatus(const struct stat& st) {
     return status;
 }
 
-class PosixReadableFile final : public ReadableFile {
+// The descriptor a file object owns, and what every kind of file does with it alike.
+class Descriptor {
   public:
-    explicit PosixReadableFile(int fd) : m_fd(fd) {}
-    ~PosixReadableFile() override { ::close(m_fd); }
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { Close(); }
 
-    int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
-        return ReadFully(m_fd, offset, buffer, count);
+    int Fd() const { return m_fd; }
+
+    int64_t ReadAt(int64_t offset, void* buffer, int64_t count) const {
+        return m_fd < 0 ? -1 : ReadFully(m_fd, offset, buffer, count);
     }
 
-    int64_t Length() override {
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode))
-            return -1;
-        return st.st_size;
-    }
-
-    std::optional<FileStatus> Status() override {
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0)
-            return std::nullopt;
-        return ToFileStatus(st);
-    }
-
-  private:
-    int m_fd;
-};
-
-class PosixInPlaceFile final : public InPlaceFile {
-  public:
-    explicit PosixInPlaceFile(int fd) : m_fd(fd) {}
-    ~PosixInPlaceFile() override { Close(); }
-
-    std::optional<FileStatus> Status() override {
+    std::optional<FileStatus> Status() const {
         struct stat st {};
         if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
             return std::nullopt;
         return ToFileStatus(st);
     }
 
-    int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
-        return m_fd < 0 ? -1 : ReadFully(m_fd, offset, buffer, count);
-    }
+    bool SyncData() const { return m_fd >= 0 && ::fdatasync(m_fd) == 0; }
 
-    bool WriteAt(int64_t offset, const void* buffer, int64_t count) override {
-        if (m_fd < 0 || offset < 0 || count < 0)
-            return false;
-        ssize_t put = 0;
-        do {
-            put = ::pwrite(m_fd, buffer, static_cast<size_t>(count), static_cast<off_t>(offset));
-        } while (put < 0 && errno == EINTR);
-        return put == count;
-    }
-
-    bool SyncData() override { return m_fd >= 0 && ::fdatasync(m_fd) == 0; }
-
-    bool Close() override {
+    bool Close() {
         if (m_fd < 0)
             return true;
         const int fd = m_fd;
@@ -114,18 +82,65 @@ class PosixInPlaceFile final : public InPlaceFile {
     int m_fd;
 };
 
+class PosixReadableFile final : public ReadableFile {
+  public:
+    explicit PosixReadableFile(int fd) : m_file(fd) {}
+
+    int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
+        return m_file.ReadAt(offset, buffer, count);
+    }
+
+    int64_t Length() override {
+        const std::optional<FileStatus> status = m_file.Status();
+        return status && status->isRegular ? status->size : -1;
+    }
+
+    std::optional<FileStatus> Status() override { return m_file.Status(); }
+
+  private:
+    Descriptor m_file;
+};
+
+class PosixInPlaceFile final : public InPlaceFile {
+  public:
+    explicit PosixInPlaceFile(int fd) : m_file(fd) {}
+
+    std::optional<FileStatus> Status() override { return m_file.Status(); }
+
+    int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
+        return m_file.ReadAt(offset, buffer, count);
+    }
+
+    // One positioned write, never split: a patch lands whole or is reported as failed.
+    bool WriteAt(int64_t offset, const void* buffer, int64_t count) override {
+        if (m_file.Fd() < 0 || offset < 0 || count < 0)
+            return false;
+        ssize_t put = 0;
+        do {
+            put = ::pwrite(m_file.Fd(), buffer, static_cast<size_t>(count),
+                           static_cast<off_t>(offset));
+        } while (put < 0 && errno == EINTR);
+        return put == count;
+    }
+
+    bool SyncData() override { return m_file.SyncData(); }
+    bool Close() override { return m_file.Close(); }
+
+  private:
+    Descriptor m_file;
+};
+
 class PosixWritableFile final : public WritableFile {
   public:
-    explicit PosixWritableFile(int fd) : m_fd(fd) {}
-    ~PosixWritableFile() override { Close(); }
+    explicit PosixWritableFile(int fd) : m_file(fd) {}
 
     bool WriteAt(int64_t offset, const void* buffer, int64_t count) override {
-        if (m_fd < 0 || offset < 0 || count < 0)
+        if (m_file.Fd() < 0 || offset < 0 || count < 0)
             return false;
         const auto* in = static_cast<const char*>(buffer);
         int64_t done = 0;
         while (done < count) {
-            const ssize_t put = ::pwrite(m_fd, in + done, static_cast<size_t>(count - done),
+            const ssize_t put = ::pwrite(m_file.Fd(), in + done, static_cast<size_t>(count - done),
                                          static_cast<off_t>(offset + done));
             if (put < 0 && errno == EINTR)
                 continue;
@@ -137,21 +152,14 @@ class PosixWritableFile final : public WritableFile {
     }
 
     int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
-        return m_fd < 0 ? -1 : ReadFully(m_fd, offset, buffer, count);
+        return m_file.ReadAt(offset, buffer, count);
     }
 
-    bool SyncData() override { return m_fd >= 0 && ::fdatasync(m_fd) == 0; }
-
-    bool Close() override {
-        if (m_fd < 0)
-            return true;
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
+    bool SyncData() override { return m_file.SyncData(); }
+    bool Close() override { return m_file.Close(); }
 
   private:
-    int m_fd;
+    Descriptor m_file;
 };
 
 FileSystem* g_override = nullptr;
