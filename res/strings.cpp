@@ -60,6 +60,7 @@ constexpr std::array kStringTable = {
     One(IDS_COMPARE_NO_FILE, "请先打开一个 RIP 文件，再与另一个比较。"),
     One(IDS_DIFF_NO_NEXT, "其后没有不同之处"),
     One(IDS_DIFF_BOX, "%1,%2 – %3,%4"),
+    One(IDS_DIFF_SEARCHING, "正在查找下一处差异…"),
     One(57344, "VELMORA"),  // AFX_IDS_APP_TITLE
     One(57345, "就绪"),     // AFX_IDS_IDLEMESSAGE
     One(57600, "建立新文档\n新建"),

@@ -46,6 +46,7 @@ inline constexpr int32_t IDS_DIFF_NONE = 223;
 inline constexpr int32_t IDS_COMPARE_NO_FILE = 224;
 inline constexpr int32_t IDS_DIFF_NO_NEXT = 225;
 inline constexpr int32_t IDS_DIFF_BOX = 226;  // x0, y0, x1, y1
+inline constexpr int32_t IDS_DIFF_SEARCHING = 227;
 
 // The text of string `id`; empty when the table has no such string.
 QString FindString(int32_t id);

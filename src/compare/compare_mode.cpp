@@ -78,6 +78,16 @@ CompareMode::CompareMode(CVELMORAView& view, DifferencePanel& panel, QWidget* do
         }
     });
     connect(&m_panel, &DifferencePanel::CancelRequested, &m_task, &BackgroundTask::Cancel);
+    connect(&m_search, &BackgroundTask::Finished, this, [this](bool cancelled) {
+        if (cancelled) {
+            m_frame.statusBar()->clearMessage();
+        } else if (*m_found) {
+            m_frame.statusBar()->clearMessage();
+            CentreOn((*m_found)->place);
+        } else {
+            m_frame.statusBar()->showMessage(res::FindString(res::IDS_DIFF_NO_NEXT), 3000);
+        }
+    });
     connect(&m_panel, &DifferencePanel::PlaceChosen, this, [this](int32_t, int32_t x, int32_t y) {
         CentreOn(DotPlace{x, y});
     });
@@ -170,6 +180,7 @@ void CompareMode::Leave() {
     if (!Active())
         return;
     m_task.Cancel();
+    m_search.Cancel();
     m_blinkTimer.stop();
     m_docB.reset();
     m_toolBar->hide();
@@ -225,7 +236,7 @@ void CompareMode::CentreOn(DotPlace place) {
 }
 
 void CompareMode::NextDifference() {
-    if (!Active())
+    if (!Active() || m_search.IsRunning())
         return;
     const ViewState& state = m_view.State();
     const bool stayed = m_lastPlace && state.m_originX == m_lastState.m_originX &&
@@ -237,12 +248,12 @@ void CompareMode::NextDifference() {
         if (m_docA.m_channelVisible[c] != 0)
             slots |= 1u << c;
     }
-    const auto found = FindNextDifference(m_docA.m_fileSystem, m_a.path, m_b.path, after, slots);
-    if (!found) {
-        m_frame.statusBar()->showMessage(res::FindString(res::IDS_DIFF_NO_NEXT), 3000);
-        return;
-    }
-    CentreOn(found->place);
+    m_found = std::make_shared<std::optional<DifferencePlace>>();
+    m_frame.statusBar()->showMessage(res::FindString(res::IDS_DIFF_SEARCHING));
+    m_search.Start([found = m_found, &fileSystem = m_docA.m_fileSystem, pathA = m_a.path,
+                    pathB = m_b.path, after, slots](JobControl& control) {
+        *found = FindNextDifference(fileSystem, pathA, pathB, after, slots, &control);
+    });
 }
 
 void CompareMode::UpdateActions(QAction* next) const {

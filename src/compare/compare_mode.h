@@ -57,8 +57,11 @@ class CompareMode : public QObject, public IDocumentListener {
     // Centres the view on `place`.
     void CentreOn(DotPlace place);
     // F3: centres the view on the next differing dot of a visible slot after the current
-    // origin, or after the place it last went to while the origin stayed there.
+    // origin, or after the place it last went to while the origin stayed there. The search
+    // runs off the GUI thread (a far place in a huge pair reads much); F3 again meanwhile
+    // leaves it running, and leaving the mode cancels it.
     void NextDifference();
+    bool IsSearching() const { return m_search.IsRunning(); }
 
     // The checked and enabled state of the mode's actions; `next` is the frame's F3 action.
     void UpdateActions(QAction* next) const;
@@ -95,6 +98,8 @@ class CompareMode : public QObject, public IDocumentListener {
     QTimer m_blinkTimer;
     BackgroundTask m_task;
     std::shared_ptr<CompareResult> m_result;
+    BackgroundTask m_search;
+    std::shared_ptr<std::optional<DifferencePlace>> m_found;
     QToolBar* m_toolBar;
     QLabel* m_status;
     std::map<int32_t, QAction*> m_actions;

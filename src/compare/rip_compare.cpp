@@ -498,14 +498,14 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
 
 std::optional<DifferencePlace> FindNextDifference(FileSystem& fileSystem, const std::string& pathA,
                                                   const std::string& pathB, DotPlace after,
-                                                  uint32_t slots) {
+                                                  uint32_t slots, JobControl* control) {
     CompareOptions options;
     options.maxDots = 1;
     options.from = after.x < std::numeric_limits<int32_t>::max() ? DotPlace{after.x + 1, after.y}
                                                                  : DotPlace{0, after.y + 1};
     for (int64_t window = 64;; window *= 2) {
         options.endLine = int64_t{options.from->y} + window;
-        const CompareResult result = CompareRipFiles(fileSystem, pathA, pathB, options);
+        const CompareResult result = CompareRipFiles(fileSystem, pathA, pathB, options, control);
         if (result.failure != CompareFailure::kNone)
             return std::nullopt;
         std::optional<DifferencePlace> best;

@@ -117,9 +117,10 @@ struct DifferencePlace {
 // line) where the two files differ in a slot whose bit is set in `slots` (bit c for slot c),
 // the lowest such slot where several differ there; empty when there is none or the files
 // cannot be compared. Windows of lines that double in height are compared from `after`'s line
-// on, so that a near place is found after reading little.
+// on, so that a near place is found after reading little. A cancel through `control` ends the
+// search with none.
 std::optional<DifferencePlace> FindNextDifference(FileSystem& fileSystem, const std::string& pathA,
                                                   const std::string& pathB, DotPlace after,
-                                                  uint32_t slots);
+                                                  uint32_t slots, JobControl* control = nullptr);
 
 }  // namespace velmora

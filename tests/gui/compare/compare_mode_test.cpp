@@ -54,6 +54,13 @@ class CompareModeTest : public ::testing::Test {
     // Every job has reported before the frame goes.
     void TearDown() override {
         QTRY_VERIFY_WITH_TIMEOUT(!Compare().Comparison().IsRunning(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!Compare().IsSearching(), 10000);
+    }
+
+    // F3, and the search it starts off the GUI thread run to its end.
+    void Next() {
+        Compare().Action(ID_COMPARE_NEXT)->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!Compare().IsSearching(), 10000);
     }
 
     CVELMORAView& View() { return *m_view; }
@@ -183,13 +190,13 @@ TEST_F(CompareModeTest, TheDockListsTheFiguresAndAClickedPlaceIsCentred) {
 TEST_F(CompareModeTest, NextDifferenceGoesFromPlaceToPlaceInLineOrder) {
     EnterWithB();
     for (const DotPlace& place : kChanged) {
-        Compare().Action(ID_COMPARE_NEXT)->trigger();
+        Next();
         const QSize client = View().ClientSize();
         EXPECT_EQ(View().State().m_originX, std::max(0, place.x - client.width() / 2));
         EXPECT_EQ(View().State().m_originY, std::max(0, place.y - client.height() / 2));
     }
     const ViewState last = View().State();
-    Compare().Action(ID_COMPARE_NEXT)->trigger();
+    Next();
     EXPECT_EQ(View().State().m_originX, last.m_originX);
     EXPECT_EQ(View().State().m_originY, last.m_originY);
     EXPECT_FALSE(m_frame.statusBar()->currentMessage().isEmpty());
@@ -199,8 +206,24 @@ TEST_F(CompareModeTest, NextDifferenceGoesFromPlaceToPlaceInLineOrder) {
     moved.m_originX = 100;
     moved.m_originY = 41;
     View().SetState(moved);
-    Compare().Action(ID_COMPARE_NEXT)->trigger();
+    Next();
     EXPECT_EQ(View().State().m_originY, 1500 - View().ClientSize().height() / 2);
+}
+
+// The window goes on while F3 searches; a search that is left behind moves nothing.
+TEST_F(CompareModeTest, NextDifferenceSearchesWithoutHoldingTheWindow) {
+    EnterWithB();
+    const ViewState before = View().State();
+    Compare().Action(ID_COMPARE_NEXT)->trigger();
+    EXPECT_TRUE(Compare().IsSearching());
+    EXPECT_FALSE(m_frame.statusBar()->currentMessage().isEmpty());
+    // A second F3 meanwhile starts nothing new.
+    Compare().Action(ID_COMPARE_NEXT)->trigger();
+    Compare().Action(ID_COMPARE_LEAVE)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!Compare().IsSearching(), 10000);
+    EXPECT_EQ(View().State().m_originX, before.m_originX);
+    EXPECT_EQ(View().State().m_originY, before.m_originY);
+    EXPECT_TRUE(m_frame.statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(CompareModeTest, LeavingOrOpeningAnotherFileReturnsToA) {
