@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringList>
 #include <string>
 #include <vector>
@@ -14,20 +13,22 @@ namespace {
 QStringList ArgumentList(int argc, char** argv) {
     QStringList arguments;
     for (int index = 0; index < argc; ++index)
-        arguments.append(QString::fromLocal8Bit(argv[index]));
+        arguments.append(velmora::ArgumentText(argv[index]));
     return arguments;
 }
 
 // Command-line work needs no display.
 int RunCommandLineMode(int argc, char** argv, velmora::CliMode mode) {
     QCoreApplication application(argc, argv);
-    return mode(QCoreApplication::arguments());
+    // From argv itself, as the file system's bytes: QCoreApplication's list has lost the
+    // bytes of a name that is no valid text.
+    return mode(ArgumentList(argc, argv));
 }
 
 int CheckWindowCommandLine(const QStringList& arguments) {
     std::vector<std::string> bytes;
     for (const QString& argument : arguments)
-        bytes.push_back(QFile::encodeName(argument).toStdString());
+        bytes.push_back(velmora::PathBytes(argument));
     return velmora::CVELMORAApp::ParseCommandLine(bytes) ? velmora::kExitOk : velmora::kExitUsage;
 }
 

@@ -1,5 +1,4 @@
 #include <QCommandLineParser>
-#include <QFile>
 
 #include "base/file_layer.h"
 #include "bitcolumns/bit_column_data.h"
@@ -61,7 +60,7 @@ int RunBitColumnsExportCli(const QStringList& arguments) {
 
     BitColumnData data;
     const BitColumnRefusal refusal =
-        LoadBitColumnData(DefaultFileSystem(), QFile::encodeName(*file).toStdString(),
+        LoadBitColumnData(DefaultFileSystem(), PathBytes(*file),
                           ParseFieldNumber(parser.value(rowBytesOption).toStdString()),
                           ParseFieldNumber(parser.value(offsetBytesOption).toStdString()), data);
     if (refusal != BitColumnRefusal::kNone) {
@@ -71,7 +70,7 @@ int RunBitColumnsExportCli(const QStringList& arguments) {
     }
     // Drawn and compressed band by band, so that no picture of the whole size is held.
     const std::optional<std::string> failure = WritePngInBands(
-        DefaultFileSystem(), QFile::encodeName(out).toStdString(), client.width(), client.height(),
+        DefaultFileSystem(), PathBytes(out), client.width(), client.height(),
         std::vector<COLORREF>(std::begin(kBitColumnColours), std::end(kBitColumnColours)),
         [&](PixelCanvas& band, int32_t, int32_t) { DrawBitColumns(data, band); });
     if (failure) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 
 namespace velmora {
 
@@ -29,6 +30,13 @@ int RunDiffCli(const QStringList& arguments);               // --diff
 CliMode FindCliMode(const QStringList& arguments);
 // For the window's --help: one line per mode and the exit codes.
 QString CliModesHelp();
+
+// An argument or a file name as the file system gives its bytes: what is valid UTF-8 decodes
+// as such, and each byte that is not becomes U+DC80 + its value (a lone surrogate, which no
+// text decodes to), so a name that is no valid text passes through the parser and PathBytes
+// gives back exactly its bytes. QString's own decoding would put U+FFFD in their place.
+QString ArgumentText(const std::string& bytes);
+std::string PathBytes(const QString& text);
 
 // Prints "velmora: MESSAGE" and "Try 'velmora MODE --help'." on stderr and returns
 // kExitUsage; MODE is the option that selects the mode, empty for the window.

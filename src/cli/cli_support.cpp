@@ -1,6 +1,5 @@
 #include "cli/cli_support.h"
 
-#include <QFile>
 #include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
@@ -248,7 +247,7 @@ std::optional<PictureOptions> ParsePictureOptions(const ModeCommandLine& command
 
 bool SaveCanvasPng(const PixelCanvas& canvas, const QString& path) {
     const std::optional<std::string> refusal =
-        WriteCanvasPng(DefaultFileSystem(), QFile::encodeName(path).toStdString(), canvas);
+        WriteCanvasPng(DefaultFileSystem(), PathBytes(path), canvas);
     if (refusal) {
         PrintError(QString::fromStdString(*refusal));
         return false;

@@ -1,5 +1,4 @@
 #include <QCommandLineParser>
-#include <QFile>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -208,8 +207,8 @@ int RunDiffCli(const QStringList& arguments) {
     if (!picture)
         return kExitTrouble;
 
-    const std::string pathA = QFile::encodeName(files[0]).toStdString();
-    const std::string pathB = QFile::encodeName(files[1]).toStdString();
+    const std::string pathA = PathBytes(files[0]);
+    const std::string pathB = PathBytes(files[1]);
     const CompareResult result = CompareRipFiles(DefaultFileSystem(), pathA, pathB, options);
     switch (result.failure) {
         case CompareFailure::kNone:

@@ -1,5 +1,4 @@
 #include <QCommandLineParser>
-#include <QFile>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -90,7 +89,7 @@ int RunHeaderCli(const QStringList& arguments) {
         }
     }
 
-    const std::string path = QFile::encodeName(*file).toStdString();
+    const std::string path = PathBytes(*file);
     FileSystem& fileSystem = DefaultFileSystem();
     if (show) {
         HeaderFields fields;

@@ -1,5 +1,4 @@
 #include <QCommandLineParser>
-#include <QFile>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,11 +77,10 @@ int RunPackCli(const QStringList& arguments) {
     }
     std::vector<std::string> separations;
     for (const QString& path : given)
-        separations.push_back(QFile::encodeName(path).toStdString());
+        separations.push_back(PathBytes(path));
 
     const std::optional<std::string> refusal =
-        PackRipFile(DefaultFileSystem(), QFile::encodeName(parser.value(packOption)).toStdString(),
-                    separations, options);
+        PackRipFile(DefaultFileSystem(), PathBytes(parser.value(packOption)), separations, options);
     if (refusal) {
         PrintError(QString::fromStdString(*refusal));
         return kExitRefused;

@@ -1,5 +1,4 @@
 #include <QCommandLineParser>
-#include <QFile>
 #include <cstdio>
 #include <optional>
 
@@ -46,7 +45,7 @@ int RunProbeCli(const QStringList& arguments) {
 
     StderrUserInteraction ui;
     CVELMORADoc doc(ui);
-    const std::string path = QFile::encodeName(given[0]).toStdString();
+    const std::string path = PathBytes(given[0]);
     if (!doc.OpenRipFile(path))
         return kExitRefused;
     const auto file = doc.m_fileSystem.OpenRead(path);

@@ -1,5 +1,4 @@
 #include <QCommandLineParser>
-#include <QFile>
 #include <cstdio>
 #include <optional>
 
@@ -131,7 +130,7 @@ int RunReportCli(const QStringList& arguments) {
         settings.tacLimitPercent = *limit;
     }
 
-    const std::string path = QFile::encodeName(*file).toStdString();
+    const std::string path = PathBytes(*file);
     const InkCounts counts = CountInk(DefaultFileSystem(), path, settings, region);
     std::string out;
     if (format == QLatin1String("json")) {

@@ -1,5 +1,4 @@
 #include <QCommandLineParser>
-#include <QFile>
 #include <optional>
 #include <string>
 
@@ -60,9 +59,9 @@ int RunSeparationsExportCli(const QStringList& arguments) {
     if (!file)
         return kExitUsage;
 
-    const std::optional<std::string> refusal = ExportSeparations(
-        DefaultFileSystem(), QFile::encodeName(*file).toStdString(),
-        QFile::encodeName(parser.value(exportOption)).toStdString(), format, region);
+    const std::optional<std::string> refusal =
+        ExportSeparations(DefaultFileSystem(), PathBytes(*file),
+                          PathBytes(parser.value(exportOption)), format, region);
     if (refusal) {
         PrintError(QString::fromStdString(*refusal));
         return kExitRefused;

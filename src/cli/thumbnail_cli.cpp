@@ -1,5 +1,4 @@
 #include <QCommandLineParser>
-#include <QFile>
 #include <optional>
 #include <string>
 
@@ -40,7 +39,7 @@ int RunThumbnailCli(const QStringList& arguments) {
 
     StderrUserInteraction ui;
     CVELMORADoc doc(ui);
-    if (!doc.OpenRipFile(QFile::encodeName(given[0]).toStdString()))
+    if (!doc.OpenRipFile(PathBytes(given[0])))
         return kExitRefused;
     const PixelCanvas picture = ComposeThumbnail(doc, *size);
     if (ui.Reported())

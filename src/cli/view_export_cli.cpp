@@ -1,5 +1,4 @@
 #include <QCommandLineParser>
-#include <QFile>
 #include <QRegularExpression>
 #include <optional>
 
@@ -143,7 +142,7 @@ int RunViewExportCli(const QStringList& arguments) {
 
     StderrUserInteraction ui;
     CVELMORADoc doc(ui);
-    if (!doc.OpenRipFile(QFile::encodeName(request->ripPath).toStdString()))
+    if (!doc.OpenRipFile(PathBytes(request->ripPath)))
         return kExitRefused;
     for (int slot = 0; slot < MAX_CHANNELS; ++slot) {
         if (request->hidden[slot])
@@ -171,8 +170,8 @@ int RunViewExportCli(const QStringList& arguments) {
         return kExitRefused;
     // Composed and compressed band by band, so that no picture of the whole size is held.
     const std::optional<std::string> refusal = WritePngInBands(
-        DefaultFileSystem(), QFile::encodeName(request->outputPath).toStdString(), width, height,
-        ChannelViewPalette(), [&](PixelCanvas& band, int32_t firstLine, int32_t endLine) {
+        DefaultFileSystem(), PathBytes(request->outputPath), width, height, ChannelViewPalette(),
+        [&](PixelCanvas& band, int32_t firstLine, int32_t endLine) {
             ComposeChannelViewLines(doc, request->picture.view, band, firstLine, endLine);
         });
     if (refusal) {

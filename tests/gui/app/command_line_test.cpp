@@ -4,8 +4,13 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app_test_support.h"
+#include "cli/cli.h"
+#include "run_program.h"
 
 namespace velmora::test {
 namespace {
@@ -130,6 +135,56 @@ INSTANTIATE_TEST_SUITE_P(
                       {"--export-bitcolumns", "PNG", "--bogus", "RIP"},
                       "--export-bitcolumns --help"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// File names are bytes: one that is no valid UTF-8 reaches every mode as it stands on disk.
+TEST_F(CommandLineTest, ModesTakeFileNamesThatAreNoValidText) {
+    RipFileBuilder builder(2, 4, 3);
+    builder.SetDot(1, 2, 9);
+    const std::string rip = m_dir.File("chart\xff\xe9.rip");
+    builder.WriteTo(rip);
+    const std::string png = m_dir.File("view\xfe.png");
+    const struct {
+        std::vector<std::string> arguments;
+        const char* expected;  // in stdout
+    } cases[] = {
+        {{"--probe", rip, "9,2"}, "bit 1"},
+        {{"--header", rip}, "Size: 32X3"},
+        {{"--export", png, rip}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        const ProgramOutcome run = RunProgram(VELMORA_EXECUTABLE, c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+    }
+    EXPECT_TRUE(std::filesystem::exists(png));
+}
+
+// What the parser is given keeps every byte: valid UTF-8 as text, any other byte escaped.
+TEST(ArgumentTextTest, GivesBackTheBytesItWasMadeOf) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        qsizetype textLength;
+    } cases[] = {
+        {"ascii", "--export", 8},
+        {"chinese", "\xe8\x89\xb2\xe8\xb0\x83.rip", 6},
+        {"beyond the basic plane", "\xf0\x9f\x96\xa8", 2},
+        {"latin-1 byte", "caf\xe9.rip", 8},
+        {"lone continuation", "\x80", 1},
+        {"overlong slash", "\xc0\xaf", 2},
+        {"utf-8 of a surrogate", "\xed\xb2\x80", 3},
+        {"cut short", "\xe8\x89", 2},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = ArgumentText(c.bytes);
+        EXPECT_EQ(text.size(), c.textLength);
+        EXPECT_EQ(PathBytes(text), c.bytes);
+    }
+    EXPECT_EQ(ArgumentText("\xe8\x89\xb2"), QStringLiteral("色"));
+}
 
 }  // namespace
 }  // namespace velmora::test
