@@ -67,6 +67,16 @@ void NumberTextSeeds(const std::string& root) {
     }
 }
 
+void ArgumentTextSeeds(const std::string& root) {
+    SeedFolder folder(root, "argument_text");
+    for (const char* text :
+         {"--export", "\xe8\x89\xb2\xe8\xb0\x83.rip", "caf\xe9.rip", "\xf0\x9f\x96\xa8", "\xc0\xaf",
+          "\xed\xb2\x80", "\xf4\x90\x80\x80", "\xe8\x89"}) {
+        const std::string s(text);
+        folder.Add(std::vector<uint8_t>(s.begin(), s.end()));
+    }
+}
+
 void HeaderRewriteSeeds(const std::string& root) {
     SeedFolder folder(root, "header_rewrite");
     const std::vector<uint8_t> rip = SmallRipFile(4, 8, 3, 1);
@@ -355,5 +365,6 @@ int main(int argc, char** argv) {
     SeparationReaderSeeds(root);
     OverviewCacheSeeds(root);
     RipDiffSeeds(root);
+    ArgumentTextSeeds(root);
     return 0;
 }

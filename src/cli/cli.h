@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <string_view>
+
+#include "base/argument_text.h"
 
 namespace velmora {
 
@@ -31,12 +34,16 @@ CliMode FindCliMode(const QStringList& arguments);
 // For the window's --help: one line per mode and the exit codes.
 QString CliModesHelp();
 
-// An argument or a file name as the file system gives its bytes: what is valid UTF-8 decodes
-// as such, and each byte that is not becomes U+DC80 + its value (a lone surrogate, which no
-// text decodes to), so a name that is no valid text passes through the parser and PathBytes
-// gives back exactly its bytes. QString's own decoding would put U+FFFD in their place.
-QString ArgumentText(const std::string& bytes);
-std::string PathBytes(const QString& text);
+// Arguments and file names keep the file system's bytes on their way through the parser (see
+// ArgumentUtf16).
+inline QString ArgumentText(std::string_view bytes) {
+    const std::u16string text = ArgumentUtf16(bytes);
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline std::string PathBytes(const QString& text) {
+    return ArgumentBytes(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                             static_cast<size_t>(text.size())));
+}
 
 // Prints "velmora: MESSAGE" and "Try 'velmora MODE --help'." on stderr and returns
 // kExitUsage; MODE is the option that selects the mode, empty for the window.
