@@ -1,8 +1,6 @@
 #include "bitcolumns/bit_column_data.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <random>
@@ -12,6 +10,7 @@
 #include "bitcolumns/parse_field_number.h"
 #include "case_name.h"
 #include "rip_file_builder.h"
+#include "sparse_file.h"
 
 namespace velmora {
 namespace {
@@ -194,16 +193,10 @@ TEST_F(BitColumnFile, KeepsOnlyTheBytesTheColumnsShow) {
 // A file far beyond 4 GiB with data only where it is set: the copy is a few kilobytes.
 TEST_F(BitColumnFile, SparseFiveGigabyteFileKeepsAFewKilobytes) {
     constexpr int64_t kLength = 5'000'000'000;
-    const int fd = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, kLength), 0);
-    const uint8_t first = 0x80;
-    const uint8_t last = 0x01;
-    const uint8_t beyond = 0xFF;
-    ASSERT_EQ(::pwrite(fd, &first, 1, 12), 1);                  // column 0, top bit
-    ASSERT_EQ(::pwrite(fd, &last, 1, 12 + 1999 * 16 + 15), 1);  // column 1999, bottom bit
-    ASSERT_EQ(::pwrite(fd, &beyond, 1, kLength - 1), 1);
-    ::close(fd);
+    ASSERT_TRUE(test::WriteSparseFile(m_path, kLength,
+                                      {{12, {0x80}},                   // column 0, top bit
+                                       {12 + 1999 * 16 + 15, {0x01}},  // column 1999, bottom bit
+                                       {kLength - 1, {0xFF}}}));
 
     BitColumnData data;
     ASSERT_EQ(LoadBitColumnData(DefaultFileSystem(), m_path, 16, 12, data),

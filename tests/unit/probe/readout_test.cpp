@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include "probe/readout.h"
 #include "rip/rip_header.h"
 #include "rip_file_builder.h"
+#include "sparse_file.h"
 
 // The readout against the literal reference: its region loader for the bytes a draw holds,
 // its hit test for what lies under a pixel, and the record layout written out by hand.
@@ -230,13 +229,10 @@ TEST(ReadoutPosition, LinesBeyondFourGibAreReadWhereTheyLie) {
     const std::string path = dir.File("large.rip");
     const int64_t offset = LiteralOffset(header, 11, 1000, kFarLine);
     ASSERT_GT(offset, int64_t{1} << 32);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, RIP_HEADER_SIZE + int64_t{kHeight} * kColors * kBytesPerLine), 0);
-    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0), RIP_HEADER_SIZE);
-    const uint8_t dot = 0x80;  // dot 1000 is the first of its byte
-    ASSERT_EQ(::pwrite(fd, &dot, 1, offset), 1);
-    ASSERT_EQ(::close(fd), 0);
+    // Dot 1000 is the first of its byte.
+    ASSERT_TRUE(test::WriteSparseFile(path,
+                                      RIP_HEADER_SIZE + int64_t{kHeight} * kColors * kBytesPerLine,
+                                      {{0, bytes}, {offset, {0x80}}}));
     const auto file = DefaultFileSystem().OpenRead(path);
     const Readout readout = ReadDotPosition(*file, header, 1000, kFarLine);
     EXPECT_EQ(readout.channels[11].dot.offset, offset);

@@ -1,6 +1,4 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -16,6 +14,7 @@
 #include "rip/rip_header.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
+#include "sparse_file.h"
 #include "view/compose.h"
 
 // Sparse files far beyond 4 GiB: records past every 32-bit offset are read where they are,
@@ -25,34 +24,13 @@ namespace velmora {
 namespace {
 
 using test::FakeUserInteraction;
+using test::PatternByte;
+using test::PatternBytes;
 using test::SamePicture;
 using test::TempDir;
+using test::WriteSparseFile;
 
 constexpr int64_t kHeapBound = 4 << 20;
-
-uint8_t PatternByte(int64_t position) {
-    return static_cast<uint8_t>((static_cast<uint64_t>(position) * 2654435761u) >> 13);
-}
-
-// A file of `length` bytes (a hole) with the given ranges written from the pattern.
-void WriteSparse(const std::string& path, int64_t length,
-                 const std::vector<std::pair<int64_t, int64_t>>& ranges,
-                 const std::vector<uint8_t>& header = {}) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, length), 0);
-    for (const auto& [offset, count] : ranges) {
-        std::vector<uint8_t> bytes(static_cast<size_t>(count));
-        for (int64_t i = 0; i < count; ++i)
-            bytes[i] = PatternByte(offset + i);
-        ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), offset), count);
-    }
-    if (!header.empty()) {
-        ASSERT_EQ(::pwrite(fd, header.data(), header.size(), 0),
-                  static_cast<ssize_t>(header.size()));
-    }
-    ASSERT_EQ(::close(fd), 0);
-}
 
 TEST(LargeSparseRipFile, LinesBeyondFourGibDrawAsTheLiteralReferenceDrawsThem) {
     // 12 channels of 1920 dots and 2,982,616 lines: 8 GiB; line 1,600,000 starts 4.6 GB in.
@@ -71,10 +49,9 @@ TEST(LargeSparseRipFile, LinesBeyondFourGibDrawAsTheLiteralReferenceDrawsThem) {
     TempDir dir;
     const std::string path = dir.File("large.rip");
     const int64_t firstWritten = RIP_HEADER_SIZE + (kFarLine - 40) * kLineBytes;
-    WriteSparse(path, RIP_HEADER_SIZE + kHeight * kLineBytes, {{firstWritten, 120 * kLineBytes}},
-                headerBytes);
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(WriteSparseFile(
+        path, RIP_HEADER_SIZE + kHeight * kLineBytes,
+        {{0, headerBytes}, {firstWritten, PatternBytes(firstWritten, 120 * kLineBytes)}}));
 
     FakeUserInteraction ui;
     CVELMORADoc doc(ui);
@@ -109,9 +86,7 @@ TEST(LargeSparseBitColumnFile, ShowsTheFirstColumnsWithoutCopyingTheFile) {
     constexpr int64_t kLength = 5ll << 30;
     TempDir dir;
     const std::string path = dir.File("large.bin");
-    WriteSparse(path, kLength, {{0, 1 << 16}});
-    if (HasFatalFailure())
-        return;
+    ASSERT_TRUE(WriteSparseFile(path, kLength, {{0, PatternBytes(0, 1 << 16)}}));
 
     BitColumnData data;
     const int64_t heapBefore = test::HeapBytesInUse();
