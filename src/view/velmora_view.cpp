@@ -9,10 +9,12 @@
 
 #include "base/pixel_canvas.h"
 #include "bitcolumns/bit_column_wnd.h"
+#include "res/messages.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "view/goto_dlg.h"
 #include "view/overview_cache.h"
+#include "view/print_pages.h"
 #include "view/print_support.h"
 #include "view/view_input.h"
 #include "widgets/canvas_image.h"
@@ -322,17 +324,21 @@ void CVELMORAView::OpenLineInBitColumns(QPoint pixel) {
 }
 
 void CVELMORAView::OnFilePrint() {
-    RunPrintDialog(this, [this](QPrinter& printer) { PrintOrReport(printer); });
+    RunPrintDialog(this,
+                   [this](QPrinter& printer, PrintScale scale) { PrintOrReport(printer, scale); });
 }
 
 void CVELMORAView::OnFilePrintPreview() {
-    RunPrintPreview(this, [this](QPrinter& printer) { PrintOrReport(printer); });
+    RunPrintPreview(this,
+                    [this](QPrinter& printer, PrintScale scale) { PrintOrReport(printer, scale); });
 }
 
-bool CVELMORAView::PrintTo(QPrinter& printer) {
+bool CVELMORAView::PrintTo(QPrinter& printer, PrintScale scale) {
     const QString name =
         QFileInfo(QFile::decodeName(QByteArray::fromStdString(m_doc.m_ripPath))).fileName();
     printer.setDocName(name.isEmpty() ? res::FindString(AFX_IDS_APP_TITLE) : name);
+    if (scale != PrintScale::Window && !m_modeCompose)
+        return PrintScaled(printer, scale, name);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -340,8 +346,32 @@ bool CVELMORAView::PrintTo(QPrinter& printer) {
     return painter.end();
 }
 
-void CVELMORAView::PrintOrReport(QPrinter& printer) {
-    if (!PrintTo(printer))
+bool CVELMORAView::PrintScaled(QPrinter& printer, PrintScale scale, const QString& name) {
+    const bool hasFile = !m_doc.m_ripPath.empty();
+    const ScaledPrintPlan plan =
+        PlanScaledPrint(hasFile ? m_doc.m_header : RipHeader{}, scale, PrintPageOf(printer));
+    if (plan.grid.Count() > kMaxPrintSheets) {
+        m_doc.m_ui.ShowMessage(res::FindString(res::IDS_PRINT_TOO_MANY_SHEETS)
+                                   .arg(plan.grid.Count())
+                                   .arg(kMaxPrintSheets)
+                                   .toStdString());
+        return true;
+    }
+    const std::unique_ptr<ReadableFile> file =
+        hasFile ? m_doc.m_fileSystem.OpenRead(m_doc.m_ripPath) : nullptr;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    DrawScaledSheets(
+        painter, plan, [&printer] { return printer.newPage(); }, m_doc, file.get(), m_mode, name);
+    const bool printed = painter.end();
+    if (hasFile && !file)
+        m_doc.m_ui.ShowMessage(kMsgOpenRipFailed);
+    return printed;
+}
+
+void CVELMORAView::PrintOrReport(QPrinter& printer, PrintScale scale) {
+    if (!PrintTo(printer, scale))
         m_doc.m_ui.ShowMessage(res::FindString(res::AFX_IDP_FAILED_TO_START_PRINT).toStdString());
 }
 
