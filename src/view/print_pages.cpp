@@ -32,6 +32,7 @@ PrintPage PrintPageOf(const QPrinter& printer) {
 ScaledPrintPlan PlanScaledPrint(const RipHeader& header, PrintScale scale, const PrintPage& page) {
     ScaledPrintPlan plan;
     plan.scale = scale;
+    plan.page = page;
     if (scale == PrintScale::FitPage) {
         plan.picture = FitPagePicture(header, page.width, page.height, page.dpiX, page.dpiY);
         plan.grid = {1, 1};
@@ -53,6 +54,20 @@ ScaledPrintPlan PlanScaledPrint(const RipHeader& header, PrintScale scale, const
     return plan;
 }
 
+int32_t PreviewReduction(const PrintPage& page, int64_t sheets) {
+    int32_t n = 1;
+    const auto pixels = [&](int64_t side, int32_t by) { return (side + by - 1) / by; };
+    while (n < 1024 &&
+           std::max<int64_t>(sheets, 1) * pixels(page.width, n) * pixels(page.height, n) >
+               kPreviewPixels)
+        ++n;
+    return n;
+}
+
+PrintPage ReducedPage(const PrintPage& page, int32_t n) {
+    return {page.width / n, page.height / n, page.dpiX / n, page.dpiY / n};
+}
+
 QString SheetCaption(const QString& fileName, const ScaledPrintPlan& plan,
                      const PrintSheet& sheet) {
     return res::FindString(res::IDS_PRINT_SHEET_CAPTION)
@@ -68,31 +83,34 @@ QString SheetCaption(const QString& fileName, const ScaledPrintPlan& plan,
 bool DrawScaledSheets(QPainter& painter, const ScaledPrintPlan& plan,
                       const std::function<bool()>& newSheet, const CVELMORADoc& doc,
                       ReadableFile* file, ViewMode mode, const QString& fileName) {
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // Without it a PDF or print engine may store the bands as JPEG and blur the dots.
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    QFont font = painter.font();
-    font.setPixelSize(
-        std::max(1, PixelsOfMillimetres(kCaptionLetterMm, painter.device()->logicalDpiY())));
-    painter.setFont(font);
+    // Set on every sheet, since a new sheet may be a new device for the painter.
+    const auto prepare = [&] {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        // Without it a PDF or print engine may store the bands as JPEG and blur the dots.
+        painter.setRenderHint(QPainter::LosslessImageRendering);
+        QFont font = painter.font();
+        font.setPixelSize(std::max(1, PixelsOfMillimetres(kCaptionLetterMm, plan.page.dpiY)));
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+    };
     bool going = true;
     for (size_t i = 0; going && i < plan.sheets.size(); ++i) {
         const PrintSheet& sheet = plan.sheets[i];
         going = i == 0 || newSheet();
-        going =
-            going && ComposeSheetBands(
-                         doc, file, mode, plan.picture, sheet, [&](int32_t top, PixelCanvas& band) {
-                             painter.drawImage(plan.origin + QPoint(0, top), WrapCanvas(band));
-                             return true;
-                         });
+        if (going)
+            prepare();
+        going = going &&
+                ComposeSheetBands(
+                    doc, file, mode, plan.picture, sheet, [&](int32_t top, PixelCanvas& band) {
+                        // A copy: a preview keeps what it is given.
+                        painter.drawImage(plan.origin + QPoint(0, top), WrapCanvas(band).copy());
+                        return true;
+                    });
         if (going && !plan.caption.isEmpty()) {
-            painter.setPen(Qt::black);
             painter.drawText(plan.caption, Qt::AlignLeft | Qt::AlignVCenter,
                              SheetCaption(fileName, plan, sheet));
         }
     }
-    painter.restore();
     return going;
 }
 

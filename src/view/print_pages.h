@@ -37,6 +37,7 @@ inline constexpr int64_t kMaxPrintSheets = 1000;
 // kMaxPrintSheets are). A document without an image prints one empty sheet.
 struct ScaledPrintPlan {
     PrintScale scale = PrintScale::FitPage;
+    PrintPage page;
     ScaledPicture picture;
     SheetGrid grid;
     std::vector<PrintSheet> sheets;
@@ -45,13 +46,23 @@ struct ScaledPrintPlan {
 };
 ScaledPrintPlan PlanScaledPrint(const RipHeader& header, PrintScale scale, const PrintPage& page);
 
+// A print preview holds every page it shows in memory: its pages are drawn for a device of
+// 1 / n of the printer's resolution, n the smallest whole number at which `sheets` pages take
+// at most kPreviewPixels pixels in all (1 when they fit as they are).
+inline constexpr int64_t kPreviewPixels = int64_t{16} << 20;
+int32_t PreviewReduction(const PrintPage& page, int64_t sheets);
+// The page as a device of 1 / n of its resolution sees it.
+PrintPage ReducedPage(const PrintPage& page, int32_t n);
+
 // The caption of a tiled sheet: the file's name, the sheet's row and column, the scale.
 QString SheetCaption(const QString& fileName, const ScaledPrintPlan& plan, const PrintSheet& sheet);
 
 // Draws the plan's sheets with `painter`, calling `newSheet` between two sheets (false stops
 // the job, and false is returned): each sheet's picture composed band by band
 // (ComposeSheetBands) in the document's view `mode` and drawn one picture pixel to one device
-// pixel, then, on tiled sheets, the caption. A null `file` leaves the pictures white.
+// pixel, then, on tiled sheets, the caption. A null `file` leaves the pictures white. The
+// painter's render hints, font and pen are set for every sheet, so a `newSheet` may begin the
+// same painter anew on another device.
 bool DrawScaledSheets(QPainter& painter, const ScaledPrintPlan& plan,
                       const std::function<bool()>& newSheet, const CVELMORADoc& doc,
                       ReadableFile* file, ViewMode mode, const QString& fileName);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
@@ -348,8 +349,9 @@ bool CVELMORAView::PrintTo(QPrinter& printer, PrintScale scale) {
 
 bool CVELMORAView::PrintScaled(QPrinter& printer, PrintScale scale, const QString& name) {
     const bool hasFile = !m_doc.m_ripPath.empty();
-    const ScaledPrintPlan plan =
-        PlanScaledPrint(hasFile ? m_doc.m_header : RipHeader{}, scale, PrintPageOf(printer));
+    const RipHeader header = hasFile ? m_doc.m_header : RipHeader{};
+    const PrintPage page = PrintPageOf(printer);
+    ScaledPrintPlan plan = PlanScaledPrint(header, scale, page);
     if (plan.grid.Count() > kMaxPrintSheets) {
         m_doc.m_ui.ShowMessage(res::FindString(res::IDS_PRINT_TOO_MANY_SHEETS)
                                    .arg(plan.grid.Count())
@@ -359,9 +361,17 @@ bool CVELMORAView::PrintScaled(QPrinter& printer, PrintScale scale, const QStrin
     }
     const std::unique_ptr<ReadableFile> file =
         hasFile ? m_doc.m_fileSystem.OpenRead(m_doc.m_ripPath) : nullptr;
+    // A preview records its pages as pictures in memory.
+    const QPaintEngine* engine = printer.paintEngine();
+    const int32_t reduction = engine != nullptr && engine->type() == QPaintEngine::Picture
+                                  ? PreviewReduction(page, static_cast<int64_t>(plan.sheets.size()))
+                                  : 1;
+    if (reduction > 1)
+        plan = PlanScaledPrint(header, scale, ReducedPage(page, reduction));
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
+    painter.scale(reduction, reduction);
     DrawScaledSheets(
         painter, plan, [&printer] { return printer.newPage(); }, m_doc, file.get(), m_mode, name);
     const bool printed = painter.end();
