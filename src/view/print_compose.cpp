@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "base/parallel.h"
@@ -31,57 +32,99 @@ std::vector<PrintChannel> VisibleChannels(const CVELMORADoc& doc) {
     return channels;
 }
 
-// Bytes firstByte to endByte - 1 of one record, zero where the file holds none of them.
-class RecordSpan {
-  public:
-    RecordSpan(ReadableFile& file, const RipHeader& header) : m_file(file), m_header(header) {}
-
-    void Read(int64_t line, int32_t channel, int64_t firstByte, int64_t endByte) {
-        m_firstByte = firstByte;
-        m_bytes.assign(static_cast<size_t>(std::max<int64_t>(endByte - firstByte, 0)), 0);
-        const int64_t offset = RecordByteOffset(m_header, line, channel, firstByte);
-        if (offset < 0 || m_bytes.empty())
-            return;
-        const int64_t got =
-            m_file.ReadAt(offset, m_bytes.data(), static_cast<int64_t>(m_bytes.size()));
-        if (got < 0)
-            std::fill(m_bytes.begin(), m_bytes.end(), 0);
-    }
-
-    // Dot x, which must lie in the span's bytes.
-    int Bit(int64_t x) const { return (m_bytes[Index(x)] >> (7 - x % 8)) & 1; }
-
-    // The set dots first to end - 1, all in the span's bytes.
-    int64_t Count(int64_t first, int64_t end) const {
-        if (end <= first)
-            return 0;
-        const int64_t lastDot = end - 1;
-        const size_t firstIndex = Index(first);
-        const size_t lastIndex = Index(lastDot);
-        const auto headMask = static_cast<uint8_t>(0xFFu >> (first % 8));
-        const auto tailMask = static_cast<uint8_t>(0xFFu << (7 - lastDot % 8));
-        if (firstIndex == lastIndex)
-            return std::popcount(static_cast<uint8_t>(m_bytes[firstIndex] & headMask & tailMask));
-        int64_t count = std::popcount(static_cast<uint8_t>(m_bytes[firstIndex] & headMask)) +
-                        std::popcount(static_cast<uint8_t>(m_bytes[lastIndex] & tailMask));
-        size_t i = firstIndex + 1;
-        for (; i + 8 <= lastIndex; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, m_bytes.data() + i, sizeof word);
-            count += std::popcount(word);
+// The channels that share a vertical offset need the same lines: indices into the channels,
+// in slot order.
+std::vector<std::vector<size_t>> GroupsByOffsetY(const std::vector<PrintChannel>& channels) {
+    std::vector<std::vector<size_t>> groups;
+    for (size_t i = 0; i < channels.size(); ++i) {
+        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& members) {
+            return channels[members.front()].offsetY == channels[i].offsetY;
+        });
+        if (group == groups.end()) {
+            groups.push_back({i});
+        } else {
+            group->push_back(i);
         }
-        for (; i < lastIndex; ++i)
-            count += std::popcount(m_bytes[i]);
+    }
+    return groups;
+}
+
+// The bits of one record from byte `firstByte` on, with at least 8 readable bytes past any
+// dot asked for.
+struct RecordBits {
+    const uint8_t* bytes;
+    int64_t firstByte;
+
+    // Dots are never negative here, so shifts and masks stand for division and remainder.
+    int Bit(int64_t x) const { return (bytes[(x >> 3) - firstByte] >> (7 - (x & 7))) & 1; }
+    // The 64 dots from x / 8 x 8 on, the first one the most significant bit.
+    uint64_t Window(int64_t x) const {
+        uint64_t word;
+        std::memcpy(&word, bytes + ((x >> 3) - firstByte), sizeof word);
+        return __builtin_bswap64(word);
+    }
+    // The set dots first to end - 1.
+    int64_t Count(int64_t first, int64_t end) const {
+        // A window holds at least 57 dots from any dot on: 56 at a time, then the rest.
+        int64_t count = 0;
+        for (; end - first > 56; first += 56)
+            count += std::popcount((Window(first) << (first & 7)) >> 8);
+        if (end > first)
+            count += std::popcount((Window(first) << (first & 7)) >> (64 - (end - first)));
         return count;
     }
+};
+
+// Bytes firstByte to endByte - 1 of the records of some channels of one line, zero where the
+// file holds none of them (or cannot be read), with 8 bytes of slack after each.
+class LineRecords {
+  public:
+    LineRecords(ReadableFile& file, const RipHeader& header) : m_file(file), m_header(header) {}
+
+    // `slots` in ascending order.
+    void Read(int64_t line, const std::vector<int32_t>& slots, int64_t firstByte, int64_t endByte) {
+        m_firstByte = firstByte;
+        m_records.clear();
+        const int64_t span = std::max<int64_t>(endByte - firstByte, 0);
+        const int64_t bytesPerLine = m_header.BytesPerLine;
+        const int64_t across = (int64_t{slots.back()} - slots.front()) * bytesPerLine + span;
+        // One read through the records when what lies between them costs less than the
+        // extra reads would.
+        if (across <= 2 * span * static_cast<int64_t>(slots.size())) {
+            Fill(line, slots.front(), across);
+            for (int32_t slot : slots)
+                m_records.push_back(m_buffer.data() + (slot - slots.front()) * bytesPerLine);
+            return;
+        }
+        m_buffer.assign(static_cast<size_t>((span + 8) * static_cast<int64_t>(slots.size())), 0);
+        for (size_t k = 0; k < slots.size(); ++k) {
+            uint8_t* into = m_buffer.data() + static_cast<int64_t>(k) * (span + 8);
+            ReadInto(line, slots[k], into, span);
+            m_records.push_back(into);
+        }
+    }
+
+    RecordBits Record(size_t member) const { return {m_records[member], m_firstByte}; }
 
   private:
-    size_t Index(int64_t x) const { return static_cast<size_t>(x / 8 - m_firstByte); }
+    void Fill(int64_t line, int32_t slot, int64_t count) {
+        m_buffer.assign(static_cast<size_t>(count + 8), 0);
+        ReadInto(line, slot, m_buffer.data(), count);
+    }
+
+    void ReadInto(int64_t line, int32_t slot, uint8_t* into, int64_t count) {
+        const int64_t offset = RecordByteOffset(m_header, line, slot, m_firstByte);
+        if (offset < 0 || count <= 0)
+            return;
+        if (m_file.ReadAt(offset, into, count) < 0)
+            std::fill(into, into + count, 0);
+    }
 
     ReadableFile& m_file;
     const RipHeader& m_header;
     int64_t m_firstByte = 0;
-    std::vector<uint8_t> m_bytes;
+    std::vector<uint8_t> m_buffer;
+    std::vector<const uint8_t*> m_records;
 };
 
 int64_t FloorOf(double value) {
@@ -93,17 +136,47 @@ int32_t PictureColumns(const ScaledPicture& picture, int64_t left, const PixelCa
     return static_cast<int32_t>(std::clamp<int64_t>(picture.width - left, 0, canvas.Width()));
 }
 
+// What a group of channels reads of a record: the bytes of the dots firstDot to lastDot.
+struct GroupSpan {
+    std::vector<int32_t> slots;
+    int64_t firstByte = 0;
+    int64_t endByte = 0;  // firstByte: nothing to read
+};
+
 void ComposeScaledDots(const CVELMORADoc& doc, ReadableFile& file, const ScaledPicture& picture,
                        int64_t left, int64_t top, PixelCanvas& canvas) {
     const RipHeader& header = doc.m_header;
     const std::vector<PrintChannel> channels = VisibleChannels(doc);
+    const std::vector<std::vector<size_t>> groups = GroupsByOffsetY(channels);
     const int32_t columns = PictureColumns(picture, left, canvas);
     std::vector<int64_t> dotOfColumn(static_cast<size_t>(columns));
     for (int32_t i = 0; i < columns; ++i)
         dotOfColumn[i] = FloorOf(static_cast<double>(left + i) * picture.dotsPerPixelX);
+    // Per channel, the dots its columns show inside the image: firstDot to lastDot.
+    std::vector<std::array<int64_t, 2>> dots(channels.size(), {0, -1});
+    std::vector<GroupSpan> spans(groups.size());
+    for (size_t g = 0; g < groups.size() && columns > 0; ++g) {
+        int64_t firstDot = INT64_MAX;
+        int64_t lastDot = -1;
+        for (size_t c : groups[g]) {
+            dots[c] = {std::max<int64_t>(dotOfColumn.front() - channels[c].offsetX, 0),
+                       std::min<int64_t>(dotOfColumn.back() - channels[c].offsetX,
+                                         int64_t{header.Width} - 1)};
+            spans[g].slots.push_back(channels[c].slot);
+            if (dots[c][1] >= dots[c][0]) {
+                firstDot = std::min(firstDot, dots[c][0]);
+                lastDot = std::max(lastDot, dots[c][1]);
+            }
+        }
+        if (lastDot >= 0)
+            spans[g] = {spans[g].slots, firstDot / 8, lastDot / 8 + 1};
+    }
     const int32_t first = canvas.FirstLine();
     ParallelFor(canvas.EndLine() - first, 8, [&](int64_t firstRow, int64_t endRow) {
-        RecordSpan record(file, header);
+        std::vector<LineRecords> records;
+        for (size_t g = 0; g < groups.size(); ++g)
+            records.emplace_back(file, header);
+        std::vector<std::optional<RecordBits>> read(channels.size());
         for (int64_t r = firstRow; r < endRow; ++r) {
             const auto line = static_cast<int32_t>(first + r);
             canvas.FillSolidRect(0, line, canvas.Width(), line + 1, kWhite);
@@ -111,20 +184,26 @@ void ComposeScaledDots(const CVELMORADoc& doc, ReadableFile& file, const ScaledP
             if (columns == 0 || py < 0 || py >= picture.height)
                 continue;
             const int64_t pictureLine = FloorOf(static_cast<double>(py) * picture.dotsPerPixelY);
-            uint32_t* out = canvas.Row(line);
-            for (const PrintChannel& channel : channels) {
-                const int64_t y = pictureLine - channel.offsetY;
-                const int64_t firstDot =
-                    std::max<int64_t>(dotOfColumn.front() - channel.offsetX, 0);
-                const int64_t lastDot =
-                    std::min<int64_t>(dotOfColumn.back() - channel.offsetX, header.Width - 1);
-                if (y < 0 || y >= header.Height || lastDot < firstDot)
+            std::fill(read.begin(), read.end(), std::nullopt);
+            for (size_t g = 0; g < groups.size(); ++g) {
+                const int64_t y = pictureLine - channels[groups[g].front()].offsetY;
+                if (y < 0 || y >= header.Height || spans[g].endByte == spans[g].firstByte)
                     continue;
-                record.Read(y, channel.slot, firstDot / 8, lastDot / 8 + 1);
-                const uint32_t stored = PixelCanvas::ToStored(channel.colour);
+                records[g].Read(y, spans[g].slots, spans[g].firstByte, spans[g].endByte);
+                for (size_t m = 0; m < groups[g].size(); ++m)
+                    read[groups[g][m]] = records[g].Record(m);
+            }
+            // In slot order, whatever group each channel was read with: the last slot with a
+            // dot set shows.
+            uint32_t* out = canvas.Row(line);
+            for (size_t c = 0; c < channels.size(); ++c) {
+                if (!read[c])
+                    continue;
+                const RecordBits bits = *read[c];
+                const uint32_t stored = PixelCanvas::ToStored(channels[c].colour);
                 for (int32_t i = 0; i < columns; ++i) {
-                    const int64_t x = dotOfColumn[i] - channel.offsetX;
-                    if (x >= firstDot && x <= lastDot && record.Bit(x) != 0)
+                    const int64_t x = dotOfColumn[i] - channels[c].offsetX;
+                    if (x >= dots[c][0] && x <= dots[c][1] && bits.Bit(x) != 0)
                         out[i] = stored;
                 }
             }
@@ -161,47 +240,62 @@ Coverage CoverageOf(double from, double to, int64_t limit) {
 }
 
 // The covered area of the set dots of one record under a pixel's horizontal span.
-double CoveredArea(const RecordSpan& record, const Coverage& span) {
-    if (span.lastDot < span.firstDot)
+double CoveredArea(const RecordBits& bits, const Coverage& span) {
+    const int64_t n = span.lastDot - span.firstDot + 1;
+    if (n <= 0)
         return 0.0;
-    if (span.firstDot == span.lastDot)
-        return record.Bit(span.firstDot) * span.firstPart;
-    return record.Bit(span.firstDot) * span.firstPart +
-           static_cast<double>(record.Count(span.firstDot + 1, span.lastDot)) +
-           record.Bit(span.lastDot) * span.lastPart;
+    if (n == 1)
+        return bits.Bit(span.firstDot) * span.firstPart;
+    if (n <= 57) {
+        // The whole span in one window: first dot in the top bit of n, last in the lowest.
+        const uint64_t run = (bits.Window(span.firstDot) << (span.firstDot & 7)) >> (64 - n);
+        const auto firstSet = static_cast<int>(run >> (n - 1));
+        const auto lastSet = static_cast<int>(run & 1u);
+        return firstSet * span.firstPart + (std::popcount(run) - firstSet - lastSet) +
+               lastSet * span.lastPart;
+    }
+    return bits.Bit(span.firstDot) * span.firstPart +
+           static_cast<double>(bits.Count(span.firstDot + 1, span.lastDot)) +
+           bits.Bit(span.lastDot) * span.lastPart;
 }
 
 void ComposeScaledTone(const CVELMORADoc& doc, ReadableFile& file, const ScaledPicture& picture,
                        int64_t left, int64_t top, PixelCanvas& canvas) {
     const RipHeader& header = doc.m_header;
     const std::vector<PrintChannel> channels = VisibleChannels(doc);
+    const std::vector<std::vector<size_t>> groups = GroupsByOffsetY(channels);
     const int32_t columns = PictureColumns(picture, left, canvas);
-    // Per channel, each column's horizontal span on the channel's image, and the bytes of a
-    // record that the columns need.
+    // Per channel, each column's horizontal span on the channel's image; per group, the bytes
+    // of a record that its columns need.
     std::vector<std::vector<Coverage>> spans(channels.size());
-    std::vector<std::array<int64_t, 2>> byteSpans(channels.size(), {0, 0});
-    for (size_t c = 0; c < channels.size(); ++c) {
-        spans[c].resize(static_cast<size_t>(columns));
+    std::vector<GroupSpan> groupSpans(groups.size());
+    for (size_t g = 0; g < groups.size(); ++g) {
         int64_t firstDot = INT64_MAX;
         int64_t lastDot = -1;
-        for (int32_t i = 0; i < columns; ++i) {
-            const double from = static_cast<double>(left + i) * picture.dotsPerPixelX -
-                                static_cast<double>(channels[c].offsetX);
-            const double to = static_cast<double>(left + i + 1) * picture.dotsPerPixelX -
-                              static_cast<double>(channels[c].offsetX);
-            const Coverage span = CoverageOf(from, to, header.Width);
-            spans[c][i] = span;
-            if (span.lastDot >= span.firstDot) {
-                firstDot = std::min(firstDot, span.firstDot);
-                lastDot = std::max(lastDot, span.lastDot);
+        for (size_t c : groups[g]) {
+            groupSpans[g].slots.push_back(channels[c].slot);
+            spans[c].resize(static_cast<size_t>(columns));
+            for (int32_t i = 0; i < columns; ++i) {
+                const double from = static_cast<double>(left + i) * picture.dotsPerPixelX -
+                                    static_cast<double>(channels[c].offsetX);
+                const double to = static_cast<double>(left + i + 1) * picture.dotsPerPixelX -
+                                  static_cast<double>(channels[c].offsetX);
+                const Coverage span = CoverageOf(from, to, header.Width);
+                spans[c][i] = span;
+                if (span.lastDot >= span.firstDot) {
+                    firstDot = std::min(firstDot, span.firstDot);
+                    lastDot = std::max(lastDot, span.lastDot);
+                }
             }
         }
-        if (lastDot >= 0)
-            byteSpans[c] = {firstDot / 8, lastDot / 8 + 1};
+        if (lastDot >= 0) {
+            groupSpans[g].firstByte = firstDot / 8;
+            groupSpans[g].endByte = lastDot / 8 + 1;
+        }
     }
     const int32_t first = canvas.FirstLine();
     ParallelFor(canvas.EndLine() - first, 1, [&](int64_t firstRow, int64_t endRow) {
-        RecordSpan record(file, header);
+        LineRecords records(file, header);
         std::vector<double> light;
         std::vector<double> area;
         for (int64_t r = firstRow; r < endRow; ++r) {
@@ -211,33 +305,45 @@ void ComposeScaledTone(const CVELMORADoc& doc, ReadableFile& file, const ScaledP
             if (columns == 0 || py < 0 || py >= picture.height)
                 continue;
             light.assign(static_cast<size_t>(columns) * 3, 1.0);
-            for (size_t c = 0; c < channels.size(); ++c) {
-                const PrintChannel& channel = channels[c];
-                const double from = static_cast<double>(py) * picture.dotsPerPixelY -
-                                    static_cast<double>(channel.offsetY);
-                const double to = static_cast<double>(py + 1) * picture.dotsPerPixelY -
-                                  static_cast<double>(channel.offsetY);
-                const Coverage down = CoverageOf(from, to, header.Height);
-                if (down.lastDot < down.firstDot || byteSpans[c][1] == 0)
+            for (size_t g = 0; g < groups.size(); ++g) {
+                const std::vector<size_t>& members = groups[g];
+                const double offsetY = static_cast<double>(channels[members.front()].offsetY);
+                const Coverage down = CoverageOf(
+                    static_cast<double>(py) * picture.dotsPerPixelY - offsetY,
+                    static_cast<double>(py + 1) * picture.dotsPerPixelY - offsetY, header.Height);
+                if (down.lastDot < down.firstDot ||
+                    groupSpans[g].endByte == groupSpans[g].firstByte)
                     continue;
-                area.assign(static_cast<size_t>(columns), 0.0);
+                area.assign(static_cast<size_t>(columns) * members.size(), 0.0);
                 for (int64_t y = down.firstDot; y <= down.lastDot; ++y) {
                     const double weight = y == down.firstDot  ? down.firstPart
                                           : y == down.lastDot ? down.lastPart
                                                               : 1.0;
-                    record.Read(y, channel.slot, byteSpans[c][0], byteSpans[c][1]);
-                    for (int32_t i = 0; i < columns; ++i)
-                        area[i] += weight * CoveredArea(record, spans[c][i]);
+                    records.Read(y, groupSpans[g].slots, groupSpans[g].firstByte,
+                                 groupSpans[g].endByte);
+                    for (size_t m = 0; m < members.size(); ++m) {
+                        const RecordBits bits = records.Record(m);
+                        const std::vector<Coverage>& across = spans[members[m]];
+                        double* into = area.data() + m * static_cast<size_t>(columns);
+                        for (int32_t i = 0; i < columns; ++i)
+                            into[i] += weight * CoveredArea(bits, across[i]);
+                    }
                 }
-                for (int32_t i = 0; i < columns; ++i) {
-                    const double inside = spans[c][i].inside * down.inside;
-                    if (inside <= 0.0 || area[i] == 0.0)
-                        continue;
-                    const double coverage = area[i] / inside;
-                    for (int k = 0; k < 3; ++k) {
-                        const double ink = static_cast<double>((channel.colour >> (8 * k)) & 0xFFu);
-                        light[static_cast<size_t>(i) * 3 + k] *=
-                            1.0 - coverage * (1.0 - ink / 255.0);
+                for (size_t m = 0; m < members.size(); ++m) {
+                    const PrintChannel& channel = channels[members[m]];
+                    const std::vector<Coverage>& across = spans[members[m]];
+                    const double* covered = area.data() + m * static_cast<size_t>(columns);
+                    for (int32_t i = 0; i < columns; ++i) {
+                        const double inside = across[i].inside * down.inside;
+                        if (inside <= 0.0 || covered[i] == 0.0)
+                            continue;
+                        const double coverage = covered[i] / inside;
+                        for (int k = 0; k < 3; ++k) {
+                            const double ink =
+                                static_cast<double>((channel.colour >> (8 * k)) & 0xFFu);
+                            light[static_cast<size_t>(i) * 3 + k] *=
+                                1.0 - coverage * (1.0 - ink / 255.0);
+                        }
                     }
                 }
             }

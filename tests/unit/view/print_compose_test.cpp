@@ -76,6 +76,12 @@ const ScaledCase kCases[] = {
     {"PaddingDotsAreNotShown", 2, 9, 40, 70, -1, Settings({{-3, 0}}), 0.9, 1.4, 0, 0, 85, 30},
     {"ShortFileEndsMidRecord", 3, 40, 200, 0, 48 + 3 * 40 * 97 + 17, {}, 1.9, 2.1, 0, 0, 170, 96},
     {"TwelveInks", 12, 16, 60, 0, -1, Settings({{1, 1}, {-1, -1}}), 1.25, 1.25, 0, 0, 103, 48},
+    {"SlotsOfOneOffsetApartInSlotOrder", 4, 20, 60, 0, -1,
+     Settings({{0, 0}, {1, 5}, {0, 0}, {2, 5}}), 0.8, 0.9, 0, 0, 200, 70},
+    {"ManyDotsAPixel", 3, 200, 400, 0, -1, Settings({{9, 0}}), 70.3, 13.7, 0, 0, 23, 30},
+    {"MoreDotsAPixelThanAWordHolds", 2, 400, 300, 0, -1, {}, 131.5, 3.1, 0, 0, 25, 97},
+    {"NarrowBandOfAWideLine", 3, 200, 50, 0, -1, Settings({{-2, 0}, {3, 0}}), 1.1, 0.7, 300, 10, 20,
+     40},
 };
 
 class ScaledComposeTest : public testing::TestWithParam<std::tuple<ScaledCase, ViewMode>> {};
