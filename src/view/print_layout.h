@@ -63,7 +63,11 @@ struct PrintSheet {
 struct SheetGrid {
     int64_t rows = 0;
     int64_t columns = 0;
-    int64_t Count() const { return rows * columns; }
+    // rows x columns, INT64_MAX where that overflows.
+    int64_t Count() const {
+        int64_t count = 0;
+        return __builtin_mul_overflow(rows, columns, &count) ? INT64_MAX : count;
+    }
 };
 SheetGrid SheetGridOf(const ScaledPicture& picture, int32_t tileWidth, int32_t tileHeight);
 

@@ -138,6 +138,15 @@ TEST(TileSheets, CoverThePictureRowByRowWithCutEdges) {
     EXPECT_EQ(TileSheets(picture, 300, 250, 5).size(), 5u);
 }
 
+TEST(TileSheets, AGridTooLargeToCountCountsAsTheLargestNumber) {
+    // A header of 2^34 dots at 1 dpi on a 1200 dpi printer, one pixel a tile.
+    ScaledPicture picture;
+    picture.width = int64_t{1} << 45;
+    picture.height = int64_t{1} << 45;
+    EXPECT_EQ(SheetGridOf(picture, 1, 1).Count(), INT64_MAX);
+    EXPECT_EQ(TileSheets(picture, 1, 1, 3).size(), 3u);
+}
+
 TEST(TileSheets, NoPictureIsOneEmptySheet) {
     const std::vector<PrintSheet> sheets = TileSheets(ScaledPicture{}, 300, 250, 1000);
     ASSERT_EQ(sheets.size(), 1u);
