@@ -75,45 +75,76 @@ struct RecordBits {
     }
 };
 
-// Bytes firstByte to endByte - 1 of the records of some channels of one line, zero where the
-// file holds none of them (or cannot be read), with 8 bytes of slack after each.
+// What one channel reads of a record: bytes firstByte to endByte - 1, none when they are equal.
+struct ByteSpan {
+    int64_t firstByte = 0;
+    int64_t endByte = 0;
+};
+
+// What a group of channels reads of a line: its slots in ascending order, each with its span.
+struct GroupRead {
+    std::vector<int32_t> slots;
+    std::vector<ByteSpan> spans;
+
+    bool ReadsAny() const {
+        return std::any_of(spans.begin(), spans.end(),
+                           [](const ByteSpan& span) { return span.endByte > span.firstByte; });
+    }
+};
+
+// The spans of a group's records on one line, zero where the file holds none of them (or
+// cannot be read), each with at least 8 bytes of slack after it.
 class LineRecords {
   public:
     LineRecords(ReadableFile& file, const RipHeader& header) : m_file(file), m_header(header) {}
 
-    // `slots` in ascending order.
-    void Read(int64_t line, const std::vector<int32_t>& slots, int64_t firstByte, int64_t endByte) {
-        m_firstByte = firstByte;
+    void Read(int64_t line, const GroupRead& group) {
         m_records.clear();
-        const int64_t span = std::max<int64_t>(endByte - firstByte, 0);
+        int64_t firstByte = INT64_MAX;
+        int64_t endByte = 0;
+        int64_t wanted = 0;
+        for (const ByteSpan& span : group.spans) {
+            if (span.endByte <= span.firstByte)
+                continue;
+            firstByte = std::min(firstByte, span.firstByte);
+            endByte = std::max(endByte, span.endByte);
+            wanted += span.endByte - span.firstByte;
+        }
+        if (wanted == 0)
+            return;
         const int64_t bytesPerLine = m_header.BytesPerLine;
-        const int64_t across = (int64_t{slots.back()} - slots.front()) * bytesPerLine + span;
-        // One read through the records when what lies between them costs less than the
+        const int32_t firstSlot = group.slots.front();
+        const int64_t across =
+            (int64_t{group.slots.back()} - firstSlot) * bytesPerLine + endByte - firstByte;
+        // One read through the records when what lies between the spans costs less than the
         // extra reads would.
-        if (across <= 2 * span * static_cast<int64_t>(slots.size())) {
-            Fill(line, slots.front(), across);
-            for (int32_t slot : slots)
-                m_records.push_back(m_buffer.data() + (slot - slots.front()) * bytesPerLine);
+        if (across <= 2 * wanted) {
+            m_buffer.assign(static_cast<size_t>(across + 8), 0);
+            ReadInto(line, firstSlot, firstByte, m_buffer.data(), across);
+            for (int32_t slot : group.slots) {
+                m_records.push_back(
+                    {m_buffer.data() + (int64_t{slot} - firstSlot) * bytesPerLine, firstByte});
+            }
             return;
         }
-        m_buffer.assign(static_cast<size_t>((span + 8) * static_cast<int64_t>(slots.size())), 0);
-        for (size_t k = 0; k < slots.size(); ++k) {
-            uint8_t* into = m_buffer.data() + static_cast<int64_t>(k) * (span + 8);
-            ReadInto(line, slots[k], into, span);
-            m_records.push_back(into);
+        m_buffer.assign(static_cast<size_t>(wanted + 8 * static_cast<int64_t>(group.slots.size())),
+                        0);
+        uint8_t* into = m_buffer.data();
+        for (size_t k = 0; k < group.slots.size(); ++k) {
+            const ByteSpan& span = group.spans[k];
+            const int64_t count = std::max<int64_t>(span.endByte - span.firstByte, 0);
+            ReadInto(line, group.slots[k], span.firstByte, into, count);
+            m_records.push_back({into, span.firstByte});
+            into += count + 8;
         }
     }
 
-    RecordBits Record(size_t member) const { return {m_records[member], m_firstByte}; }
+    // The record of the group's member `member`; valid until the next Read.
+    RecordBits Record(size_t member) const { return m_records[member]; }
 
   private:
-    void Fill(int64_t line, int32_t slot, int64_t count) {
-        m_buffer.assign(static_cast<size_t>(count + 8), 0);
-        ReadInto(line, slot, m_buffer.data(), count);
-    }
-
-    void ReadInto(int64_t line, int32_t slot, uint8_t* into, int64_t count) {
-        const int64_t offset = RecordByteOffset(m_header, line, slot, m_firstByte);
+    void ReadInto(int64_t line, int32_t slot, int64_t firstByte, uint8_t* into, int64_t count) {
+        const int64_t offset = RecordByteOffset(m_header, line, slot, firstByte);
         if (offset < 0 || count <= 0)
             return;
         if (m_file.ReadAt(offset, into, count) < 0)
@@ -122,9 +153,8 @@ class LineRecords {
 
     ReadableFile& m_file;
     const RipHeader& m_header;
-    int64_t m_firstByte = 0;
     std::vector<uint8_t> m_buffer;
-    std::vector<const uint8_t*> m_records;
+    std::vector<RecordBits> m_records;
 };
 
 int64_t FloorOf(double value) {
@@ -135,13 +165,6 @@ int64_t FloorOf(double value) {
 int32_t PictureColumns(const ScaledPicture& picture, int64_t left, const PixelCanvas& canvas) {
     return static_cast<int32_t>(std::clamp<int64_t>(picture.width - left, 0, canvas.Width()));
 }
-
-// What a group of channels reads of a record: the bytes of the dots firstDot to lastDot.
-struct GroupSpan {
-    std::vector<int32_t> slots;
-    int64_t firstByte = 0;
-    int64_t endByte = 0;  // firstByte: nothing to read
-};
 
 void ComposeScaledDots(const CVELMORADoc& doc, ReadableFile& file, const ScaledPicture& picture,
                        int64_t left, int64_t top, PixelCanvas& canvas) {
@@ -154,22 +177,17 @@ void ComposeScaledDots(const CVELMORADoc& doc, ReadableFile& file, const ScaledP
         dotOfColumn[i] = FloorOf(static_cast<double>(left + i) * picture.dotsPerPixelX);
     // Per channel, the dots its columns show inside the image: firstDot to lastDot.
     std::vector<std::array<int64_t, 2>> dots(channels.size(), {0, -1});
-    std::vector<GroupSpan> spans(groups.size());
+    std::vector<GroupRead> reads(groups.size());
     for (size_t g = 0; g < groups.size() && columns > 0; ++g) {
-        int64_t firstDot = INT64_MAX;
-        int64_t lastDot = -1;
         for (size_t c : groups[g]) {
             dots[c] = {std::max<int64_t>(dotOfColumn.front() - channels[c].offsetX, 0),
                        std::min<int64_t>(dotOfColumn.back() - channels[c].offsetX,
                                          int64_t{header.Width} - 1)};
-            spans[g].slots.push_back(channels[c].slot);
-            if (dots[c][1] >= dots[c][0]) {
-                firstDot = std::min(firstDot, dots[c][0]);
-                lastDot = std::max(lastDot, dots[c][1]);
-            }
+            reads[g].slots.push_back(channels[c].slot);
+            reads[g].spans.push_back(dots[c][1] >= dots[c][0]
+                                         ? ByteSpan{dots[c][0] / 8, dots[c][1] / 8 + 1}
+                                         : ByteSpan{});
         }
-        if (lastDot >= 0)
-            spans[g] = {spans[g].slots, firstDot / 8, lastDot / 8 + 1};
     }
     const int32_t first = canvas.FirstLine();
     ParallelFor(canvas.EndLine() - first, 8, [&](int64_t firstRow, int64_t endRow) {
@@ -187,9 +205,9 @@ void ComposeScaledDots(const CVELMORADoc& doc, ReadableFile& file, const ScaledP
             std::fill(read.begin(), read.end(), std::nullopt);
             for (size_t g = 0; g < groups.size(); ++g) {
                 const int64_t y = pictureLine - channels[groups[g].front()].offsetY;
-                if (y < 0 || y >= header.Height || spans[g].endByte == spans[g].firstByte)
+                if (y < 0 || y >= header.Height || !reads[g].ReadsAny())
                     continue;
-                records[g].Read(y, spans[g].slots, spans[g].firstByte, spans[g].endByte);
+                records[g].Read(y, reads[g]);
                 for (size_t m = 0; m < groups[g].size(); ++m)
                     read[groups[g][m]] = records[g].Record(m);
             }
@@ -265,15 +283,14 @@ void ComposeScaledTone(const CVELMORADoc& doc, ReadableFile& file, const ScaledP
     const std::vector<PrintChannel> channels = VisibleChannels(doc);
     const std::vector<std::vector<size_t>> groups = GroupsByOffsetY(channels);
     const int32_t columns = PictureColumns(picture, left, canvas);
-    // Per channel, each column's horizontal span on the channel's image; per group, the bytes
-    // of a record that its columns need.
+    // Per channel, each column's horizontal span on the channel's image and the bytes of a
+    // record that its columns need.
     std::vector<std::vector<Coverage>> spans(channels.size());
-    std::vector<GroupSpan> groupSpans(groups.size());
+    std::vector<GroupRead> reads(groups.size());
     for (size_t g = 0; g < groups.size(); ++g) {
-        int64_t firstDot = INT64_MAX;
-        int64_t lastDot = -1;
         for (size_t c : groups[g]) {
-            groupSpans[g].slots.push_back(channels[c].slot);
+            int64_t firstDot = INT64_MAX;
+            int64_t lastDot = -1;
             spans[c].resize(static_cast<size_t>(columns));
             for (int32_t i = 0; i < columns; ++i) {
                 const double from = static_cast<double>(left + i) * picture.dotsPerPixelX -
@@ -287,10 +304,9 @@ void ComposeScaledTone(const CVELMORADoc& doc, ReadableFile& file, const ScaledP
                     lastDot = std::max(lastDot, span.lastDot);
                 }
             }
-        }
-        if (lastDot >= 0) {
-            groupSpans[g].firstByte = firstDot / 8;
-            groupSpans[g].endByte = lastDot / 8 + 1;
+            reads[g].slots.push_back(channels[c].slot);
+            reads[g].spans.push_back(lastDot >= 0 ? ByteSpan{firstDot / 8, lastDot / 8 + 1}
+                                                  : ByteSpan{});
         }
     }
     const int32_t first = canvas.FirstLine();
@@ -311,16 +327,14 @@ void ComposeScaledTone(const CVELMORADoc& doc, ReadableFile& file, const ScaledP
                 const Coverage down = CoverageOf(
                     static_cast<double>(py) * picture.dotsPerPixelY - offsetY,
                     static_cast<double>(py + 1) * picture.dotsPerPixelY - offsetY, header.Height);
-                if (down.lastDot < down.firstDot ||
-                    groupSpans[g].endByte == groupSpans[g].firstByte)
+                if (down.lastDot < down.firstDot || !reads[g].ReadsAny())
                     continue;
                 area.assign(static_cast<size_t>(columns) * members.size(), 0.0);
                 for (int64_t y = down.firstDot; y <= down.lastDot; ++y) {
                     const double weight = y == down.firstDot  ? down.firstPart
                                           : y == down.lastDot ? down.lastPart
                                                               : 1.0;
-                    records.Read(y, groupSpans[g].slots, groupSpans[g].firstByte,
-                                 groupSpans[g].endByte);
+                    records.Read(y, reads[g]);
                     for (size_t m = 0; m < members.size(); ++m) {
                         const RecordBits bits = records.Record(m);
                         const std::vector<Coverage>& across = spans[members[m]];
@@ -366,13 +380,29 @@ void ComposeScaledTone(const CVELMORADoc& doc, ReadableFile& file, const ScaledP
 void ComposeScaledView(const CVELMORADoc& doc, ReadableFile& file, ViewMode mode,
                        const ScaledPicture& picture, int64_t left, int64_t top,
                        PixelCanvas& canvas) {
-    switch (mode) {
-        case ViewMode::Dots:
-            ComposeScaledDots(doc, file, picture, left, top, canvas);
-            return;
-        case ViewMode::Tone:
-            ComposeScaledTone(doc, file, picture, left, top, canvas);
-            return;
+    const int32_t lines = canvas.EndLine() - canvas.FirstLine();
+    if (canvas.Width() <= 0 || lines <= 0)
+        return;
+    // Columns drawn together span at most this many dots of the records of all channels (or
+    // one column's), so that a header claiming records of gigabytes costs a worker no more
+    // memory than a real file does.
+    constexpr double kChunkDots = 8.0 * (1 << 20);
+    const double channels = static_cast<double>(std::max<size_t>(VisibleChannels(doc).size(), 1));
+    const auto chunk =
+        static_cast<int32_t>(std::clamp(std::floor(kChunkDots / (picture.dotsPerPixelX * channels)),
+                                        1.0, static_cast<double>(canvas.Width())));
+    for (int32_t x = 0; x < canvas.Width(); x += chunk) {
+        PixelCanvas columns = PixelCanvas::Band(
+            canvas.Row(canvas.FirstLine()) + x, std::min(chunk, canvas.Width() - x),
+            canvas.Height(), canvas.Stride(), canvas.FirstLine(), lines);
+        switch (mode) {
+            case ViewMode::Dots:
+                ComposeScaledDots(doc, file, picture, left + x, top, columns);
+                break;
+            case ViewMode::Tone:
+                ComposeScaledTone(doc, file, picture, left + x, top, columns);
+                break;
+        }
     }
 }
 

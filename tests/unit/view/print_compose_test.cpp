@@ -8,6 +8,7 @@
 
 #include "base/parallel.h"
 #include "fake_user_interaction.h"
+#include "heap_meter.h"
 #include "literal_tone.h"
 #include "picture_assertion.h"
 #include "rip/velmora_doc.h"
@@ -208,6 +209,34 @@ TEST_F(ScaledFileTest, SheetBandsStopWhenTheDrawSaysSoAndAreWhiteWithoutAFile) {
                                       EXPECT_TRUE(SamePicture(band, PixelCanvas(20, 10)));
                                       return true;
                                   }));
+}
+
+// A header that claims records of 128 MiB over a file that holds none of them, the channels
+// far apart: a fitted A4 sheet at 600 dpi is white and needs no more memory than a real one.
+TEST(ScaledHostileFile, HugeRecordsPrintWhiteWithinAFewMegabytes) {
+    TempDir dir;
+    const std::string path = dir.File("huge.rip");
+    RipFileBuilder builder(12, 16, 3);
+    builder.Header().BytesPerLine = 1 << 27;
+    builder.Header().Width = 1 << 30;
+    builder.WriteTo(path, RIP_HEADER_SIZE + 100);
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    ASSERT_TRUE(doc.OpenRipFile(path));
+    doc.m_viewOffsetX[1] = 1 << 29;
+    doc.m_viewOffsetX[2] = -(1 << 29);
+    const auto file = doc.m_fileSystem.OpenRead(path);
+    const ScaledPicture picture = FitPagePicture(doc.m_header, 4488, 6543, 600.0, 600.0);
+    ASSERT_EQ(picture.width, 4488);
+    for (ViewMode mode : {ViewMode::Dots, ViewMode::Tone}) {
+        PixelCanvas canvas(static_cast<int32_t>(picture.width),
+                           static_cast<int32_t>(picture.height));
+        const int64_t heapBefore = test::HeapBytesInUse();
+        test::ResetHeapPeak();
+        ComposeScaledView(doc, *file, mode, picture, 0, 0, canvas);
+        EXPECT_LE(test::HeapPeakBytes() - heapBefore, int64_t{64} << 20);
+        EXPECT_TRUE(SamePicture(canvas, PixelCanvas(canvas.Width(), canvas.Height())));
+    }
 }
 
 }  // namespace
