@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     velmora::bench::RegisterToneBenchmarks();
     velmora::bench::RegisterEngineBenchmarks();
     velmora::bench::RegisterDiffBenchmarks();
+    velmora::bench::RegisterPrintBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

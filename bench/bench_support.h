@@ -67,5 +67,6 @@ void RegisterInteropBenchmarks();
 void RegisterToneBenchmarks();
 void RegisterEngineBenchmarks();
 void RegisterDiffBenchmarks();
+void RegisterPrintBenchmarks();
 
 }  // namespace velmora::bench

@@ -121,6 +121,13 @@ constexpr std::array kStringTable = {
     One(AFX_IDP_PARSE_INT, "请输入一个整数。"),
     One(AFX_IDP_PARSE_INT_RANGE, "请输入一个介于 %1 和 %2 之间的整数。"),
     One(AFX_IDP_PARSE_UINT, "请输入一个无符号整数。"),
+    One(IDS_PRINT_SCALE_TAB, "缩放"),
+    One(IDS_PRINT_SCALE_WINDOW, "窗口画面（每个像素一个打印点）"),
+    One(IDS_PRINT_SCALE_FIT_PAGE, "适合纸张"),
+    One(IDS_PRINT_SCALE_ACTUAL_SIZE, "实际尺寸"),
+    One(IDS_PRINT_SHEET_CAPTION,
+        "%1    第 %2 行 / 第 %3 列（共 %4 行 × %5 列）    比例 1:1（%6 × %7 dpi）"),
+    One(IDS_PRINT_TOO_MANY_SHEETS, "实际尺寸需要 %1 张纸，超过 %2 张的上限；请改用“适合纸张”。"),
 };
 
 }  // namespace

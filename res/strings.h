@@ -48,6 +48,18 @@ inline constexpr int32_t IDS_DIFF_NO_NEXT = 225;
 inline constexpr int32_t IDS_DIFF_BOX = 226;  // x0, y0, x1, y1
 inline constexpr int32_t IDS_DIFF_SEARCHING = 227;
 
+// Printing that fills the page: the tab of the print dialog and the preview's choice, the three
+// ways a print lays the image on paper, the caption of a tiled sheet ("%1": the file, "%2",
+// "%3": the sheet's row and column from 1, "%4", "%5": the rows and columns, "%6", "%7": the
+// dots per inch taken) and the refusal of a tiling of too many sheets ("%1": the sheets
+// needed, "%2": the limit).
+inline constexpr int32_t IDS_PRINT_SCALE_TAB = 280;
+inline constexpr int32_t IDS_PRINT_SCALE_WINDOW = 281;
+inline constexpr int32_t IDS_PRINT_SCALE_FIT_PAGE = 282;
+inline constexpr int32_t IDS_PRINT_SCALE_ACTUAL_SIZE = 283;
+inline constexpr int32_t IDS_PRINT_SHEET_CAPTION = 284;
+inline constexpr int32_t IDS_PRINT_TOO_MANY_SHEETS = 285;
+
 // The text of string `id`; empty when the table has no such string.
 QString FindString(int32_t id);
 // The status-bar prompt of command `id`: its string up to the first "\n".

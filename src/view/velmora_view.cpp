@@ -3,16 +3,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
 
 #include "base/pixel_canvas.h"
 #include "bitcolumns/bit_column_wnd.h"
+#include "res/messages.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "view/goto_dlg.h"
 #include "view/overview_cache.h"
+#include "view/print_pages.h"
 #include "view/print_support.h"
 #include "view/view_input.h"
 #include "widgets/canvas_image.h"
@@ -322,17 +325,21 @@ void CVELMORAView::OpenLineInBitColumns(QPoint pixel) {
 }
 
 void CVELMORAView::OnFilePrint() {
-    RunPrintDialog(this, [this](QPrinter& printer) { PrintOrReport(printer); });
+    RunPrintDialog(this,
+                   [this](QPrinter& printer, PrintScale scale) { PrintOrReport(printer, scale); });
 }
 
 void CVELMORAView::OnFilePrintPreview() {
-    RunPrintPreview(this, [this](QPrinter& printer) { PrintOrReport(printer); });
+    RunPrintPreview(this,
+                    [this](QPrinter& printer, PrintScale scale) { PrintOrReport(printer, scale); });
 }
 
-bool CVELMORAView::PrintTo(QPrinter& printer) {
+bool CVELMORAView::PrintTo(QPrinter& printer, PrintScale scale) {
     const QString name =
         QFileInfo(QFile::decodeName(QByteArray::fromStdString(m_doc.m_ripPath))).fileName();
     printer.setDocName(name.isEmpty() ? res::FindString(AFX_IDS_APP_TITLE) : name);
+    if (scale != PrintScale::Window && !m_modeCompose)
+        return PrintScaled(printer, scale, name);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
@@ -340,8 +347,41 @@ bool CVELMORAView::PrintTo(QPrinter& printer) {
     return painter.end();
 }
 
-void CVELMORAView::PrintOrReport(QPrinter& printer) {
-    if (!PrintTo(printer))
+bool CVELMORAView::PrintScaled(QPrinter& printer, PrintScale scale, const QString& name) {
+    const bool hasFile = !m_doc.m_ripPath.empty();
+    const RipHeader header = hasFile ? m_doc.m_header : RipHeader{};
+    const PrintPage page = PrintPageOf(printer);
+    ScaledPrintPlan plan = PlanScaledPrint(header, scale, page);
+    if (plan.grid.Count() > kMaxPrintSheets) {
+        m_doc.m_ui.ShowMessage(res::FindString(res::IDS_PRINT_TOO_MANY_SHEETS)
+                                   .arg(plan.grid.Count())
+                                   .arg(kMaxPrintSheets)
+                                   .toStdString());
+        return true;
+    }
+    const std::unique_ptr<ReadableFile> file =
+        hasFile ? m_doc.m_fileSystem.OpenRead(m_doc.m_ripPath) : nullptr;
+    // A preview records its pages as pictures in memory.
+    const QPaintEngine* engine = printer.paintEngine();
+    const int32_t reduction = engine != nullptr && engine->type() == QPaintEngine::Picture
+                                  ? PreviewReduction(page, static_cast<int64_t>(plan.sheets.size()))
+                                  : 1;
+    if (reduction > 1)
+        plan = PlanScaledPrint(header, scale, ReducedPage(page, reduction));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    painter.scale(reduction, reduction);
+    DrawScaledSheets(
+        painter, plan, [&printer] { return printer.newPage(); }, m_doc, file.get(), m_mode, name);
+    const bool printed = painter.end();
+    if (hasFile && !file)
+        m_doc.m_ui.ShowMessage(kMsgOpenRipFailed);
+    return printed;
+}
+
+void CVELMORAView::PrintOrReport(QPrinter& printer, PrintScale scale) {
+    if (!PrintTo(printer, scale))
         m_doc.m_ui.ShowMessage(res::FindString(res::AFX_IDP_FAILED_TO_START_PRINT).toStdString());
 }
 

@@ -11,6 +11,7 @@
 #include "view/draw_engine.h"
 #include "view/navigation.h"
 #include "view/overview_builder.h"
+#include "view/print_layout.h"
 #include "view/view_mode.h"
 
 class QPainter;
@@ -102,11 +103,17 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // bytes, at the line under client pixel `pixel` (zero offsets): that line's records side
     // by side, bit by bit. Nothing without a file or past the image's lines.
     void OpenLineInBitColumns(QPoint pixel);
+    // The print dialog and the preview, each drawing the job in the way their choice names.
     void OnFilePrint();         // ID_FILE_PRINT and ID_FILE_PRINT_DIRECT
     void OnFilePrintPreview();  // ID_FILE_PRINT_PREVIEW
-    // The print path without its dialog: one page drawn by OnDraw with the printer's painter.
-    // False when the printer cannot start the job (nothing is printed then).
-    bool PrintTo(QPrinter& printer);
+    // The print path without its dialog. PrintScale::Window: one page drawn by OnDraw with the
+    // printer's painter. FitPage and ActualSize: the whole image in the view's mode
+    // (ComposeScaledView) on the sheets of PlanScaledPrint, without the canvas overlay; a
+    // tiling of more than kMaxPrintSheets sheets is refused with a message and prints nothing,
+    // and a file that cannot be opened is reported after white sheets. A mode's picture
+    // (SetModeCompose) is always printed as the window shows it. False when the printer
+    // cannot start the job (nothing is printed then).
+    bool PrintTo(QPrinter& printer, PrintScale scale = PrintScale::Window);
 
   Q_SIGNALS:
     // The origin or the zoom changed.
@@ -131,7 +138,9 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     void SetBusy(bool busy);
     void RunNavigation(NavigationCommand command);
     // PrintTo, telling the user when the job could not start.
-    void PrintOrReport(QPrinter& printer);
+    void PrintOrReport(QPrinter& printer, PrintScale scale);
+    // PrintTo for FitPage and ActualSize, the job's name set.
+    bool PrintScaled(QPrinter& printer, PrintScale scale, const QString& name);
 
     CVELMORADoc& m_doc;
     ViewState m_state;

@@ -5,6 +5,7 @@
 #include "base/pixel_canvas.h"
 #include "literal_reference.h"
 #include "view/compose.h"
+#include "view/view_mode.h"
 
 namespace velmora::test {
 
@@ -20,5 +21,28 @@ namespace velmora::test {
 // RIP open refuses gives white. The zoom must be a power of two from 1/64 to 64.
 PixelCanvas ReferenceTone(const std::string& ripPath, const ReferenceDocSettings& settings,
                           const ViewState& view, int32_t width, int32_t height);
+
+// The picture of the prints that fill the page: dotsPerPixelX x dotsPerPixelY dots per printer
+// pixel, pictureWidth x pictureHeight pixels in all.
+struct ReferenceScale {
+    double dotsPerPixelX = 1.0;
+    double dotsPerPixelY = 1.0;
+    int64_t pictureWidth = 0;
+    int64_t pictureHeight = 0;
+};
+
+// The slow yardstick for the printer-scale pictures, each definition as stated, pixel by pixel
+// and dot by dot. Canvas pixel (cx, cy) is picture pixel (px, py) = (left + cx, top + cy),
+// white outside the picture. Each visible channel c is shifted by its offsets (ox, oy) in dots.
+// Dot view: the dot floor(px x dotsPerPixelX) - ox of line floor(py x dotsPerPixelY) - oy,
+// where it lies in the image and is set, in the colour of the last such slot. Tone view: the
+// pixel's area px x dotsPerPixelX - ox <= x < (px + 1) x dotsPerPixelX - ox (likewise down);
+// a_c = the sum over the image's dots it touches of the dot's area inside it times the bit,
+// over the length of its span inside the image across times that down (0 for none); the tone
+// view's colour of the a_c. Bits are read by their own offsets, clear past the record or file.
+// A file the RIP open refuses gives white.
+PixelCanvas ReferenceScaledPicture(const std::string& ripPath, const ReferenceDocSettings& settings,
+                                   ViewMode mode, const ReferenceScale& scale, int64_t left,
+                                   int64_t top, int32_t width, int32_t height);
 
 }  // namespace velmora::test
