@@ -26,10 +26,19 @@ import json
 import re
 import sys
 
-with open(sys.argv[1]) as f:
-    report = json.load(f)
-with open(sys.argv[2]) as f:
-    report["benchmarks"] += json.load(f)["benchmarks"]
+
+
+def load(path):
+    # A program whose filter matched none of its benchmarks writes no report at all.
+    with open(path) as f:
+        text = f.read()
+    return json.loads(text) if text.strip() else {"benchmarks": []}
+
+
+report = load(sys.argv[1])
+view_report = load(sys.argv[2])
+report.setdefault("context", view_report.get("context", {}))
+report["benchmarks"] = report.get("benchmarks", []) + view_report["benchmarks"]
 
 rows = {}
 order = []

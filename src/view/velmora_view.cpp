@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
@@ -372,9 +373,12 @@ bool CVELMORAView::PrintScaled(QPrinter& printer, PrintScale scale, const QStrin
     if (!painter.begin(&printer))
         return false;
     painter.scale(reduction, reduction);
+    // A page composed at the printer's resolution takes seconds on a large file.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     DrawScaledSheets(
         painter, plan, [&printer] { return printer.newPage(); }, m_doc, file.get(), m_mode, name);
     const bool printed = painter.end();
+    QGuiApplication::restoreOverrideCursor();
     if (hasFile && !file)
         m_doc.m_ui.ShowMessage(kMsgOpenRipFailed);
     return printed;
