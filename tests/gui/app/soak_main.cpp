@@ -279,6 +279,10 @@ int RunSoak(const Options& options) {
             view->repaint();
             QApplication::processEvents();
             std::filesystem::rename(hidden, path);
+            // A frame that was under way when the file went reports it once it is shown,
+            // posted after its paint: that box is answered before the answers stop.
+            QTest::qWaitFor([view] { return !view->IsDrawing(); }, 10000);
+            QApplication::processEvents();
             answerer.End();
             ++vanished;
         } else {
