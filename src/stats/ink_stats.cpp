@@ -20,10 +20,13 @@ namespace {
 // Each read brings at most this much, so a band's buffer stays small whatever the header
 // claims.
 constexpr int64_t kReadBytes = 4 << 20;
+// Whole lines are read about this much at a time, so that they are still in the processor's
+// cache when they are counted.
+constexpr int64_t kLineReadBytes = 512 << 10;
 // The lines of a piece of work: about this many bytes of records each.
 constexpr int64_t kPieceBytes = 2 << 20;
 // Pieces gathered before their window rows are finished and their sums let go.
-constexpr int64_t kBatchPieces = 512;
+constexpr int64_t kBatchPieces = 256;
 constexpr int32_t kMaxLevelBits = 16;
 // Records up to this long are summed dot by dot for narrow windows.
 constexpr int64_t kSlicedRecordBytes = 64 << 10;
@@ -124,10 +127,15 @@ class Counter {
     // Records of consecutive lines lie back to back, so a run of lines is one read.
     void CountWholeLines(const Piece& piece, PieceResult& result, JobControl* control,
                          DotColumnCounter* columns) const {
-        const int64_t linesPerRead =
-            std::max<int64_t>(kReadBytes / std::max<int64_t>(m_lineBytes, 1), 1);
-        std::vector<uint8_t> buffer(static_cast<size_t>(
-            std::min(linesPerRead, piece.end - piece.first) * m_lineBytes + kBitCountSlack));
+        const int64_t linesPerRead = std::clamp<int64_t>(
+            kLineReadBytes / std::max<int64_t>(m_lineBytes, 1), 1, piece.end - piece.first);
+        // Kept by each worker from piece to piece: a fresh buffer would cost the system a page
+        // fault for every 4 KiB of it.
+        thread_local std::vector<uint8_t> buffer;
+        thread_local std::vector<const uint8_t*> loadRecords;
+        const auto size = static_cast<size_t>(linesPerRead * m_lineBytes + kBitCountSlack);
+        if (buffer.size() < size)
+            buffer.resize(size);
         for (int64_t line = piece.first; line < piece.end; line += linesPerRead) {
             if (control != nullptr && control->Cancelled())
                 return;
@@ -142,15 +150,21 @@ class Counter {
                 return;
             }
             std::memset(buffer.data() + got, 0, static_cast<size_t>(want - got + kBitCountSlack));
+            loadRecords.clear();
             for (int64_t row = 0; row < lines; ++row) {
                 for (int32_t c = 0; c < m_colors; ++c) {
                     const int64_t at = row * m_lineBytes + int64_t{c} * m_bytesPerLine;
                     if (at >= got)
                         break;
+                    // A clear record (the holes of a sparse file) adds nothing anywhere.
+                    if (AllClear(buffer.data() + at, std::min(m_bytesPerLine, got - at)))
+                        continue;
                     CountSpan(buffer.data() + at, 0, m_bytesPerLine * 8, line + row, c, result,
-                              columns);
+                              columns != nullptr ? &loadRecords : nullptr);
                 }
             }
+            if (columns != nullptr)
+                columns->Add(loadRecords.data(), static_cast<int64_t>(loadRecords.size()));
             if (got < want)
                 return;
         }
@@ -189,17 +203,17 @@ class Counter {
     }
 
     // Dots begin..end of a record, held in `bytes` from dot `begin` on (begin a multiple of 8).
-    // With `columns` (whole records only) the load's channels go there instead of to the
-    // windows.
+    // With `loadRecords` (whole records only) the load's channels are listed there for the
+    // column counter instead of going to the windows.
     void CountSpan(const uint8_t* bytes, int64_t begin, int64_t end, int64_t line, int32_t channel,
-                   PieceResult& result, DotColumnCounter* columns) const {
+                   PieceResult& result, std::vector<const uint8_t*>* loadRecords) const {
         ChannelCount& counts = result.channels[static_cast<size_t>(channel)];
         const int64_t from = std::max(begin, m_x0);
         const int64_t to = std::min(end, m_x1);
         if (from < to) {
-            if (m_tacChannels[static_cast<size_t>(channel)] && columns != nullptr) {
+            if (m_tacChannels[static_cast<size_t>(channel)] && loadRecords != nullptr) {
                 counts.dots += CountBitsInRange(bytes, from - begin, to - begin);
-                columns->Add(bytes);
+                loadRecords->push_back(bytes);
             } else if (m_tacChannels[static_cast<size_t>(channel)]) {
                 counts.dots += AddWindowDots(bytes, begin, from, to, result.windowDots);
             } else {
@@ -275,31 +289,44 @@ void AddInto(ChannelCount& total, const ChannelCount& part) {
 // Joins the hot windows of each finished window row to the areas of the rows above.
 class HotSpotMerger {
   public:
-    // A window over the limit: its part inside the region, that part's dots and its load.
-    struct Window {
+    // Adjacent hot windows of one row: window columns first..end - 1 and what they cover.
+    struct RowRun {
+        int64_t first = 0;
+        int64_t end = 0;
         DotRect box;
         int64_t area = 0;
-        double load = 0;
+        double peak = 0;
     };
 
-    // The windows of window row `row` that exceed the limit, by column, left to right; rows
-    // come in order, each once.
-    void AddRow(int64_t row, const std::vector<std::pair<int64_t, Window>>& hot) {
-        std::vector<Run> runs;
-        for (const auto& [column, window] : hot) {
-            if (!runs.empty() && runs.back().end == column) {
-                Area& area = m_areas[static_cast<size_t>(runs.back().area)];
-                Extend(area, window);
-                runs.back().end = column + 1;
+    // The runs of a row's windows over the limit, at window columns `columns`, left to right.
+    // Needs nothing of the other rows, so rows can be taken apart at the same time.
+    static std::vector<RowRun> Runs(const std::vector<int64_t>& columns,
+                                    const std::vector<HotWindow>& windows) {
+        std::vector<RowRun> runs;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const HotWindow& window = windows[i];
+            const int64_t area = window.box.width * window.box.height;
+            if (!runs.empty() && runs.back().end == columns[i]) {
+                RowRun& run = runs.back();
+                Grow(run.box, window.box);
+                run.area += area;
+                run.peak = std::max(run.peak, window.loadPercent);
+                run.end = columns[i] + 1;
             } else {
-                m_areas.push_back({});
-                m_parent.push_back(static_cast<int64_t>(m_parent.size()));
-                Area& area = m_areas.back();
-                area.box = window.box;
-                area.area = window.area;
-                area.peak = window.load;
-                runs.push_back({column, column + 1, static_cast<int64_t>(m_areas.size()) - 1});
+                runs.push_back({columns[i], columns[i] + 1, window.box, area, window.loadPercent});
             }
+        }
+        return runs;
+    }
+
+    // The runs of window row `row`; rows come in order, each once.
+    void AddRow(int64_t row, const std::vector<RowRun>& rowRuns) {
+        std::vector<Run> runs;
+        runs.reserve(rowRuns.size());
+        for (const RowRun& run : rowRuns) {
+            m_areas.push_back({run.box, run.area, run.peak});
+            m_parent.push_back(static_cast<int64_t>(m_parent.size()));
+            runs.push_back({run.first, run.end, static_cast<int64_t>(m_areas.size()) - 1});
         }
         if (row == m_lastRow + 1) {
             // Runs of adjacent rows that share a column belong together.
@@ -341,11 +368,6 @@ class HotSpotMerger {
         int64_t area = 0;  // an index of m_areas
     };
 
-    static void Extend(Area& area, const Window& window) {
-        Grow(area.box, window.box);
-        area.area += window.area;
-        area.peak = std::max(area.peak, window.load);
-    }
     static void Grow(DotRect& box, const DotRect& add) {
         const int64_t right = std::max(box.x + box.width, add.x + add.width);
         const int64_t bottom = std::max(box.y + box.height, add.y + add.height);
@@ -381,6 +403,22 @@ class HotSpotMerger {
     std::vector<int64_t> m_parent;
     std::vector<Run> m_previous;
     int64_t m_lastRow = -2;
+};
+
+// The loads of one window row: their maximum, the windows over the limit and their runs.
+struct RowWindows {
+    double maxPercent = 0;
+    std::vector<HotWindow> hot;
+    std::vector<HotSpotMerger::RowRun> runs;
+};
+
+// The pieces of some window rows, counted at the same time: rowPieces[i] is the first piece
+// of the batch's row i (the last entry the end), rows[i] its windows once weighed.
+struct Batch {
+    std::vector<Piece> pieces;
+    std::vector<size_t> rowPieces;
+    std::vector<PieceResult> results;
+    std::vector<RowWindows> rows;
 };
 
 void AddFileChecks(InkCounts& counts, int64_t firstPaddingOffset, int64_t missingLines,
@@ -535,8 +573,42 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
         const int64_t windowWidth = counts.tacWindow[0];
         const int64_t firstColumn = x0 / windowWidth;
         const int64_t columns = (x1 - 1) / windowWidth - firstColumn + 1;
-        std::vector<HotSpotMerger::Window> rowWindows;
-        std::vector<std::pair<int64_t, HotSpotMerger::Window>> hot;
+        // The loads of window row `row` from the pieces that counted its lines.
+        const auto WeighRow = [&](int64_t row, const PieceResult* parts, size_t first, size_t end) {
+            std::vector<int64_t> summed;
+            const std::vector<int64_t>* sums = &parts[first].windowDots;
+            if (end - first > 1) {
+                for (size_t i = first; i < end; ++i) {
+                    const std::vector<int64_t>& dots = parts[i].windowDots;
+                    if (summed.size() < dots.size())
+                        summed.resize(dots.size(), 0);
+                    for (size_t j = 0; j < dots.size(); ++j)
+                        summed[j] += dots[j];
+                }
+                sums = &summed;
+            }
+            RowWindows weighed;
+            std::vector<int64_t> hotColumns;
+            const int64_t top = std::max(row * counts.tacWindow[1], y0);
+            const int64_t bottom = std::min((row + 1) * counts.tacWindow[1], y1);
+            // Windows past the sums hold no dot: load 0, never over a limit of 0 or more.
+            const int64_t count = std::min(static_cast<int64_t>(sums->size()), columns);
+            for (int64_t j = 0; j < count; ++j) {
+                const int64_t column = firstColumn + j;
+                const int64_t left = std::max(column * windowWidth, x0);
+                const int64_t right = std::min((column + 1) * windowWidth, x1);
+                const int64_t area = (right - left) * (bottom - top);
+                const double load = static_cast<double>((*sums)[static_cast<size_t>(j)]) * 100.0 /
+                                    static_cast<double>(area);
+                weighed.maxPercent = std::max(weighed.maxPercent, load);
+                if (load > counts.tacLimitPercent) {
+                    weighed.hot.push_back({{left, top, right - left, bottom - top}, load});
+                    hotColumns.push_back(column);
+                }
+            }
+            weighed.runs = HotSpotMerger::Runs(hotColumns, weighed.hot);
+            return weighed;
+        };
 
         // Lines past the end of the file hold no dot, so their windows can neither raise the
         // maximum nor be over the limit: a header that claims more lines than the file holds
@@ -550,66 +622,78 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
             control->SetTotal(std::max<int64_t>(dataEndLine - y0, 1));
         int64_t nextRow = y0 / windowHeight;
         const int64_t lastRow = dataEndLine > y0 ? (dataEndLine - 1) / windowHeight : -1;
+        std::vector<std::vector<HotWindow>> hotRows;
+        // Adds a counted batch to the totals and joins its rows to the rows above, in order.
+        const auto Join = [&](Batch& batch) {
+            for (const PieceResult& part : batch.results) {
+                for (size_t c = 0; c < counts.channels.size(); ++c)
+                    AddInto(counts.channels[c], part.channels[c]);
+                if (part.firstPaddingOffset >= 0 &&
+                    (firstPaddingOffset < 0 || part.firstPaddingOffset < firstPaddingOffset))
+                    firstPaddingOffset = part.firstPaddingOffset;
+                if (part.readErrorOffset >= 0 && readErrorOffset < 0)
+                    readErrorOffset = part.readErrorOffset;
+            }
+            for (size_t i = 0; i < batch.rows.size(); ++i) {
+                counts.maxPercent = std::max(counts.maxPercent, batch.rows[i].maxPercent);
+                merger.AddRow(batch.pieces[batch.rowPieces[i]].windowRow, batch.rows[i].runs);
+                hotRows.push_back(std::move(batch.rows[i].hot));
+            }
+            batch = Batch{};
+        };
+        Batch previous;
         while (nextRow <= lastRow && !(control != nullptr && control->Cancelled())) {
-            std::vector<Piece> pieces;
+            Batch batch;
             int64_t row = nextRow;
-            for (; row <= lastRow && static_cast<int64_t>(pieces.size()) < kBatchPieces; ++row) {
+            for (; row <= lastRow && static_cast<int64_t>(batch.pieces.size()) < kBatchPieces;
+                 ++row) {
                 const int64_t top = std::max(row * windowHeight, y0);
                 const int64_t bottom = std::min((row + 1) * windowHeight, dataEndLine);
+                batch.rowPieces.push_back(batch.pieces.size());
                 for (int64_t line = top; line < bottom; line += piecesLines)
-                    pieces.push_back({row, line, std::min(line + piecesLines, bottom)});
+                    batch.pieces.push_back({row, line, std::min(line + piecesLines, bottom)});
             }
-            std::vector<PieceResult> results(pieces.size());
-            ParallelFor(static_cast<int64_t>(pieces.size()), 1, [&](int64_t first, int64_t end) {
-                for (int64_t i = first; i < end; ++i) {
-                    results[static_cast<size_t>(i)] =
-                        counter.Count(pieces[static_cast<size_t>(i)], control);
-                    if (control != nullptr)
-                        control->Advance(pieces[static_cast<size_t>(i)].end -
-                                         pieces[static_cast<size_t>(i)].first);
-                }
-            });
-            // Finishes the window rows of the batch in order, whatever order the pieces ran in.
-            size_t at = 0;
-            for (int64_t r = nextRow; r < row; ++r) {
-                std::vector<int64_t> sums;
-                for (; at < pieces.size() && pieces[at].windowRow == r; ++at) {
-                    PieceResult& part = results[at];
-                    for (size_t c = 0; c < counts.channels.size(); ++c)
-                        AddInto(counts.channels[c], part.channels[c]);
-                    if (part.firstPaddingOffset >= 0 &&
-                        (firstPaddingOffset < 0 || part.firstPaddingOffset < firstPaddingOffset))
-                        firstPaddingOffset = part.firstPaddingOffset;
-                    if (part.readErrorOffset >= 0 && readErrorOffset < 0)
-                        readErrorOffset = part.readErrorOffset;
-                    if (sums.size() < part.windowDots.size())
-                        sums.resize(part.windowDots.size(), 0);
-                    for (size_t j = 0; j < part.windowDots.size(); ++j)
-                        sums[j] += part.windowDots[j];
-                }
-                const int64_t top = std::max(r * windowHeight, y0);
-                const int64_t bottom = std::min((r + 1) * windowHeight, y1);
-                hot.clear();
-                // Windows past the sums hold no dot: load 0, never over a limit of 0 or more.
-                for (size_t j = 0; j < sums.size() && static_cast<int64_t>(j) < columns; ++j) {
-                    const int64_t column = firstColumn + static_cast<int64_t>(j);
-                    const int64_t left = std::max(column * windowWidth, x0);
-                    const int64_t right = std::min((column + 1) * windowWidth, x1);
-                    const int64_t area = (right - left) * (bottom - top);
-                    const double load =
-                        static_cast<double>(sums[j]) * 100.0 / static_cast<double>(area);
-                    counts.maxPercent = std::max(counts.maxPercent, load);
-                    if (load > counts.tacLimitPercent) {
-                        counts.hotWindows.push_back(
-                            {{left, top, right - left, bottom - top}, load});
-                        hot.push_back(
-                            {column, {{left, top, right - left, bottom - top}, area, load}});
+            batch.rowPieces.push_back(batch.pieces.size());
+            batch.results.resize(batch.pieces.size());
+            // The first task joins the batch before while the others count this one, so that
+            // what must be done in order costs no time of its own.
+            ParallelFor(
+                static_cast<int64_t>(batch.pieces.size()) + 1, 1, [&](int64_t first, int64_t end) {
+                    for (int64_t i = first; i < end; ++i) {
+                        if (i == 0) {
+                            Join(previous);
+                            continue;
+                        }
+                        const Piece& piece = batch.pieces[static_cast<size_t>(i - 1)];
+                        batch.results[static_cast<size_t>(i - 1)] = counter.Count(piece, control);
+                        if (control != nullptr)
+                            control->Advance(piece.end - piece.first);
                     }
-                }
-                merger.AddRow(r, hot);
-            }
+                });
+            batch.rows.resize(batch.rowPieces.size() - 1);
+            ParallelFor(
+                static_cast<int64_t>(batch.rows.size()), 1, [&](int64_t first, int64_t end) {
+                    for (int64_t i = first; i < end; ++i) {
+                        const auto at = static_cast<size_t>(i);
+                        batch.rows[at] = WeighRow(batch.pieces[batch.rowPieces[at]].windowRow,
+                                                  batch.results.data(), batch.rowPieces[at],
+                                                  batch.rowPieces[at + 1]);
+                    }
+                });
+            previous = std::move(batch);
             nextRow = row;
         }
+        Join(previous);
+        // Every row's windows in one list, copied on the workers.
+        std::vector<size_t> hotStart{0};
+        for (const std::vector<HotWindow>& hot : hotRows)
+            hotStart.push_back(hotStart.back() + hot.size());
+        counts.hotWindows.resize(hotStart.back());
+        ParallelFor(static_cast<int64_t>(hotRows.size()), 16, [&](int64_t first, int64_t end) {
+            for (auto i = static_cast<size_t>(first); i < static_cast<size_t>(end); ++i)
+                std::copy(hotRows[i].begin(), hotRows[i].end(),
+                          counts.hotWindows.begin() + static_cast<ptrdiff_t>(hotStart[i]));
+        });
         counts.hotspots = merger.Ranked();
         // Also where no line of the region is in the file.
         for (ChannelCount& channel : counts.channels) {
