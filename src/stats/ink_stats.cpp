@@ -286,7 +286,9 @@ void AddInto(ChannelCount& total, const ChannelCount& part) {
         total.levels[i] += part.levels[i];
 }
 
-// Joins the hot windows of each finished window row to the areas of the rows above.
+// Joins the hot windows of each finished window row to the areas of the rows above. Only the
+// areas that reach the last row are held: an area that the next row does not continue is
+// finished and set aside, so the work for a row is that of its own runs and the row above.
 class HotSpotMerger {
   public:
     // Adjacent hot windows of one row: window columns first..end - 1 and what they cover.
@@ -321,46 +323,81 @@ class HotSpotMerger {
 
     // The runs of window row `row`; rows come in order, each once.
     void AddRow(int64_t row, const std::vector<RowRun>& rowRuns) {
-        std::vector<Run> runs;
-        runs.reserve(rowRuns.size());
-        for (const RowRun& run : rowRuns) {
-            m_areas.push_back({run.box, run.area, run.peak});
-            m_parent.push_back(static_cast<int64_t>(m_parent.size()));
-            runs.push_back({run.first, run.end, static_cast<int64_t>(m_areas.size()) - 1});
+        if (row != m_lastRow + 1)
+            FinishAll();
+        // The areas of the row above come first, then one for each run of this row.
+        const size_t above = m_areas.size();
+        for (const RowRun& run : rowRuns)
+            m_areas.push_back(
+                {{run.box, run.area, run.peak}, static_cast<int64_t>(m_areas.size())});
+        // Runs of adjacent rows that share a column belong together.
+        size_t k = 0;
+        for (size_t i = 0; i < rowRuns.size(); ++i) {
+            while (k < m_previous.size() && m_previous[k].end <= rowRuns[i].first)
+                ++k;
+            for (size_t j = k; j < m_previous.size() && m_previous[j].first < rowRuns[i].end; ++j)
+                Union(static_cast<int64_t>(above + i), m_previous[j].area);
         }
-        if (row == m_lastRow + 1) {
-            // Runs of adjacent rows that share a column belong together.
-            size_t above = 0;
-            for (const Run& run : runs) {
-                while (above < m_previous.size() && m_previous[above].end <= run.first)
-                    ++above;
-                for (size_t i = above; i < m_previous.size() && m_previous[i].first < run.end; ++i)
-                    Union(run.area, m_previous[i].area);
+        // What this row continues is kept, renumbered in the order of its runs; the rest of
+        // the row above is finished.
+        // (The lists are kept from row to row, so that a row allocates nothing.)
+        m_renumbered.assign(m_areas.size(), -1);
+        m_kept.clear();
+        m_runs.clear();
+        for (size_t i = 0; i < rowRuns.size(); ++i) {
+            const auto root = static_cast<size_t>(Find(static_cast<int64_t>(above + i)));
+            if (m_renumbered[root] < 0) {
+                m_renumbered[root] = static_cast<int64_t>(m_kept.size());
+                m_kept.push_back({m_areas[root].spot, static_cast<int64_t>(m_kept.size())});
             }
+            m_runs.push_back({rowRuns[i].first, rowRuns[i].end, m_renumbered[root]});
         }
-        m_previous = std::move(runs);
+        for (size_t j = 0; j < above; ++j) {
+            if (m_areas[j].parent == static_cast<int64_t>(j) && m_renumbered[j] < 0)
+                m_finished.back().push_back(m_areas[j].spot);
+        }
+        std::swap(m_areas, m_kept);
+        std::swap(m_previous, m_runs);
         m_lastRow = row;
     }
 
+    // Begins a new list of finished areas, so that none grows past a batch's.
+    void EndBatch() {
+        if (!m_finished.back().empty())
+            m_finished.emplace_back();
+    }
+
     std::vector<HotSpot> Ranked() {
-        std::vector<HotSpot> spots;
-        for (size_t i = 0; i < m_areas.size(); ++i) {
-            const size_t root = static_cast<size_t>(Find(static_cast<int64_t>(i)));
-            if (root == i)
-                spots.push_back({m_areas[i].box, m_areas[i].area, m_areas[i].peak});
-        }
-        std::sort(spots.begin(), spots.end(), [](const HotSpot& a, const HotSpot& b) {
-            return std::make_tuple(-a.peakPercent, -a.areaDots, a.box.y, a.box.x) <
-                   std::make_tuple(-b.peakPercent, -b.areaDots, b.box.y, b.box.x);
+        FinishAll();
+        // Each list ranked by itself, then the lists merged two by two, each round's pairs at
+        // the same time.
+        ParallelFor(static_cast<int64_t>(m_finished.size()), 1, [&](int64_t first, int64_t end) {
+            for (auto i = static_cast<size_t>(first); i < static_cast<size_t>(end); ++i)
+                std::sort(m_finished[i].begin(), m_finished[i].end(), Before);
         });
-        return spots;
+        while (m_finished.size() > 1) {
+            std::vector<std::vector<HotSpot>> merged((m_finished.size() + 1) / 2);
+            ParallelFor(static_cast<int64_t>(merged.size()), 1, [&](int64_t first, int64_t end) {
+                for (auto i = static_cast<size_t>(first); i < static_cast<size_t>(end); ++i) {
+                    if (2 * i + 1 == m_finished.size()) {
+                        merged[i] = std::move(m_finished[2 * i]);
+                        continue;
+                    }
+                    const std::vector<HotSpot>& a = m_finished[2 * i];
+                    const std::vector<HotSpot>& b = m_finished[2 * i + 1];
+                    merged[i].resize(a.size() + b.size());
+                    std::merge(a.begin(), a.end(), b.begin(), b.end(), merged[i].begin(), Before);
+                }
+            });
+            m_finished = std::move(merged);
+        }
+        return std::move(m_finished.front());
     }
 
   private:
     struct Area {
-        DotRect box;
-        int64_t area = 0;
-        double peak = 0;
+        HotSpot spot;
+        int64_t parent = 0;  // an index of m_areas; the area's own where it is a root
     };
     struct Run {
         int64_t first = 0;
@@ -368,6 +405,13 @@ class HotSpotMerger {
         int64_t area = 0;  // an index of m_areas
     };
 
+    // Every field decides a tie, so the ranking does not depend on the order the areas were
+    // finished in.
+    static bool Before(const HotSpot& a, const HotSpot& b) {
+        return std::make_tuple(-a.peakPercent, -a.areaDots, a.box.y, a.box.x, a.box.width,
+                               a.box.height) < std::make_tuple(-b.peakPercent, -b.areaDots, b.box.y,
+                                                               b.box.x, b.box.width, b.box.height);
+    }
     static void Grow(DotRect& box, const DotRect& add) {
         const int64_t right = std::max(box.x + box.width, add.x + add.width);
         const int64_t bottom = std::max(box.y + box.height, add.y + add.height);
@@ -376,11 +420,19 @@ class HotSpotMerger {
         box.width = right - box.x;
         box.height = bottom - box.y;
     }
+    void FinishAll() {
+        for (size_t j = 0; j < m_areas.size(); ++j) {
+            if (m_areas[j].parent == static_cast<int64_t>(j))
+                m_finished.back().push_back(m_areas[j].spot);
+        }
+        m_areas.clear();
+        m_previous.clear();
+    }
     int64_t Find(int64_t i) {
-        while (m_parent[static_cast<size_t>(i)] != i) {
-            m_parent[static_cast<size_t>(i)] =
-                m_parent[static_cast<size_t>(m_parent[static_cast<size_t>(i)])];
-            i = m_parent[static_cast<size_t>(i)];
+        while (m_areas[static_cast<size_t>(i)].parent != i) {
+            Area& area = m_areas[static_cast<size_t>(i)];
+            area.parent = m_areas[static_cast<size_t>(area.parent)].parent;
+            i = area.parent;
         }
         return i;
     }
@@ -391,17 +443,20 @@ class HotSpotMerger {
             return;
         if (b < a)
             std::swap(a, b);
-        m_parent[static_cast<size_t>(b)] = a;
-        Area& into = m_areas[static_cast<size_t>(a)];
-        const Area& from = m_areas[static_cast<size_t>(b)];
+        m_areas[static_cast<size_t>(b)].parent = a;
+        HotSpot& into = m_areas[static_cast<size_t>(a)].spot;
+        const HotSpot& from = m_areas[static_cast<size_t>(b)].spot;
         Grow(into.box, from.box);
-        into.area += from.area;
-        into.peak = std::max(into.peak, from.peak);
+        into.areaDots += from.areaDots;
+        into.peakPercent = std::max(into.peakPercent, from.peakPercent);
     }
 
     std::vector<Area> m_areas;
-    std::vector<int64_t> m_parent;
     std::vector<Run> m_previous;
+    std::vector<int64_t> m_renumbered;
+    std::vector<Area> m_kept;
+    std::vector<Run> m_runs;
+    std::vector<std::vector<HotSpot>> m_finished = std::vector<std::vector<HotSpot>>(1);
     int64_t m_lastRow = -2;
 };
 
@@ -623,8 +678,8 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
         int64_t nextRow = y0 / windowHeight;
         const int64_t lastRow = dataEndLine > y0 ? (dataEndLine - 1) / windowHeight : -1;
         std::vector<std::vector<HotWindow>> hotRows;
-        // Adds a counted batch to the totals and joins its rows to the rows above, in order.
-        const auto Join = [&](Batch& batch) {
+        // Adds a counted batch to the totals, in order.
+        const auto AddTotals = [&](Batch& batch) {
             for (const PieceResult& part : batch.results) {
                 for (size_t c = 0; c < counts.channels.size(); ++c)
                     AddInto(counts.channels[c], part.channels[c]);
@@ -634,12 +689,24 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
                 if (part.readErrorOffset >= 0 && readErrorOffset < 0)
                     readErrorOffset = part.readErrorOffset;
             }
-            for (size_t i = 0; i < batch.rows.size(); ++i) {
-                counts.maxPercent = std::max(counts.maxPercent, batch.rows[i].maxPercent);
-                merger.AddRow(batch.pieces[batch.rowPieces[i]].windowRow, batch.rows[i].runs);
-                hotRows.push_back(std::move(batch.rows[i].hot));
+            for (RowWindows& weighed : batch.rows) {
+                counts.maxPercent = std::max(counts.maxPercent, weighed.maxPercent);
+                hotRows.push_back(std::move(weighed.hot));
             }
-            batch = Batch{};
+        };
+        // Weighs the batch's row `at` once its pieces are counted, and lets their sums go.
+        const auto WeighInto = [&](Batch& batch, size_t at) {
+            batch.rows[at] =
+                WeighRow(batch.pieces[batch.rowPieces[at]].windowRow, batch.results.data(),
+                         batch.rowPieces[at], batch.rowPieces[at + 1]);
+            for (size_t j = batch.rowPieces[at]; j < batch.rowPieces[at + 1]; ++j)
+                batch.results[j].windowDots = {};
+        };
+        // Joins a counted batch's rows to the rows above, in order.
+        const auto JoinRows = [&](const Batch& batch) {
+            for (size_t i = 0; i < batch.rows.size(); ++i)
+                merger.AddRow(batch.pieces[batch.rowPieces[i]].windowRow, batch.rows[i].runs);
+            merger.EndBatch();
         };
         Batch previous;
         while (nextRow <= lastRow && !(control != nullptr && control->Cancelled())) {
@@ -655,35 +722,48 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
             }
             batch.rowPieces.push_back(batch.pieces.size());
             batch.results.resize(batch.pieces.size());
-            // The first task joins the batch before while the others count this one, so that
-            // what must be done in order costs no time of its own.
-            ParallelFor(
-                static_cast<int64_t>(batch.pieces.size()) + 1, 1, [&](int64_t first, int64_t end) {
-                    for (int64_t i = first; i < end; ++i) {
-                        if (i == 0) {
-                            Join(previous);
-                            continue;
-                        }
-                        const Piece& piece = batch.pieces[static_cast<size_t>(i - 1)];
-                        batch.results[static_cast<size_t>(i - 1)] = counter.Count(piece, control);
-                        if (control != nullptr)
-                            control->Advance(piece.end - piece.first);
-                    }
-                });
             batch.rows.resize(batch.rowPieces.size() - 1);
-            ParallelFor(
-                static_cast<int64_t>(batch.rows.size()), 1, [&](int64_t first, int64_t end) {
-                    for (int64_t i = first; i < end; ++i) {
-                        const auto at = static_cast<size_t>(i);
-                        batch.rows[at] = WeighRow(batch.pieces[batch.rowPieces[at]].windowRow,
-                                                  batch.results.data(), batch.rowPieces[at],
-                                                  batch.rowPieces[at + 1]);
-                    }
-                });
+            // The first two tasks take in the batch before while the others count this one,
+            // so that what must be done in order costs no time of its own.
+            constexpr int64_t kOrderedTasks = 2;
+            ParallelFor(static_cast<int64_t>(batch.pieces.size()) + kOrderedTasks, 1,
+                        [&](int64_t first, int64_t end) {
+                            for (int64_t i = first; i < end; ++i) {
+                                if (i == 0) {
+                                    AddTotals(previous);
+                                } else if (i == 1) {
+                                    JoinRows(previous);
+                                } else {
+                                    const auto at = static_cast<size_t>(i - kOrderedTasks);
+                                    const Piece& piece = batch.pieces[at];
+                                    batch.results[at] = counter.Count(piece, control);
+                                    if (control != nullptr)
+                                        control->Advance(piece.end - piece.first);
+                                    // A row counted by one piece is weighed at once, while its sums
+                                    // are at hand.
+                                    const auto rowAt =
+                                        static_cast<size_t>(piece.windowRow - nextRow);
+                                    if (batch.rowPieces[rowAt + 1] - batch.rowPieces[rowAt] == 1)
+                                        WeighInto(batch, rowAt);
+                                }
+                            }
+                        });
+            if (batch.pieces.size() > batch.rows.size()) {
+                ParallelFor(static_cast<int64_t>(batch.rows.size()), 1,
+                            [&](int64_t first, int64_t end) {
+                                for (auto at = static_cast<size_t>(first);
+                                     at < static_cast<size_t>(end); ++at) {
+                                    if (batch.rowPieces[at + 1] - batch.rowPieces[at] > 1)
+                                        WeighInto(batch, at);
+                                }
+                            });
+            }
             previous = std::move(batch);
             nextRow = row;
         }
-        Join(previous);
+        AddTotals(previous);
+        JoinRows(previous);
+        counts.hotspots = merger.Ranked();
         // Every row's windows in one list, copied on the workers.
         std::vector<size_t> hotStart{0};
         for (const std::vector<HotWindow>& hot : hotRows)
@@ -694,7 +774,6 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
                 std::copy(hotRows[i].begin(), hotRows[i].end(),
                           counts.hotWindows.begin() + static_cast<ptrdiff_t>(hotStart[i]));
         });
-        counts.hotspots = merger.Ranked();
         // Also where no line of the region is in the file.
         for (ChannelCount& channel : counts.channels) {
             if (counts.bitsPerPixel == 1)

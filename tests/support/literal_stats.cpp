@@ -253,7 +253,8 @@ InkCounts LiteralCountInk(const std::string& path, const InkSettings& settings,
                       return a.peakPercent > b.peakPercent;
                   if (a.areaDots != b.areaDots)
                       return a.areaDots > b.areaDots;
-                  return std::tie(a.box.y, a.box.x) < std::tie(b.box.y, b.box.x);
+                  return std::tie(a.box.y, a.box.x, a.box.width, a.box.height) <
+                         std::tie(b.box.y, b.box.x, b.box.width, b.box.height);
               });
 
     // The checks, in the report's order.
