@@ -22,7 +22,7 @@ namespace {
 constexpr int64_t kReadBytes = 4 << 20;
 // Whole lines are read about this much at a time, so that they are still in the processor's
 // cache when they are counted.
-constexpr int64_t kLineReadBytes = 512 << 10;
+constexpr int64_t kLineReadBytes = 160 << 10;
 // The lines of a piece of work: about this many bytes of records each.
 constexpr int64_t kPieceBytes = 2 << 20;
 // Pieces gathered before their window rows are finished and their sums let go.
