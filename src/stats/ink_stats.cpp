@@ -1,6 +1,7 @@
 #include "stats/ink_stats.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -122,8 +123,30 @@ class Counter {
     int64_t RecordOffset(int64_t line, int32_t channel) const {
         return RIP_HEADER_SIZE + line * m_lineBytes + int64_t{channel} * m_bytesPerLine;
     }
-    bool PastEnd(int64_t offset) const { return m_fileLength >= 0 && offset >= m_fileLength; }
+    // Past the file's length, or past where a read found the file ending before it (a file that
+    // shrinks, or claims more than it holds): nothing more is read there.
+    bool PastEnd(int64_t offset) const {
+        return (m_fileLength >= 0 && offset >= m_fileLength) ||
+               offset >= m_readEnd.load(std::memory_order_relaxed);
+    }
+    void EndedAt(int64_t offset) const {
+        int64_t known = m_readEnd.load(std::memory_order_relaxed);
+        while (offset < known &&
+               !m_readEnd.compare_exchange_weak(known, offset, std::memory_order_relaxed)) {
+        }
+    }
 
+  public:
+    // The first line no read reached the end of the file before, as far as the reads so far
+    // know.
+    int64_t LinesRead() const {
+        const int64_t end = m_readEnd.load(std::memory_order_relaxed);
+        if (end == INT64_MAX || m_lineBytes <= 0)
+            return INT64_MAX;
+        return (end - RIP_HEADER_SIZE + m_lineBytes - 1) / m_lineBytes;
+    }
+
+  private:
     // Records of consecutive lines lie back to back, so a run of lines is one read.
     void CountWholeLines(const Piece& piece, PieceResult& result, JobControl* control,
                          DotColumnCounter* columns) const {
@@ -165,8 +188,10 @@ class Counter {
             }
             if (columns != nullptr)
                 columns->Add(loadRecords.data(), static_cast<int64_t>(loadRecords.size()));
-            if (got < want)
+            if (got < want) {
+                EndedAt(offset + got);
                 return;
+            }
         }
     }
 
@@ -194,8 +219,10 @@ class Counter {
                     }
                     std::memset(buffer.data() + got, 0, static_cast<size_t>(kBitCountSlack));
                     CountSpan(buffer.data(), from * 8, (from + got) * 8, line, c, result, nullptr);
-                    if (got < to - from)
+                    if (got < to - from) {
+                        EndedAt(offset + got);
                         return;
+                    }
                     byte += m_chunkBytes;
                 }
             }
@@ -262,6 +289,7 @@ class Counter {
     int32_t m_dotsPerLine;
     int32_t m_bits;
     int64_t m_fileLength;
+    mutable std::atomic<int64_t> m_readEnd{INT64_MAX};
     int64_t m_x0;
     int64_t m_x1;
     int64_t m_windowWidth;
@@ -476,10 +504,19 @@ struct Batch {
     std::vector<RowWindows> rows;
 };
 
+// The length of a complete file of this header, held at INT64_MAX where it would be more (a
+// hostile header's Height x Colors x BytesPerLine passes 2^63).
+int64_t CompleteLength(const RipHeader& h) {
+    const int64_t lineBytes = int64_t{h.Colors} * h.BytesPerLine;
+    if (lineBytes > 0 && h.Height > (INT64_MAX - RIP_HEADER_SIZE) / lineBytes)
+        return INT64_MAX;
+    return RIP_HEADER_SIZE + int64_t{h.Height} * lineBytes;
+}
+
 void AddFileChecks(InkCounts& counts, int64_t firstPaddingOffset, int64_t missingLines,
                    int64_t dataEnd) {
     const RipHeader& h = counts.header;
-    const int64_t complete = RIP_HEADER_SIZE + int64_t{h.Height} * h.Colors * h.BytesPerLine;
+    const int64_t complete = CompleteLength(h);
     auto add = [&](const char* id, CheckSeverity severity, std::string message,
                    std::optional<int64_t> offset) {
         counts.checks.push_back({id, severity, std::move(message), offset});
@@ -607,7 +644,7 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
     counts.channels.resize(static_cast<size_t>(h.Colors));
 
     const int64_t lineBytes = int64_t{h.Colors} * h.BytesPerLine;
-    const int64_t complete = RIP_HEADER_SIZE + int64_t{h.Height} * lineBytes;
+    const int64_t complete = CompleteLength(h);
     int64_t missingLines = 0;
     int64_t dataEnd = counts.fileLength;
     if (counts.fileLength >= 0 && counts.fileLength < complete) {
@@ -676,7 +713,7 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
         if (control != nullptr)
             control->SetTotal(std::max<int64_t>(dataEndLine - y0, 1));
         int64_t nextRow = y0 / windowHeight;
-        const int64_t lastRow = dataEndLine > y0 ? (dataEndLine - 1) / windowHeight : -1;
+        int64_t lastRow = dataEndLine > y0 ? (dataEndLine - 1) / windowHeight : -1;
         std::vector<std::vector<HotWindow>> hotRows;
         // Adds a counted batch to the totals, in order.
         const auto AddTotals = [&](Batch& batch) {
@@ -760,6 +797,11 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
             }
             previous = std::move(batch);
             nextRow = row;
+            // Where the file turned out to end early, the lines after hold nothing to count.
+            if (counter.LinesRead() < dataEndLine) {
+                dataEndLine = counter.LinesRead();
+                lastRow = dataEndLine > y0 ? (dataEndLine - 1) / windowHeight : -1;
+            }
         }
         AddTotals(previous);
         JoinRows(previous);
