@@ -683,21 +683,40 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
             std::vector<int64_t> hotColumns;
             const int64_t top = std::max(row * counts.tacWindow[1], y0);
             const int64_t bottom = std::min((row + 1) * counts.tacWindow[1], y1);
+            const auto loadOf = [](int64_t dots, int64_t area) {
+                return static_cast<double>(dots) * 100.0 / static_cast<double>(area);
+            };
+            // The load rises with the dots for one area, so the windows of the full width are
+            // weighed by their dots alone: over the limit from `hotDots` on, the highest load
+            // that of the most dots.
+            const int64_t fullArea = windowWidth * (bottom - top);
+            int64_t hotDots = 0;
+            for (int64_t step = int64_t{1} << 62; step > 0; step >>= 1) {
+                if (!(loadOf(hotDots + step - 1, fullArea) > counts.tacLimitPercent))
+                    hotDots += step;
+            }
+            int64_t mostDots = 0;
             // Windows past the sums hold no dot: load 0, never over a limit of 0 or more.
             const int64_t count = std::min(static_cast<int64_t>(sums->size()), columns);
             for (int64_t j = 0; j < count; ++j) {
                 const int64_t column = firstColumn + j;
                 const int64_t left = std::max(column * windowWidth, x0);
                 const int64_t right = std::min((column + 1) * windowWidth, x1);
-                const int64_t area = (right - left) * (bottom - top);
-                const double load = static_cast<double>((*sums)[static_cast<size_t>(j)]) * 100.0 /
-                                    static_cast<double>(area);
+                const int64_t dots = (*sums)[static_cast<size_t>(j)];
+                const bool full = right - left == windowWidth;
+                if (full) {
+                    mostDots = std::max(mostDots, dots);
+                    if (dots < hotDots)
+                        continue;
+                }
+                const double load = loadOf(dots, (right - left) * (bottom - top));
                 weighed.maxPercent = std::max(weighed.maxPercent, load);
                 if (load > counts.tacLimitPercent) {
                     weighed.hot.push_back({{left, top, right - left, bottom - top}, load});
                     hotColumns.push_back(column);
                 }
             }
+            weighed.maxPercent = std::max(weighed.maxPercent, loadOf(mostDots, fullArea));
             weighed.runs = HotSpotMerger::Runs(hotColumns, weighed.hot);
             return weighed;
         };
