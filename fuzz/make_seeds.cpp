@@ -189,6 +189,15 @@ void InkReportSeeds(const std::string& root) {
     huge.Header().Height = 1952412531;
     huge.Header().Width = 1600483449;
     huge.Header().BitsPerPixel = 24;
+    // No whole pixel in a line, over a billion lines claimed: the literal count is left out.
+    RipFileBuilder tall(6, 60, 1);
+    tall.Header().Signature = 5;
+    tall.Header().XDPI = 0;
+    tall.Header().YDPI = 4390912;
+    tall.Header().Height = 1346982400;
+    tall.Header().Width = 620757712;
+    tall.Header().BitsPerPixel = 24;
+    tall.FillRandom(8, 0.5);
     const Seed seeds[] = {
         {0, 0, -1, 0, 0, 0, 300, 0, four},
         {0, 0, -1, 0, 5, 3, 60, 0, four},
@@ -200,6 +209,7 @@ void InkReportSeeds(const std::string& root) {
         {0, 0, -1, 0, 0, 0, 300, 0, SmallRipFile(12, 1, 3, 9)},
         {0, 0, -1, 0, 1, 1, 0, 0, endless.Bytes()},
         {0, 0, -1, 0, 0, 0, 300, 0, huge.Bytes()},
+        {1950146048, -219090277, 140, 0, 65535, 65535, 0, 0, tall.Bytes()},
     };
     for (const Seed& seed : seeds) {
         FuzzInputWriter writer;
