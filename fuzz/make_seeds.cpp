@@ -183,6 +183,11 @@ void InkReportSeeds(const std::string& root) {
     RipFileBuilder endless(1, 1, 64);
     endless.FillRandom(7, 0.7);
     endless.Header().Height = 100000000;
+    // The same with lines of 92,160 dots, the file ending inside the first.
+    RipFileBuilder wide(1, 11520, 1);
+    wide.FillRandom(9, 0.5);
+    wide.Header().Height = 100000000;
+    wide.Header().Width = 8;
     // Height x Colors x BytesPerLine past 2^63.
     RipFileBuilder huge(4, 2, 4);
     huge.Header().BytesPerLine = 1634493279;
@@ -208,6 +213,7 @@ void InkReportSeeds(const std::string& root) {
         {0, 0, -1, 0, 0, 0, 300, 0, Cut(four, 47)},
         {0, 0, -1, 0, 0, 0, 300, 0, SmallRipFile(12, 1, 3, 9)},
         {0, 0, -1, 0, 1, 1, 0, 0, endless.Bytes()},
+        {0, 0, -1, 0, 1, 1, 0, 0, Cut(wide.Bytes(), 48 + 360)},
         {0, 0, -1, 0, 0, 0, 300, 0, huge.Bytes()},
         {1950146048, -219090277, 140, 0, 65535, 65535, 0, 0, tall.Bytes()},
     };

@@ -200,6 +200,7 @@ DotColumnCounter::DotColumnCounter(int64_t words, int32_t planes)
       m_carry(static_cast<size_t>(words), 0) {}
 
 void DotColumnCounter::Add(const uint8_t* const* records, int64_t count) {
+    m_added += count;
     for (int64_t i = 0; i < count; i += kTreeInputs) {
         const uint8_t* group[kTreeInputs];
         const int64_t take = std::min<int64_t>(kTreeInputs, count - i);

@@ -30,6 +30,8 @@ class DotColumnCounter {
     DotColumnCounter(int64_t words, int32_t planes);
     // Adds `count` records, each read as words x 8 bytes.
     void Add(const uint8_t* const* records, int64_t count);
+    // Whether no record has been added.
+    bool Empty() const { return m_added == 0; }
     // AddDotsToWindows over the counts.
     void AddToWindows(int64_t from, int64_t to, int64_t windowStart, int64_t windowWidth,
                       int64_t* sums) const;
@@ -40,6 +42,7 @@ class DotColumnCounter {
     std::vector<uint64_t> m_counts;  // plane after plane, each with a slack word
     std::vector<uint64_t> m_carry;
     std::vector<uint8_t> m_clear;  // stands in for the records missing from a group of sixteen
+    int64_t m_added = 0;
 };
 
 // Whether bytes 0..count - 1 are all 0.

@@ -108,7 +108,8 @@ class Counter {
                                      static_cast<int32_t>(std::bit_width(
                                          static_cast<uint64_t>(std::max<int64_t>(records, 1)))));
             CountWholeLines(piece, result, control, &columns);
-            if (m_x0 < m_x1) {
+            // Lines that held nothing (past where the file ends, or clear) add to no window.
+            if (m_x0 < m_x1 && !columns.Empty()) {
                 const int64_t lastColumn = (m_x1 - 1) / m_windowWidth - m_firstWindowColumn;
                 if (static_cast<int64_t>(result.windowDots.size()) <= lastColumn)
                     result.windowDots.resize(static_cast<size_t>(lastColumn + 1), 0);
