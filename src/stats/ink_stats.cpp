@@ -90,6 +90,14 @@ class Counter {
 
     int64_t SpanBytes() const { return std::max<int64_t>(m_spanEndByte - m_spanFirstByte, 1); }
     int64_t LineBytes() const { return m_lineBytes; }
+    // The lines before the first that no read found any byte of: all of them until a read finds
+    // the file ending early.
+    int64_t LinesRead() const {
+        const int64_t end = m_readEnd.load(std::memory_order_relaxed);
+        if (end == INT64_MAX || m_lineBytes <= 0)
+            return INT64_MAX;
+        return (end - RIP_HEADER_SIZE + m_lineBytes - 1) / m_lineBytes;
+    }
 
     PieceResult Count(const Piece& piece, JobControl* control) const {
         PieceResult result;
@@ -137,17 +145,6 @@ class Counter {
         }
     }
 
-  public:
-    // The first line no read reached the end of the file before, as far as the reads so far
-    // know.
-    int64_t LinesRead() const {
-        const int64_t end = m_readEnd.load(std::memory_order_relaxed);
-        if (end == INT64_MAX || m_lineBytes <= 0)
-            return INT64_MAX;
-        return (end - RIP_HEADER_SIZE + m_lineBytes - 1) / m_lineBytes;
-    }
-
-  private:
     // Records of consecutive lines lie back to back, so a run of lines is one read.
     void CountWholeLines(const Piece& piece, PieceResult& result, JobControl* control,
                          DotColumnCounter* columns) const {
