@@ -124,8 +124,18 @@ int64_t AddDotsToWindows(const uint8_t* bytes, int64_t from, int64_t to, int64_t
 namespace {
 
 // The logic of the tree below vectorizes; wider registers where the processor has them, chosen
-// when the program loads, give the same bits.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// when the program loads, give the same bits. Not under ThreadSanitizer, whose instrumented
+// choice would run before its runtime is there.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELMORA_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define VELMORA_THREAD_SANITIZER 1
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(VELMORA_THREAD_SANITIZER)
 #define VELMORA_WIDE_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define VELMORA_WIDE_VECTORS
