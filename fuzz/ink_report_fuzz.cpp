@@ -24,6 +24,7 @@ namespace {
 using velmora::fuzz::FuzzInput;
 
 constexpr int64_t kLiteralDots = 1 << 16;
+constexpr int64_t kLiteralLines = 1 << 20;
 
 class ClaimedLengthFile : public velmora::ReadableFile {
   public:
@@ -57,10 +58,13 @@ class ClaimedLengthFileSystem : public velmora::PosixFileSystem {
 };
 
 // Whether the literal count, which visits every dot of the region and every padding dot of
-// its lines one by one, stays quick.
+// its lines one by one, and every line the header claims when it weighs a short file, stays
+// quick.
 bool FitsLiteral(const velmora::InkCounts& counts) {
     if (counts.refused)
         return true;
+    if (counts.header.Height > kLiteralLines)
+        return false;
     const int64_t recordDots = int64_t{counts.header.BytesPerLine} * 8;
     const int64_t perLine = std::max<int64_t>(recordDots, counts.region.width) * 3;
     // In floating point: a hostile header's region and record sizes overflow 64 bits.

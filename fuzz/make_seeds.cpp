@@ -188,6 +188,31 @@ void InkReportSeeds(const std::string& root) {
     RipFileBuilder threeBits(2, 19, 9);
     threeBits.Header().Width = 50;
     threeBits.FillRandom(6, 0.5);
+    // One-byte lines under a Height far past the bytes, counted in windows of one dot: the
+    // count must stop where the bytes do, also when the file claims to be longer.
+    RipFileBuilder endless(1, 1, 64);
+    endless.FillRandom(7, 0.7);
+    endless.Header().Height = 100000000;
+    // The same with lines of 92,160 dots, the file ending inside the first.
+    RipFileBuilder wide(1, 11520, 1);
+    wide.FillRandom(9, 0.5);
+    wide.Header().Height = 100000000;
+    wide.Header().Width = 8;
+    // Height x Colors x BytesPerLine past 2^63.
+    RipFileBuilder huge(4, 2, 4);
+    huge.Header().BytesPerLine = 1634493279;
+    huge.Header().Height = 1952412531;
+    huge.Header().Width = 1600483449;
+    huge.Header().BitsPerPixel = 24;
+    // No whole pixel in a line, over a billion lines claimed: the literal count is left out.
+    RipFileBuilder tall(6, 60, 1);
+    tall.Header().Signature = 5;
+    tall.Header().XDPI = 0;
+    tall.Header().YDPI = 4390912;
+    tall.Header().Height = 1346982400;
+    tall.Header().Width = 620757712;
+    tall.Header().BitsPerPixel = 24;
+    tall.FillRandom(8, 0.5);
     const Seed seeds[] = {
         {0, 0, -1, 0, 0, 0, 300, 0, four},
         {0, 0, -1, 0, 5, 3, 60, 0, four},
@@ -197,6 +222,10 @@ void InkReportSeeds(const std::string& root) {
         {3, 2, 60, 5, 0, 0, 50, 0, threeBits.Bytes()},
         {0, 0, -1, 0, 0, 0, 300, 0, Cut(four, 47)},
         {0, 0, -1, 0, 0, 0, 300, 0, SmallRipFile(12, 1, 3, 9)},
+        {0, 0, -1, 0, 1, 1, 0, 0, endless.Bytes()},
+        {0, 0, -1, 0, 1, 1, 0, 0, Cut(wide.Bytes(), 48 + 360)},
+        {0, 0, -1, 0, 0, 0, 300, 0, huge.Bytes()},
+        {1950146048, -219090277, 140, 0, 65535, 65535, 0, 0, tall.Bytes()},
     };
     for (const Seed& seed : seeds) {
         FuzzInputWriter writer;

@@ -12,7 +12,7 @@ seconds=${1:-60}
 shift || true
 build_dir=${VELMORA_FUZZ_BUILD_DIR:-build-fuzz}
 targets=("$@")
-((${#targets[@]})) || targets=(parse_field_number number_text header_rewrite bit_columns rip_draw probe
+((${#targets[@]})) || targets=(parse_field_number number_text header_rewrite bit_columns rip_draw ink_report probe
     pbm_reader tiff_reader overview_cache rip_diff argument_text)
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

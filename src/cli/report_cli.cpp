@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "cli/cli_support.h"
+#include "cli/ink_load_options.h"
 #include "stats/ink_report.h"
 #include "stats/ink_stats.h"
-#include "widgets/number_text_qt.h"
 
 namespace velmora {
 namespace {
@@ -14,21 +14,6 @@ constexpr int kExitOverLimit = 3;
 
 std::optional<double> ParseAmount(const QString& text) {
     return ParseAmountText(text.toStdString());
-}
-
-// Whole numbers separated by commas, exactly `count` of them.
-std::optional<std::vector<int32_t>> ParseIntegers(const QString& text, qsizetype count) {
-    const QStringList parts = text.split(QLatin1Char(','));
-    if (parts.size() != count)
-        return std::nullopt;
-    std::vector<int32_t> values;
-    for (const QString& part : parts) {
-        const std::optional<int32_t> value = ParseInt32Text(part);
-        if (!value)
-            return std::nullopt;
-        values.push_back(*value);
-    }
-    return values;
 }
 
 }  // namespace
@@ -64,20 +49,13 @@ int RunReportCli(const QStringList& arguments) {
     const QCommandLineOption calibrationOption(
         QStringLiteral("calibration"), QStringLiteral("Multiplies every ink volume (default 1)."),
         QStringLiteral("F"));
-    const QCommandLineOption windowOption(
-        QStringLiteral("tac-window"),
-        QStringLiteral("Ink-load windows of W dots by H lines (default 1 mm square when XDPI and "
-                       "YDPI are known, else 64,64)."),
-        QStringLiteral("W,H"));
-    const QCommandLineOption limitOption(
-        QStringLiteral("tac-limit"),
-        QStringLiteral("Ink-load limit in percent (default 300); exit code 3 when exceeded."),
-        QStringLiteral("P"));
     const QCommandLineOption formatOption(QStringLiteral("format"),
                                           QStringLiteral("text (default), json or csv."),
                                           QStringLiteral("FORMAT"), QStringLiteral("text"));
-    parser.addOptions({reportOption, regionOption, dropOption, calibrationOption, windowOption,
-                       limitOption, formatOption});
+    parser.addOptions({reportOption, regionOption, dropOption, calibrationOption});
+    const InkLoadOptions inkLoad =
+        AddInkLoadOptions(parser, QStringLiteral("exit code 3 when exceeded."));
+    parser.addOption(formatOption);
     parser.addPositionalArgument(QStringLiteral("RIPFILE"), QStringLiteral("The RIP file."));
 
     if (const std::optional<int> answered = commandLine.Parse(arguments))
@@ -93,7 +71,7 @@ int RunReportCli(const QStringList& arguments) {
     InkSettings settings;
     std::optional<DotRect> region;
     if (parser.isSet(regionOption)) {
-        const auto values = ParseIntegers(parser.value(regionOption), 4);
+        const auto values = ParseIntegerList(parser.value(regionOption), 4);
         if (!values || (*values)[2] < 0 || (*values)[3] < 0) {
             return commandLine.UsageError(
                 QStringLiteral("--region needs X,Y,W,H: whole numbers, W and H 0 or more."));
@@ -114,21 +92,8 @@ int RunReportCli(const QStringList& arguments) {
                 QStringLiteral("--calibration needs a number of 0 or more."));
         settings.calibration = *factor;
     }
-    if (parser.isSet(windowOption)) {
-        const auto values = ParseIntegers(parser.value(windowOption), 2);
-        if (!values || (*values)[0] < 1 || (*values)[1] < 1) {
-            return commandLine.UsageError(
-                QStringLiteral("--tac-window needs W,H: whole numbers of 1 or more."));
-        }
-        settings.tacWindow = std::array<int64_t, 2>{(*values)[0], (*values)[1]};
-    }
-    if (parser.isSet(limitOption)) {
-        const std::optional<double> limit = ParseAmount(parser.value(limitOption));
-        if (!limit)
-            return commandLine.UsageError(
-                QStringLiteral("--tac-limit needs a percentage of 0 or more."));
-        settings.tacLimitPercent = *limit;
-    }
+    if (!ReadInkLoadOptions(commandLine, inkLoad, settings))
+        return kExitUsage;
 
     const std::string path = PathBytes(*file);
     const InkCounts counts = CountInk(DefaultFileSystem(), path, settings, region);
@@ -144,7 +109,7 @@ int RunReportCli(const QStringList& arguments) {
         PrintError(QString::fromStdString(counts.checks.front().message));
         return kExitRefused;
     }
-    if (parser.isSet(limitOption) && counts.maxPercent > counts.tacLimitPercent)
+    if (parser.isSet(inkLoad.limit) && counts.maxPercent > counts.tacLimitPercent)
         return kExitOverLimit;
     return kExitOk;
 }

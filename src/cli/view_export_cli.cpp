@@ -4,9 +4,11 @@
 
 #include "base/pixel_canvas.h"
 #include "cli/cli_support.h"
+#include "cli/ink_load_options.h"
 #include "interop/png_writer.h"
 #include "rip/user_interaction.h"
 #include "rip/velmora_doc.h"
+#include "stats/ink_load_overlay.h"
 #include "view/overview_cache.h"
 #include "view/tone_overview.h"
 #include "view/view_mode.h"
@@ -35,10 +37,14 @@ struct ExportRequest {
     ViewMode mode = ViewMode::Dots;
     std::array<bool, MAX_CHANNELS> hidden{};
     std::array<std::optional<std::pair<int32_t, int32_t>>, MAX_CHANNELS> offsets{};
+    // The ink-load overlay's window and limit when it is drawn (the channels come later, from
+    // what is drawn).
+    std::optional<InkSettings> inkLoad;
 };
 
 // Empty with a message on stderr when the usage is bad.
-std::optional<ExportRequest> ParseRequest(const ModeCommandLine& commandLine) {
+std::optional<ExportRequest> ParseRequest(const ModeCommandLine& commandLine,
+                                          const InkLoadOptions& inkLoad) {
     const QCommandLineParser& parser = commandLine.Parser();
     ExportRequest request;
     request.outputPath = parser.value(QStringLiteral("export"));
@@ -90,6 +96,14 @@ std::optional<ExportRequest> ParseRequest(const ModeCommandLine& commandLine) {
         }
         request.offsets[*slot] = std::make_pair(*dx, *dy);
     }
+    if (parser.isSet(QStringLiteral("ink-load"))) {
+        request.inkLoad.emplace();
+        if (!ReadInkLoadOptions(commandLine, inkLoad, *request.inkLoad))
+            return std::nullopt;
+    } else if (parser.isSet(inkLoad.window) || parser.isSet(inkLoad.limit)) {
+        commandLine.UsageError(QStringLiteral("--tac-window and --tac-limit go with --ink-load."));
+        return std::nullopt;
+    }
     return request;
 }
 
@@ -113,7 +127,13 @@ int RunViewExportCli(const QStringList& arguments) {
                        "component is round(255 x product over the channels of\n"
                        "(1 - a x (1 - k / 255))), k the channel colour's component: inks darken\n"
                        "each other as on paper, white where none covers anything. Channel\n"
-                       "offsets apply in both views."));
+                       "offsets apply in both views.\n"
+                       "\n"
+                       "--ink-load draws the window's ink-load overlay on either view: the whole\n"
+                       "file is counted as --report counts it, the load of each window being the\n"
+                       "dots of the channels drawn (all but --hide), and every window over the\n"
+                       "limit is tinted red, a quarter just over it up to three quarters at twice\n"
+                       "the limit (or 100 points over, whichever is more)."));
     QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption exportOption(QStringLiteral("export"),
                                           QStringLiteral("Write the picture to <OUT.png>."),
@@ -131,12 +151,16 @@ int RunViewExportCli(const QStringList& arguments) {
         {QStringLiteral("offset"),
          QStringLiteral("Screen offset of channel CH in pixels (may repeat)."),
          QStringLiteral("CH=DX,DY")},
+        {QStringLiteral("ink-load"),
+         QStringLiteral("Tint the ink-load windows over the limit (see above).")},
     });
+    const InkLoadOptions inkLoad =
+        AddInkLoadOptions(parser, QStringLiteral("the windows over it are tinted."));
     parser.addPositionalArgument(QStringLiteral("RIPFILE"), QStringLiteral("The RIP file."));
 
     if (const std::optional<int> answered = commandLine.Parse(arguments, &exportOption))
         return *answered;
-    const auto request = ParseRequest(commandLine);
+    const auto request = ParseRequest(commandLine, inkLoad);
     if (!request)
         return kExitUsage;
 
@@ -152,6 +176,24 @@ int RunViewExportCli(const QStringList& arguments) {
             doc.m_viewOffsetY[slot] = offset->second;
         }
     }
+    // Counted as the window's dock counts it for its overlay: the whole file, over the
+    // channels shown.
+    std::optional<InkCounts> inkCounts;
+    if (request->inkLoad) {
+        InkSettings settings = *request->inkLoad;
+        for (int slot = 0; slot < MAX_CHANNELS; ++slot)
+            settings.tacChannels[static_cast<size_t>(slot)] = doc.m_channelVisible[slot] != 0;
+        inkCounts = CountInk(DefaultFileSystem(), doc.m_ripPath, settings);
+        if (inkCounts->refused) {
+            PrintError(QString::fromStdString(inkCounts->checks.front().message));
+            return kExitRefused;
+        }
+    }
+    const auto overlay = [&](PixelCanvas& canvas) {
+        if (inkCounts)
+            TintInkLoad(canvas, request->picture.view, inkCounts->hotWindows,
+                        inkCounts->tacLimitPercent);
+    };
     const int32_t width = request->picture.clientSize.width();
     const int32_t height = request->picture.clientSize.height();
     if (request->mode == ViewMode::Tone) {
@@ -160,6 +202,7 @@ int RunViewExportCli(const QStringList& arguments) {
         const std::unique_ptr<ToneOverview> overview =
             OverviewForExport(doc, request->picture.view);
         ComposeView(doc, request->picture.view, request->mode, canvas, overview.get());
+        overlay(canvas);
         if (ui.Reported())
             return kExitRefused;
         return SaveCanvasPng(canvas, request->outputPath) ? kExitOk : kExitRefused;
@@ -168,11 +211,14 @@ int RunViewExportCli(const QStringList& arguments) {
     // A region that could not be read was reported; its picture would not be the file's.
     if (ui.Reported())
         return kExitRefused;
-    // Composed and compressed band by band, so that no picture of the whole size is held.
+    // Composed and compressed band by band, so that no picture of the whole size is held. The
+    // overlay's tints are colours of their own, so with it the picture is not indexed.
     const std::optional<std::string> refusal = WritePngInBands(
-        DefaultFileSystem(), PathBytes(request->outputPath), width, height, ChannelViewPalette(),
+        DefaultFileSystem(), PathBytes(request->outputPath), width, height,
+        inkCounts ? std::vector<COLORREF>{} : ChannelViewPalette(),
         [&](PixelCanvas& band, int32_t firstLine, int32_t endLine) {
             ComposeChannelViewLines(doc, request->picture.view, band, firstLine, endLine);
+            overlay(band);
         });
     if (refusal) {
         PrintError(QString::fromStdString(*refusal));

@@ -26,6 +26,42 @@ uint64_t DotsFrom(const uint8_t* bytes, int64_t at) {
     return LoadDots(bytes + at / 8) << (at % 8);
 }
 
+// The set bits of `words` whole words with the scalar population count, four sums at a time
+// to keep its unit busy.
+int64_t CountWords(const uint8_t* p, int64_t words) {
+    int64_t a = 0, b = 0, c = 0, d = 0;
+    int64_t k = 0;
+    for (; k + 4 <= words; k += 4) {
+        a += std::popcount(LoadWord(p + k * 8));
+        b += std::popcount(LoadWord(p + k * 8 + 8));
+        c += std::popcount(LoadWord(p + k * 8 + 16));
+        d += std::popcount(LoadWord(p + k * 8 + 24));
+    }
+    for (; k < words; ++k)
+        a += std::popcount(LoadWord(p + k * 8));
+    return a + b + c + d;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same on processors that count eight words at once; the loop vectorizes to that.
+__attribute__((target("avx512f,avx512vpopcntdq"))) int64_t CountWordsWide(const uint8_t* p,
+                                                                          int64_t words) {
+    int64_t count = 0;
+    for (int64_t k = 0; k < words; ++k)
+        count += std::popcount(LoadWord(p + k * 8));
+    return count;
+}
+
+int64_t CountWholeWords(const uint8_t* p, int64_t words) {
+    static const bool wide = __builtin_cpu_supports("avx512vpopcntdq");
+    return wide ? CountWordsWide(p, words) : CountWords(p, words);
+}
+#else
+int64_t CountWholeWords(const uint8_t* p, int64_t words) {
+    return CountWords(p, words);
+}
+#endif
+
 }  // namespace
 
 int64_t CountBitsInRange(const uint8_t* bytes, int64_t begin, int64_t end) {
@@ -49,17 +85,9 @@ int64_t CountBitsInRange(const uint8_t* bytes, int64_t begin, int64_t end) {
     const int64_t endByte = end / 8;
     const uint8_t* p = bytes + byte;
     int64_t left = endByte - byte;
-    // Four independent sums keep the population-count unit busy.
-    int64_t a = 0, b = 0, c = 0, d = 0;
-    for (; left >= 32; p += 32, left -= 32) {
-        a += std::popcount(LoadWord(p));
-        b += std::popcount(LoadWord(p + 8));
-        c += std::popcount(LoadWord(p + 16));
-        d += std::popcount(LoadWord(p + 24));
-    }
-    count += a + b + c + d;
-    for (; left >= 8; p += 8, left -= 8)
-        count += std::popcount(LoadWord(p));
+    count += CountWholeWords(p, left / 8);
+    p += left / 8 * 8;
+    left %= 8;
     for (; left > 0; ++p, --left)
         count += std::popcount(*p);
     if (end % 8 != 0)
@@ -93,22 +121,73 @@ int64_t AddDotsToWindows(const uint8_t* bytes, int64_t from, int64_t to, int64_t
     return total;
 }
 
-DotColumnCounter::DotColumnCounter(int64_t words, int32_t planes)
-    : m_words(words), m_planes(planes), m_counts(static_cast<size_t>((words + 1) * planes), 0) {}
+namespace {
 
-void DotColumnCounter::Add(const uint8_t* record) {
-    const int64_t stride = m_words + 1;
-    m_carry.resize(static_cast<size_t>(m_words));
-    std::memcpy(m_carry.data(), record, static_cast<size_t>(m_words * 8));
-    // Plane after plane over the whole record, without a branch per word, so the compiler can
-    // use vector registers; a count below 2^planes never carries out of the last plane.
-    ++m_added;
-    const auto reach = static_cast<int32_t>(std::bit_width(static_cast<uint64_t>(m_added)));
-    for (int32_t p = 0; p < std::min(reach, m_planes); ++p) {
-        uint64_t* plane = m_counts.data() + p * stride;
-        uint64_t* carry = m_carry.data();
+// The logic of the tree below vectorizes; wider registers where the processor has them, chosen
+// when the program loads, give the same bits. Not under ThreadSanitizer, whose instrumented
+// choice would run before its runtime is there.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VELMORA_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define VELMORA_THREAD_SANITIZER 1
+#endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(VELMORA_THREAD_SANITIZER)
+#define VELMORA_WIDE_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define VELMORA_WIDE_VECTORS
+#endif
+
+// A carry-save adder: a + b + c = 2 high + low, bit by bit.
+inline void CarrySave(uint64_t& high, uint64_t& low, uint64_t a, uint64_t b, uint64_t c) {
+    const uint64_t u = a ^ b;
+    high = (a & b) | (u & c);
+    low = u ^ c;
+}
+
+// Adds sixteen records to the planes (at least five, `stride` words apart): planes 0 to 3
+// take the sum through the tree word by word, and the sixteens it carries out ripple into
+// the planes above, plane after plane, until none is left.
+VELMORA_WIDE_VECTORS void AddSixteen(uint64_t* __restrict counts, int64_t stride, int64_t words,
+                                     int32_t planes, const uint8_t* const* records,
+                                     uint64_t* __restrict carry) {
+    uint64_t* __restrict ones = counts;
+    uint64_t* __restrict twos = counts + stride;
+    uint64_t* __restrict fours = counts + 2 * stride;
+    uint64_t* __restrict eights = counts + 3 * stride;
+    const auto in = [&](int j, int64_t k) { return LoadWord(records[j] + k * 8); };
+    for (int64_t k = 0; k < words; ++k) {
+        uint64_t o = ones[k], t = twos[k], f = fours[k], e = eights[k];
+        uint64_t twosA, twosB, foursA, foursB, eightsA, eightsB;
+        CarrySave(twosA, o, o, in(0, k), in(1, k));
+        CarrySave(twosB, o, o, in(2, k), in(3, k));
+        CarrySave(foursA, t, t, twosA, twosB);
+        CarrySave(twosA, o, o, in(4, k), in(5, k));
+        CarrySave(twosB, o, o, in(6, k), in(7, k));
+        CarrySave(foursB, t, t, twosA, twosB);
+        CarrySave(eightsA, f, f, foursA, foursB);
+        CarrySave(twosA, o, o, in(8, k), in(9, k));
+        CarrySave(twosB, o, o, in(10, k), in(11, k));
+        CarrySave(foursA, t, t, twosA, twosB);
+        CarrySave(twosA, o, o, in(12, k), in(13, k));
+        CarrySave(twosB, o, o, in(14, k), in(15, k));
+        CarrySave(foursB, t, t, twosA, twosB);
+        CarrySave(eightsB, f, f, foursA, foursB);
+        uint64_t sixteens;
+        CarrySave(sixteens, e, e, eightsA, eightsB);
+        ones[k] = o;
+        twos[k] = t;
+        fours[k] = f;
+        eights[k] = e;
+        carry[k] = sixteens;
+    }
+    for (int32_t p = 4; p < planes; ++p) {
+        uint64_t* __restrict plane = counts + p * stride;
         uint64_t any = 0;
-        for (int64_t k = 0; k < m_words; ++k) {
+        for (int64_t k = 0; k < words; ++k) {
             const uint64_t next = plane[k] & carry[k];
             plane[k] ^= carry[k];
             carry[k] = next;
@@ -119,13 +198,70 @@ void DotColumnCounter::Add(const uint8_t* record) {
     }
 }
 
+constexpr int32_t kTreeInputs = 16;
+constexpr int32_t kTreePlanes = 5;
+
+}  // namespace
+
+DotColumnCounter::DotColumnCounter(int64_t words, int32_t planes)
+    : m_words(words),
+      m_planes(std::max(planes, kTreePlanes)),
+      m_counts(static_cast<size_t>((words + 1) * m_planes), 0),
+      m_carry(static_cast<size_t>(words), 0) {}
+
+void DotColumnCounter::Add(const uint8_t* const* records, int64_t count) {
+    m_added += count;
+    for (int64_t i = 0; i < count; i += kTreeInputs) {
+        const uint8_t* group[kTreeInputs];
+        const int64_t take = std::min<int64_t>(kTreeInputs, count - i);
+        if (take < kTreeInputs && m_clear.empty())
+            m_clear.assign(static_cast<size_t>(m_words * 8), 0);
+        for (int64_t j = 0; j < kTreeInputs; ++j)
+            group[j] = j < take ? records[i + j] : m_clear.data();
+        AddSixteen(m_counts.data(), m_words + 1, m_words, m_planes, group, m_carry.data());
+    }
+}
+
 void DotColumnCounter::AddToWindows(int64_t from, int64_t to, int64_t windowStart,
                                     int64_t windowWidth, int64_t* sums) const {
     const int64_t stride = m_words + 1;
-    for (int32_t p = 0; p < m_planes; ++p) {
-        const auto* plane = reinterpret_cast<const uint8_t*>(m_counts.data() + p * stride);
-        AddDotsToWindows(plane, from, to, windowStart, windowWidth, sums, p);
+    const auto* counts = reinterpret_cast<const uint8_t*>(m_counts.data());
+    if (windowWidth > 56 || from >= to) {
+        for (int32_t p = 0; p < m_planes; ++p)
+            AddDotsToWindows(counts + p * stride * 8, from, to, windowStart, windowWidth, sums, p);
+        return;
     }
+    // A window of at most 56 dots lies in the word loaded from its first dot's byte: one load,
+    // shift and mask a plane, the same for every plane, without a branch.
+    const int64_t endWindow = (to - 1 - windowStart) / windowWidth + 1;
+    for (int64_t j = (from - windowStart) / windowWidth; j < endWindow; ++j) {
+        const int64_t left = std::max(from, windowStart + j * windowWidth);
+        const int64_t right = std::min(to, windowStart + (j + 1) * windowWidth);
+        const uint8_t* at = counts + left / 8;
+        const int shift = static_cast<int>(left % 8);
+        const uint64_t mask = ~(~uint64_t{0} >> (right - left));
+        int64_t sum = 0;
+        for (int32_t p = 0; p < m_planes; ++p)
+            sum += int64_t{std::popcount((LoadDots(at + p * stride * 8) << shift) & mask)} << p;
+        sums[j] += sum;
+    }
+}
+
+bool AllClear(const uint8_t* bytes, int64_t count) {
+    int64_t at = 0;
+    // A block at a time, so a record with data stops at its first block.
+    for (; at + 64 <= count; at += 64) {
+        uint64_t any = 0;
+        for (int64_t k = 0; k < 64; k += 8)
+            any |= LoadWord(bytes + at + k);
+        if (any != 0)
+            return false;
+    }
+    for (; at < count; ++at) {
+        if (bytes[at] != 0)
+            return false;
+    }
+    return true;
 }
 
 int64_t FirstSetBit(const uint8_t* bytes, int64_t begin, int64_t end) {

@@ -21,14 +21,17 @@ int64_t AddDotsToWindows(const uint8_t* bytes, int64_t from, int64_t to, int64_t
                          int64_t windowWidth, int64_t* sums, int32_t shift = 0);
 
 // How many of the records added set each dot, for records of `words` 64-bit words: the counts
-// are held bit-sliced (plane p holds bit p of every dot's count), so adding a record costs a
-// few logic operations a word, and its windows are summed once for all the records added.
-// Holds counts below 2^planes: add fewer records than that.
+// are held bit-sliced (plane p holds bit p of every dot's count), and records are added sixteen
+// at a time through a tree of carry-save adders, so a record costs about five logic operations
+// a word; its windows are summed once for all the records added. Holds counts below 2^planes:
+// add fewer records than that.
 class DotColumnCounter {
   public:
     DotColumnCounter(int64_t words, int32_t planes);
-    // Reads words x 8 bytes from `record`.
-    void Add(const uint8_t* record);
+    // Adds `count` records, each read as words x 8 bytes.
+    void Add(const uint8_t* const* records, int64_t count);
+    // Whether no record has been added.
+    bool Empty() const { return m_added == 0; }
     // AddDotsToWindows over the counts.
     void AddToWindows(int64_t from, int64_t to, int64_t windowStart, int64_t windowWidth,
                       int64_t* sums) const;
@@ -38,8 +41,12 @@ class DotColumnCounter {
     int32_t m_planes;
     std::vector<uint64_t> m_counts;  // plane after plane, each with a slack word
     std::vector<uint64_t> m_carry;
+    std::vector<uint8_t> m_clear;  // stands in for the records missing from a group of sixteen
     int64_t m_added = 0;
 };
+
+// Whether bytes 0..count - 1 are all 0.
+bool AllClear(const uint8_t* bytes, int64_t count);
 
 // The first set dot in begin..end - 1; end when there is none.
 int64_t FirstSetBit(const uint8_t* bytes, int64_t begin, int64_t end);

@@ -25,39 +25,48 @@ double InkLoadTint(double loadPercent, double limitPercent) {
 void TintInkLoad(PixelCanvas& canvas, const ViewState& view, const std::vector<HotWindow>& windows,
                  double limitPercent) {
     const DotMapping mapping(view.m_zoom);
+    const int64_t firstLine = canvas.FirstLine();
+    const int64_t endLine = canvas.EndLine();
+    // A pixel that shows any dot of the window is tinted: below zoom 1 a pixel holds the last
+    // dot of a window and the first of the next.
+    const auto end = [&](int64_t last) {
+        return std::max(PixelOf(mapping, last + 1), PixelOf(mapping, last) + 1);
+    };
+    const auto bottomOf = [&](const HotWindow& window) {
+        return end(window.box.y + window.box.height - 1 - view.m_originY);
+    };
+    // The windows come top row first, so those that end above the lines held (a band of a
+    // taller picture) are passed over at once.
+    auto window = std::partition_point(windows.begin(), windows.end(), [&](const HotWindow& w) {
+        return bottomOf(w) <= firstLine;
+    });
     // A pixel where two windows meet (below zoom 1) takes the stronger tint, once.
     std::vector<uint16_t> shares;
-    for (const HotWindow& window : windows) {
-        const int64_t top = PixelOf(mapping, window.box.y - view.m_originY);
-        if (top >= canvas.Height())
-            break;  // the windows come top row first
-        // A pixel that shows any dot of the window is tinted: below zoom 1 a pixel holds the
-        // last dot of a window and the first of the next.
-        const auto end = [&](int64_t last) {
-            return std::max(PixelOf(mapping, last + 1), PixelOf(mapping, last) + 1);
-        };
-        const int64_t bottom = std::min<int64_t>(
-            end(window.box.y + window.box.height - 1 - view.m_originY), canvas.Height());
-        const int64_t left = std::max<int64_t>(PixelOf(mapping, window.box.x - view.m_originX), 0);
+    for (; window != windows.end(); ++window) {
+        const int64_t top = PixelOf(mapping, window->box.y - view.m_originY);
+        if (top >= endLine)
+            break;
+        const int64_t bottom = std::min(bottomOf(*window), endLine);
+        const int64_t left = std::max<int64_t>(PixelOf(mapping, window->box.x - view.m_originX), 0);
         const int64_t right = std::min<int64_t>(
-            end(window.box.x + window.box.width - 1 - view.m_originX), canvas.Width());
-        if (left >= right || std::max<int64_t>(top, 0) >= bottom)
+            end(window->box.x + window->box.width - 1 - view.m_originX), canvas.Width());
+        if (left >= right || std::max(top, firstLine) >= bottom)
             continue;
         if (shares.empty())
-            shares.assign(static_cast<size_t>(canvas.Width()) * canvas.Height(), 0);
+            shares.assign(static_cast<size_t>(canvas.Width() * (endLine - firstLine)), 0);
         const auto share =
-            static_cast<uint16_t>(InkLoadTint(window.loadPercent, limitPercent) * 256);
-        for (int64_t y = std::max<int64_t>(top, 0); y < bottom; ++y) {
-            uint16_t* row = shares.data() + y * canvas.Width();
+            static_cast<uint16_t>(InkLoadTint(window->loadPercent, limitPercent) * 256);
+        for (int64_t y = std::max(top, firstLine); y < bottom; ++y) {
+            uint16_t* row = shares.data() + (y - firstLine) * canvas.Width();
             for (int64_t x = left; x < right; ++x)
                 row[x] = std::max(row[x], share);
         }
     }
     if (shares.empty())
         return;
-    for (int32_t y = 0; y < canvas.Height(); ++y) {
+    for (auto y = static_cast<int32_t>(firstLine); y < endLine; ++y) {
         uint32_t* row = canvas.Row(y);
-        const uint16_t* rowShares = shares.data() + static_cast<int64_t>(y) * canvas.Width();
+        const uint16_t* rowShares = shares.data() + (y - firstLine) * canvas.Width();
         for (int32_t x = 0; x < canvas.Width(); ++x) {
             const uint32_t share = rowShares[x];
             if (share == 0)

@@ -12,7 +12,8 @@ namespace velmora {
 // drawn on: screen, printer, preview): every window over the limit is tinted red, the more the
 // further its load is over the limit (a quarter red just over it, three quarters at twice
 // the limit or 100 points over, whichever is more; where windows meet, the stronger).
-// `windows` as InkCounts::hotWindows.
+// `windows` as InkCounts::hotWindows. A band of a taller picture (PixelCanvas::Band) is tinted
+// as that part of the whole picture.
 void TintInkLoad(PixelCanvas& canvas, const ViewState& view, const std::vector<HotWindow>& windows,
                  double limitPercent);
 

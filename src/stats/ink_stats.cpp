@@ -1,6 +1,7 @@
 #include "stats/ink_stats.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -20,10 +21,13 @@ namespace {
 // Each read brings at most this much, so a band's buffer stays small whatever the header
 // claims.
 constexpr int64_t kReadBytes = 4 << 20;
+// Whole lines are read about this much at a time, so that they are still in the processor's
+// cache when they are counted.
+constexpr int64_t kLineReadBytes = 160 << 10;
 // The lines of a piece of work: about this many bytes of records each.
 constexpr int64_t kPieceBytes = 2 << 20;
 // Pieces gathered before their window rows are finished and their sums let go.
-constexpr int64_t kBatchPieces = 512;
+constexpr int64_t kBatchPieces = 256;
 constexpr int32_t kMaxLevelBits = 16;
 // Records up to this long are summed dot by dot for narrow windows.
 constexpr int64_t kSlicedRecordBytes = 64 << 10;
@@ -86,6 +90,14 @@ class Counter {
 
     int64_t SpanBytes() const { return std::max<int64_t>(m_spanEndByte - m_spanFirstByte, 1); }
     int64_t LineBytes() const { return m_lineBytes; }
+    // The lines before the first that no read found any byte of: all of them until a read finds
+    // the file ending early.
+    int64_t LinesRead() const {
+        const int64_t end = m_readEnd.load(std::memory_order_relaxed);
+        if (end == INT64_MAX || m_lineBytes <= 0)
+            return INT64_MAX;
+        return (end - RIP_HEADER_SIZE + m_lineBytes - 1) / m_lineBytes;
+    }
 
     PieceResult Count(const Piece& piece, JobControl* control) const {
         PieceResult result;
@@ -104,7 +116,8 @@ class Counter {
                                      static_cast<int32_t>(std::bit_width(
                                          static_cast<uint64_t>(std::max<int64_t>(records, 1)))));
             CountWholeLines(piece, result, control, &columns);
-            if (m_x0 < m_x1) {
+            // Lines that held nothing (past where the file ends, or clear) add to no window.
+            if (m_x0 < m_x1 && !columns.Empty()) {
                 const int64_t lastColumn = (m_x1 - 1) / m_windowWidth - m_firstWindowColumn;
                 if (static_cast<int64_t>(result.windowDots.size()) <= lastColumn)
                     result.windowDots.resize(static_cast<size_t>(lastColumn + 1), 0);
@@ -119,15 +132,31 @@ class Counter {
     int64_t RecordOffset(int64_t line, int32_t channel) const {
         return RIP_HEADER_SIZE + line * m_lineBytes + int64_t{channel} * m_bytesPerLine;
     }
-    bool PastEnd(int64_t offset) const { return m_fileLength >= 0 && offset >= m_fileLength; }
+    // Past the file's length, or past where a read found the file ending before it (a file that
+    // shrinks, or claims more than it holds): nothing more is read there.
+    bool PastEnd(int64_t offset) const {
+        return (m_fileLength >= 0 && offset >= m_fileLength) ||
+               offset >= m_readEnd.load(std::memory_order_relaxed);
+    }
+    void EndedAt(int64_t offset) const {
+        int64_t known = m_readEnd.load(std::memory_order_relaxed);
+        while (offset < known &&
+               !m_readEnd.compare_exchange_weak(known, offset, std::memory_order_relaxed)) {
+        }
+    }
 
     // Records of consecutive lines lie back to back, so a run of lines is one read.
     void CountWholeLines(const Piece& piece, PieceResult& result, JobControl* control,
                          DotColumnCounter* columns) const {
-        const int64_t linesPerRead =
-            std::max<int64_t>(kReadBytes / std::max<int64_t>(m_lineBytes, 1), 1);
-        std::vector<uint8_t> buffer(static_cast<size_t>(
-            std::min(linesPerRead, piece.end - piece.first) * m_lineBytes + kBitCountSlack));
+        const int64_t linesPerRead = std::clamp<int64_t>(
+            kLineReadBytes / std::max<int64_t>(m_lineBytes, 1), 1, piece.end - piece.first);
+        // Kept by each worker from piece to piece: a fresh buffer would cost the system a page
+        // fault for every 4 KiB of it.
+        thread_local std::vector<uint8_t> buffer;
+        thread_local std::vector<const uint8_t*> loadRecords;
+        const auto size = static_cast<size_t>(linesPerRead * m_lineBytes + kBitCountSlack);
+        if (buffer.size() < size)
+            buffer.resize(size);
         for (int64_t line = piece.first; line < piece.end; line += linesPerRead) {
             if (control != nullptr && control->Cancelled())
                 return;
@@ -142,17 +171,25 @@ class Counter {
                 return;
             }
             std::memset(buffer.data() + got, 0, static_cast<size_t>(want - got + kBitCountSlack));
+            loadRecords.clear();
             for (int64_t row = 0; row < lines; ++row) {
                 for (int32_t c = 0; c < m_colors; ++c) {
                     const int64_t at = row * m_lineBytes + int64_t{c} * m_bytesPerLine;
                     if (at >= got)
                         break;
+                    // A clear record (the holes of a sparse file) adds nothing anywhere.
+                    if (AllClear(buffer.data() + at, std::min(m_bytesPerLine, got - at)))
+                        continue;
                     CountSpan(buffer.data() + at, 0, m_bytesPerLine * 8, line + row, c, result,
-                              columns);
+                              columns != nullptr ? &loadRecords : nullptr);
                 }
             }
-            if (got < want)
+            if (columns != nullptr)
+                columns->Add(loadRecords.data(), static_cast<int64_t>(loadRecords.size()));
+            if (got < want) {
+                EndedAt(offset + got);
                 return;
+            }
         }
     }
 
@@ -180,8 +217,10 @@ class Counter {
                     }
                     std::memset(buffer.data() + got, 0, static_cast<size_t>(kBitCountSlack));
                     CountSpan(buffer.data(), from * 8, (from + got) * 8, line, c, result, nullptr);
-                    if (got < to - from)
+                    if (got < to - from) {
+                        EndedAt(offset + got);
                         return;
+                    }
                     byte += m_chunkBytes;
                 }
             }
@@ -189,17 +228,17 @@ class Counter {
     }
 
     // Dots begin..end of a record, held in `bytes` from dot `begin` on (begin a multiple of 8).
-    // With `columns` (whole records only) the load's channels go there instead of to the
-    // windows.
+    // With `loadRecords` (whole records only) the load's channels are listed there for the
+    // column counter instead of going to the windows.
     void CountSpan(const uint8_t* bytes, int64_t begin, int64_t end, int64_t line, int32_t channel,
-                   PieceResult& result, DotColumnCounter* columns) const {
+                   PieceResult& result, std::vector<const uint8_t*>* loadRecords) const {
         ChannelCount& counts = result.channels[static_cast<size_t>(channel)];
         const int64_t from = std::max(begin, m_x0);
         const int64_t to = std::min(end, m_x1);
         if (from < to) {
-            if (m_tacChannels[static_cast<size_t>(channel)] && columns != nullptr) {
+            if (m_tacChannels[static_cast<size_t>(channel)] && loadRecords != nullptr) {
                 counts.dots += CountBitsInRange(bytes, from - begin, to - begin);
-                columns->Add(bytes);
+                loadRecords->push_back(bytes);
             } else if (m_tacChannels[static_cast<size_t>(channel)]) {
                 counts.dots += AddWindowDots(bytes, begin, from, to, result.windowDots);
             } else {
@@ -248,6 +287,7 @@ class Counter {
     int32_t m_dotsPerLine;
     int32_t m_bits;
     int64_t m_fileLength;
+    mutable std::atomic<int64_t> m_readEnd{INT64_MAX};
     int64_t m_x0;
     int64_t m_x1;
     int64_t m_windowWidth;
@@ -272,68 +312,118 @@ void AddInto(ChannelCount& total, const ChannelCount& part) {
         total.levels[i] += part.levels[i];
 }
 
-// Joins the hot windows of each finished window row to the areas of the rows above.
+// Joins the hot windows of each finished window row to the areas of the rows above. Only the
+// areas that reach the last row are held: an area that the next row does not continue is
+// finished and set aside, so the work for a row is that of its own runs and the row above.
 class HotSpotMerger {
   public:
-    // A window over the limit: its part inside the region, that part's dots and its load.
-    struct Window {
+    // Adjacent hot windows of one row: window columns first..end - 1 and what they cover.
+    struct RowRun {
+        int64_t first = 0;
+        int64_t end = 0;
         DotRect box;
         int64_t area = 0;
-        double load = 0;
+        double peak = 0;
     };
 
-    // The windows of window row `row` that exceed the limit, by column, left to right; rows
-    // come in order, each once.
-    void AddRow(int64_t row, const std::vector<std::pair<int64_t, Window>>& hot) {
-        std::vector<Run> runs;
-        for (const auto& [column, window] : hot) {
-            if (!runs.empty() && runs.back().end == column) {
-                Area& area = m_areas[static_cast<size_t>(runs.back().area)];
-                Extend(area, window);
-                runs.back().end = column + 1;
+    // The runs of a row's windows over the limit, at window columns `columns`, left to right.
+    // Needs nothing of the other rows, so rows can be taken apart at the same time.
+    static std::vector<RowRun> Runs(const std::vector<int64_t>& columns,
+                                    const std::vector<HotWindow>& windows) {
+        std::vector<RowRun> runs;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const HotWindow& window = windows[i];
+            const int64_t area = window.box.width * window.box.height;
+            if (!runs.empty() && runs.back().end == columns[i]) {
+                RowRun& run = runs.back();
+                Grow(run.box, window.box);
+                run.area += area;
+                run.peak = std::max(run.peak, window.loadPercent);
+                run.end = columns[i] + 1;
             } else {
-                m_areas.push_back({});
-                m_parent.push_back(static_cast<int64_t>(m_parent.size()));
-                Area& area = m_areas.back();
-                area.box = window.box;
-                area.area = window.area;
-                area.peak = window.load;
-                runs.push_back({column, column + 1, static_cast<int64_t>(m_areas.size()) - 1});
+                runs.push_back({columns[i], columns[i] + 1, window.box, area, window.loadPercent});
             }
         }
-        if (row == m_lastRow + 1) {
-            // Runs of adjacent rows that share a column belong together.
-            size_t above = 0;
-            for (const Run& run : runs) {
-                while (above < m_previous.size() && m_previous[above].end <= run.first)
-                    ++above;
-                for (size_t i = above; i < m_previous.size() && m_previous[i].first < run.end; ++i)
-                    Union(run.area, m_previous[i].area);
-            }
+        return runs;
+    }
+
+    // The runs of window row `row`; rows come in order, each once.
+    void AddRow(int64_t row, const std::vector<RowRun>& rowRuns) {
+        if (row != m_lastRow + 1)
+            FinishAll();
+        // The areas of the row above come first, then one for each run of this row.
+        const size_t above = m_areas.size();
+        for (const RowRun& run : rowRuns)
+            m_areas.push_back(
+                {{run.box, run.area, run.peak}, static_cast<int64_t>(m_areas.size())});
+        // Runs of adjacent rows that share a column belong together.
+        size_t k = 0;
+        for (size_t i = 0; i < rowRuns.size(); ++i) {
+            while (k < m_previous.size() && m_previous[k].end <= rowRuns[i].first)
+                ++k;
+            for (size_t j = k; j < m_previous.size() && m_previous[j].first < rowRuns[i].end; ++j)
+                Union(static_cast<int64_t>(above + i), m_previous[j].area);
         }
-        m_previous = std::move(runs);
+        // What this row continues is kept, renumbered in the order of its runs; the rest of
+        // the row above is finished.
+        // (The lists are kept from row to row, so that a row allocates nothing.)
+        m_renumbered.assign(m_areas.size(), -1);
+        m_kept.clear();
+        m_runs.clear();
+        for (size_t i = 0; i < rowRuns.size(); ++i) {
+            const auto root = static_cast<size_t>(Find(static_cast<int64_t>(above + i)));
+            if (m_renumbered[root] < 0) {
+                m_renumbered[root] = static_cast<int64_t>(m_kept.size());
+                m_kept.push_back({m_areas[root].spot, static_cast<int64_t>(m_kept.size())});
+            }
+            m_runs.push_back({rowRuns[i].first, rowRuns[i].end, m_renumbered[root]});
+        }
+        for (size_t j = 0; j < above; ++j) {
+            if (m_areas[j].parent == static_cast<int64_t>(j) && m_renumbered[j] < 0)
+                m_finished.back().push_back(m_areas[j].spot);
+        }
+        std::swap(m_areas, m_kept);
+        std::swap(m_previous, m_runs);
         m_lastRow = row;
     }
 
+    // Begins a new list of finished areas, so that none grows past a batch's.
+    void EndBatch() {
+        if (!m_finished.back().empty())
+            m_finished.emplace_back();
+    }
+
     std::vector<HotSpot> Ranked() {
-        std::vector<HotSpot> spots;
-        for (size_t i = 0; i < m_areas.size(); ++i) {
-            const size_t root = static_cast<size_t>(Find(static_cast<int64_t>(i)));
-            if (root == i)
-                spots.push_back({m_areas[i].box, m_areas[i].area, m_areas[i].peak});
-        }
-        std::sort(spots.begin(), spots.end(), [](const HotSpot& a, const HotSpot& b) {
-            return std::make_tuple(-a.peakPercent, -a.areaDots, a.box.y, a.box.x) <
-                   std::make_tuple(-b.peakPercent, -b.areaDots, b.box.y, b.box.x);
+        FinishAll();
+        // Each list ranked by itself, then the lists merged two by two, each round's pairs at
+        // the same time.
+        ParallelFor(static_cast<int64_t>(m_finished.size()), 1, [&](int64_t first, int64_t end) {
+            for (auto i = static_cast<size_t>(first); i < static_cast<size_t>(end); ++i)
+                std::sort(m_finished[i].begin(), m_finished[i].end(), Before);
         });
-        return spots;
+        while (m_finished.size() > 1) {
+            std::vector<std::vector<HotSpot>> merged((m_finished.size() + 1) / 2);
+            ParallelFor(static_cast<int64_t>(merged.size()), 1, [&](int64_t first, int64_t end) {
+                for (auto i = static_cast<size_t>(first); i < static_cast<size_t>(end); ++i) {
+                    if (2 * i + 1 == m_finished.size()) {
+                        merged[i] = std::move(m_finished[2 * i]);
+                        continue;
+                    }
+                    const std::vector<HotSpot>& a = m_finished[2 * i];
+                    const std::vector<HotSpot>& b = m_finished[2 * i + 1];
+                    merged[i].resize(a.size() + b.size());
+                    std::merge(a.begin(), a.end(), b.begin(), b.end(), merged[i].begin(), Before);
+                }
+            });
+            m_finished = std::move(merged);
+        }
+        return std::move(m_finished.front());
     }
 
   private:
     struct Area {
-        DotRect box;
-        int64_t area = 0;
-        double peak = 0;
+        HotSpot spot;
+        int64_t parent = 0;  // an index of m_areas; the area's own where it is a root
     };
     struct Run {
         int64_t first = 0;
@@ -341,10 +431,12 @@ class HotSpotMerger {
         int64_t area = 0;  // an index of m_areas
     };
 
-    static void Extend(Area& area, const Window& window) {
-        Grow(area.box, window.box);
-        area.area += window.area;
-        area.peak = std::max(area.peak, window.load);
+    // Every field decides a tie, so the ranking does not depend on the order the areas were
+    // finished in.
+    static bool Before(const HotSpot& a, const HotSpot& b) {
+        return std::make_tuple(-a.peakPercent, -a.areaDots, a.box.y, a.box.x, a.box.width,
+                               a.box.height) < std::make_tuple(-b.peakPercent, -b.areaDots, b.box.y,
+                                                               b.box.x, b.box.width, b.box.height);
     }
     static void Grow(DotRect& box, const DotRect& add) {
         const int64_t right = std::max(box.x + box.width, add.x + add.width);
@@ -354,11 +446,19 @@ class HotSpotMerger {
         box.width = right - box.x;
         box.height = bottom - box.y;
     }
+    void FinishAll() {
+        for (size_t j = 0; j < m_areas.size(); ++j) {
+            if (m_areas[j].parent == static_cast<int64_t>(j))
+                m_finished.back().push_back(m_areas[j].spot);
+        }
+        m_areas.clear();
+        m_previous.clear();
+    }
     int64_t Find(int64_t i) {
-        while (m_parent[static_cast<size_t>(i)] != i) {
-            m_parent[static_cast<size_t>(i)] =
-                m_parent[static_cast<size_t>(m_parent[static_cast<size_t>(i)])];
-            i = m_parent[static_cast<size_t>(i)];
+        while (m_areas[static_cast<size_t>(i)].parent != i) {
+            Area& area = m_areas[static_cast<size_t>(i)];
+            area.parent = m_areas[static_cast<size_t>(area.parent)].parent;
+            i = area.parent;
         }
         return i;
     }
@@ -369,24 +469,52 @@ class HotSpotMerger {
             return;
         if (b < a)
             std::swap(a, b);
-        m_parent[static_cast<size_t>(b)] = a;
-        Area& into = m_areas[static_cast<size_t>(a)];
-        const Area& from = m_areas[static_cast<size_t>(b)];
+        m_areas[static_cast<size_t>(b)].parent = a;
+        HotSpot& into = m_areas[static_cast<size_t>(a)].spot;
+        const HotSpot& from = m_areas[static_cast<size_t>(b)].spot;
         Grow(into.box, from.box);
-        into.area += from.area;
-        into.peak = std::max(into.peak, from.peak);
+        into.areaDots += from.areaDots;
+        into.peakPercent = std::max(into.peakPercent, from.peakPercent);
     }
 
     std::vector<Area> m_areas;
-    std::vector<int64_t> m_parent;
     std::vector<Run> m_previous;
+    std::vector<int64_t> m_renumbered;
+    std::vector<Area> m_kept;
+    std::vector<Run> m_runs;
+    std::vector<std::vector<HotSpot>> m_finished = std::vector<std::vector<HotSpot>>(1);
     int64_t m_lastRow = -2;
 };
+
+// The loads of one window row: their maximum, the windows over the limit and their runs.
+struct RowWindows {
+    double maxPercent = 0;
+    std::vector<HotWindow> hot;
+    std::vector<HotSpotMerger::RowRun> runs;
+};
+
+// The pieces of some window rows, counted at the same time: rowPieces[i] is the first piece
+// of the batch's row i (the last entry the end), rows[i] its windows once weighed.
+struct Batch {
+    std::vector<Piece> pieces;
+    std::vector<size_t> rowPieces;
+    std::vector<PieceResult> results;
+    std::vector<RowWindows> rows;
+};
+
+// The length of a complete file of this header, held at INT64_MAX where it would be more (a
+// hostile header's Height x Colors x BytesPerLine passes 2^63).
+int64_t CompleteLength(const RipHeader& h) {
+    const int64_t lineBytes = int64_t{h.Colors} * h.BytesPerLine;
+    if (lineBytes > 0 && h.Height > (INT64_MAX - RIP_HEADER_SIZE) / lineBytes)
+        return INT64_MAX;
+    return RIP_HEADER_SIZE + int64_t{h.Height} * lineBytes;
+}
 
 void AddFileChecks(InkCounts& counts, int64_t firstPaddingOffset, int64_t missingLines,
                    int64_t dataEnd) {
     const RipHeader& h = counts.header;
-    const int64_t complete = RIP_HEADER_SIZE + int64_t{h.Height} * h.Colors * h.BytesPerLine;
+    const int64_t complete = CompleteLength(h);
     auto add = [&](const char* id, CheckSeverity severity, std::string message,
                    std::optional<int64_t> offset) {
         counts.checks.push_back({id, severity, std::move(message), offset});
@@ -514,7 +642,7 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
     counts.channels.resize(static_cast<size_t>(h.Colors));
 
     const int64_t lineBytes = int64_t{h.Colors} * h.BytesPerLine;
-    const int64_t complete = RIP_HEADER_SIZE + int64_t{h.Height} * lineBytes;
+    const int64_t complete = CompleteLength(h);
     int64_t missingLines = 0;
     int64_t dataEnd = counts.fileLength;
     if (counts.fileLength >= 0 && counts.fileLength < complete) {
@@ -535,8 +663,61 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
         const int64_t windowWidth = counts.tacWindow[0];
         const int64_t firstColumn = x0 / windowWidth;
         const int64_t columns = (x1 - 1) / windowWidth - firstColumn + 1;
-        std::vector<HotSpotMerger::Window> rowWindows;
-        std::vector<std::pair<int64_t, HotSpotMerger::Window>> hot;
+        // The loads of window row `row` from the pieces that counted its lines.
+        const auto WeighRow = [&](int64_t row, const PieceResult* parts, size_t first, size_t end) {
+            std::vector<int64_t> summed;
+            const std::vector<int64_t>* sums = &parts[first].windowDots;
+            if (end - first > 1) {
+                for (size_t i = first; i < end; ++i) {
+                    const std::vector<int64_t>& dots = parts[i].windowDots;
+                    if (summed.size() < dots.size())
+                        summed.resize(dots.size(), 0);
+                    for (size_t j = 0; j < dots.size(); ++j)
+                        summed[j] += dots[j];
+                }
+                sums = &summed;
+            }
+            RowWindows weighed;
+            std::vector<int64_t> hotColumns;
+            const int64_t top = std::max(row * counts.tacWindow[1], y0);
+            const int64_t bottom = std::min((row + 1) * counts.tacWindow[1], y1);
+            const auto loadOf = [](int64_t dots, int64_t area) {
+                return static_cast<double>(dots) * 100.0 / static_cast<double>(area);
+            };
+            // The load rises with the dots for one area, so the windows of the full width are
+            // weighed by their dots alone: over the limit from `hotDots` on, the highest load
+            // that of the most dots.
+            const int64_t fullArea = windowWidth * (bottom - top);
+            int64_t hotDots = 0;
+            for (int64_t step = int64_t{1} << 62; step > 0; step >>= 1) {
+                if (!(loadOf(hotDots + step - 1, fullArea) > counts.tacLimitPercent))
+                    hotDots += step;
+            }
+            int64_t mostDots = 0;
+            // Windows past the sums hold no dot: load 0, never over a limit of 0 or more.
+            const int64_t count = std::min(static_cast<int64_t>(sums->size()), columns);
+            for (int64_t j = 0; j < count; ++j) {
+                const int64_t column = firstColumn + j;
+                const int64_t left = std::max(column * windowWidth, x0);
+                const int64_t right = std::min((column + 1) * windowWidth, x1);
+                const int64_t dots = (*sums)[static_cast<size_t>(j)];
+                const bool full = right - left == windowWidth;
+                if (full) {
+                    mostDots = std::max(mostDots, dots);
+                    if (dots < hotDots)
+                        continue;
+                }
+                const double load = loadOf(dots, (right - left) * (bottom - top));
+                weighed.maxPercent = std::max(weighed.maxPercent, load);
+                if (load > counts.tacLimitPercent) {
+                    weighed.hot.push_back({{left, top, right - left, bottom - top}, load});
+                    hotColumns.push_back(column);
+                }
+            }
+            weighed.maxPercent = std::max(weighed.maxPercent, loadOf(mostDots, fullArea));
+            weighed.runs = HotSpotMerger::Runs(hotColumns, weighed.hot);
+            return weighed;
+        };
 
         // Lines past the end of the file hold no dot, so their windows can neither raise the
         // maximum nor be over the limit: a header that claims more lines than the file holds
@@ -549,68 +730,109 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
         if (control != nullptr)
             control->SetTotal(std::max<int64_t>(dataEndLine - y0, 1));
         int64_t nextRow = y0 / windowHeight;
-        const int64_t lastRow = dataEndLine > y0 ? (dataEndLine - 1) / windowHeight : -1;
+        int64_t lastRow = dataEndLine > y0 ? (dataEndLine - 1) / windowHeight : -1;
+        std::vector<std::vector<HotWindow>> hotRows;
+        // Adds a counted batch to the totals, in order.
+        const auto AddTotals = [&](Batch& batch) {
+            for (const PieceResult& part : batch.results) {
+                for (size_t c = 0; c < counts.channels.size(); ++c)
+                    AddInto(counts.channels[c], part.channels[c]);
+                if (part.firstPaddingOffset >= 0 &&
+                    (firstPaddingOffset < 0 || part.firstPaddingOffset < firstPaddingOffset))
+                    firstPaddingOffset = part.firstPaddingOffset;
+                if (part.readErrorOffset >= 0 && readErrorOffset < 0)
+                    readErrorOffset = part.readErrorOffset;
+            }
+            for (RowWindows& weighed : batch.rows) {
+                counts.maxPercent = std::max(counts.maxPercent, weighed.maxPercent);
+                hotRows.push_back(std::move(weighed.hot));
+            }
+        };
+        // Weighs the batch's row `at` once its pieces are counted, and lets their sums go.
+        const auto WeighInto = [&](Batch& batch, size_t at) {
+            batch.rows[at] =
+                WeighRow(batch.pieces[batch.rowPieces[at]].windowRow, batch.results.data(),
+                         batch.rowPieces[at], batch.rowPieces[at + 1]);
+            for (size_t j = batch.rowPieces[at]; j < batch.rowPieces[at + 1]; ++j)
+                batch.results[j].windowDots = {};
+        };
+        // Joins a counted batch's rows to the rows above, in order.
+        const auto JoinRows = [&](const Batch& batch) {
+            for (size_t i = 0; i < batch.rows.size(); ++i)
+                merger.AddRow(batch.pieces[batch.rowPieces[i]].windowRow, batch.rows[i].runs);
+            merger.EndBatch();
+        };
+        Batch previous;
         while (nextRow <= lastRow && !(control != nullptr && control->Cancelled())) {
-            std::vector<Piece> pieces;
+            Batch batch;
             int64_t row = nextRow;
-            for (; row <= lastRow && static_cast<int64_t>(pieces.size()) < kBatchPieces; ++row) {
+            for (; row <= lastRow && static_cast<int64_t>(batch.pieces.size()) < kBatchPieces;
+                 ++row) {
                 const int64_t top = std::max(row * windowHeight, y0);
                 const int64_t bottom = std::min((row + 1) * windowHeight, dataEndLine);
+                batch.rowPieces.push_back(batch.pieces.size());
                 for (int64_t line = top; line < bottom; line += piecesLines)
-                    pieces.push_back({row, line, std::min(line + piecesLines, bottom)});
+                    batch.pieces.push_back({row, line, std::min(line + piecesLines, bottom)});
             }
-            std::vector<PieceResult> results(pieces.size());
-            ParallelFor(static_cast<int64_t>(pieces.size()), 1, [&](int64_t first, int64_t end) {
-                for (int64_t i = first; i < end; ++i) {
-                    results[static_cast<size_t>(i)] =
-                        counter.Count(pieces[static_cast<size_t>(i)], control);
-                    if (control != nullptr)
-                        control->Advance(pieces[static_cast<size_t>(i)].end -
-                                         pieces[static_cast<size_t>(i)].first);
-                }
-            });
-            // Finishes the window rows of the batch in order, whatever order the pieces ran in.
-            size_t at = 0;
-            for (int64_t r = nextRow; r < row; ++r) {
-                std::vector<int64_t> sums;
-                for (; at < pieces.size() && pieces[at].windowRow == r; ++at) {
-                    PieceResult& part = results[at];
-                    for (size_t c = 0; c < counts.channels.size(); ++c)
-                        AddInto(counts.channels[c], part.channels[c]);
-                    if (part.firstPaddingOffset >= 0 &&
-                        (firstPaddingOffset < 0 || part.firstPaddingOffset < firstPaddingOffset))
-                        firstPaddingOffset = part.firstPaddingOffset;
-                    if (part.readErrorOffset >= 0 && readErrorOffset < 0)
-                        readErrorOffset = part.readErrorOffset;
-                    if (sums.size() < part.windowDots.size())
-                        sums.resize(part.windowDots.size(), 0);
-                    for (size_t j = 0; j < part.windowDots.size(); ++j)
-                        sums[j] += part.windowDots[j];
-                }
-                const int64_t top = std::max(r * windowHeight, y0);
-                const int64_t bottom = std::min((r + 1) * windowHeight, y1);
-                hot.clear();
-                // Windows past the sums hold no dot: load 0, never over a limit of 0 or more.
-                for (size_t j = 0; j < sums.size() && static_cast<int64_t>(j) < columns; ++j) {
-                    const int64_t column = firstColumn + static_cast<int64_t>(j);
-                    const int64_t left = std::max(column * windowWidth, x0);
-                    const int64_t right = std::min((column + 1) * windowWidth, x1);
-                    const int64_t area = (right - left) * (bottom - top);
-                    const double load =
-                        static_cast<double>(sums[j]) * 100.0 / static_cast<double>(area);
-                    counts.maxPercent = std::max(counts.maxPercent, load);
-                    if (load > counts.tacLimitPercent) {
-                        counts.hotWindows.push_back(
-                            {{left, top, right - left, bottom - top}, load});
-                        hot.push_back(
-                            {column, {{left, top, right - left, bottom - top}, area, load}});
-                    }
-                }
-                merger.AddRow(r, hot);
+            batch.rowPieces.push_back(batch.pieces.size());
+            batch.results.resize(batch.pieces.size());
+            batch.rows.resize(batch.rowPieces.size() - 1);
+            // The first two tasks take in the batch before while the others count this one,
+            // so that what must be done in order costs no time of its own.
+            constexpr int64_t kOrderedTasks = 2;
+            ParallelFor(static_cast<int64_t>(batch.pieces.size()) + kOrderedTasks, 1,
+                        [&](int64_t first, int64_t end) {
+                            for (int64_t i = first; i < end; ++i) {
+                                if (i == 0) {
+                                    AddTotals(previous);
+                                } else if (i == 1) {
+                                    JoinRows(previous);
+                                } else {
+                                    const auto at = static_cast<size_t>(i - kOrderedTasks);
+                                    const Piece& piece = batch.pieces[at];
+                                    batch.results[at] = counter.Count(piece, control);
+                                    if (control != nullptr)
+                                        control->Advance(piece.end - piece.first);
+                                    // A row counted by one piece is weighed at once, while its sums
+                                    // are at hand.
+                                    const auto rowAt =
+                                        static_cast<size_t>(piece.windowRow - nextRow);
+                                    if (batch.rowPieces[rowAt + 1] - batch.rowPieces[rowAt] == 1)
+                                        WeighInto(batch, rowAt);
+                                }
+                            }
+                        });
+            if (batch.pieces.size() > batch.rows.size()) {
+                ParallelFor(static_cast<int64_t>(batch.rows.size()), 1,
+                            [&](int64_t first, int64_t end) {
+                                for (auto at = static_cast<size_t>(first);
+                                     at < static_cast<size_t>(end); ++at) {
+                                    if (batch.rowPieces[at + 1] - batch.rowPieces[at] > 1)
+                                        WeighInto(batch, at);
+                                }
+                            });
             }
+            previous = std::move(batch);
             nextRow = row;
+            // Where the file turned out to end early, the lines after hold nothing to count.
+            if (counter.LinesRead() < dataEndLine) {
+                dataEndLine = counter.LinesRead();
+                lastRow = dataEndLine > y0 ? (dataEndLine - 1) / windowHeight : -1;
+            }
         }
+        AddTotals(previous);
+        JoinRows(previous);
         counts.hotspots = merger.Ranked();
+        // Every row's windows in one list, copied on the workers.
+        std::vector<size_t> hotStart{0};
+        for (const std::vector<HotWindow>& hot : hotRows)
+            hotStart.push_back(hotStart.back() + hot.size());
+        counts.hotWindows.resize(hotStart.back());
+        ParallelFor(static_cast<int64_t>(hotRows.size()), 16, [&](int64_t first, int64_t end) {
+            for (auto i = static_cast<size_t>(first); i < static_cast<size_t>(end); ++i)
+                std::copy(hotRows[i].begin(), hotRows[i].end(),
+                          counts.hotWindows.begin() + static_cast<ptrdiff_t>(hotStart[i]));
+        });
         // Also where no line of the region is in the file.
         for (ChannelCount& channel : counts.channels) {
             if (counts.bitsPerPixel == 1)

@@ -94,7 +94,8 @@ struct InkCounts {
     std::array<int64_t, 2> tacWindow{0, 0};
     double tacLimitPercent = 0;
     double maxPercent = 0;  // the highest window load; 0 for an empty region
-    // Ranked by peak, highest first; equal peaks by area, larger first, then top, then left.
+    // Ranked by peak, highest first; equal peaks by area, larger first, then top, then left,
+    // then the narrower box, then the shorter one.
     std::vector<HotSpot> hotspots;
     // Every window over the limit, top row first, each row left to right.
     std::vector<HotWindow> hotWindows;

@@ -253,11 +253,14 @@ InkCounts LiteralCountInk(const std::string& path, const InkSettings& settings,
                       return a.peakPercent > b.peakPercent;
                   if (a.areaDots != b.areaDots)
                       return a.areaDots > b.areaDots;
-                  return std::tie(a.box.y, a.box.x) < std::tie(b.box.y, b.box.x);
+                  return std::tie(a.box.y, a.box.x, a.box.width, a.box.height) <
+                         std::tie(b.box.y, b.box.x, b.box.width, b.box.height);
               });
 
     // The checks, in the report's order.
-    const int64_t complete = 48 + int64_t{h.Height} * h.Colors * h.BytesPerLine;
+    // Held at the largest 64-bit length where a hostile header claims more.
+    const __int128 whole = 48 + static_cast<__int128>(h.Height) * h.Colors * h.BytesPerLine;
+    const int64_t complete = whole > INT64_MAX ? INT64_MAX : static_cast<int64_t>(whole);
     if (f.length < complete) {
         int64_t missing = 0;
         for (int64_t y = 0; y < h.Height; ++y)

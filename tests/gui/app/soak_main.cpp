@@ -281,7 +281,10 @@ int RunSoak(const Options& options) {
             std::filesystem::rename(hidden, path);
             // A frame that was under way when the file went reports it once it is shown,
             // posted after its paint: that box is answered before the answers stop.
-            QTest::qWaitFor([view] { return !view->IsDrawing(); }, 10000);
+            if (!QTest::qWaitFor([view] { return !view->IsDrawing(); }, 10000)) {
+                std::printf("soak: FAILED, a draw did not finish within ten seconds\n");
+                return 1;
+            }
             QApplication::processEvents();
             answerer.End();
             ++vanished;

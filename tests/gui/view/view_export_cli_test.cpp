@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <array>
+#include <optional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "case_name.h"
 #include "cli/cli.h"
 #include "fake_user_interaction.h"
+#include "literal_stats.h"
 #include "literal_tone.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"
@@ -186,29 +189,132 @@ TEST_P(ViewExportUsageTest, ExplainsAndExitsTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, ViewExportUsageTest,
-    ::testing::Values(UsageCase{"UnknownOption", {"--bogus", "FILE"}, "bogus"},
-                      UsageCase{"MissingFile", {}, "give exactly one RIPFILE."},
-                      UsageCase{"TwoFiles", {"FILE", "FILE"}, "give exactly one RIPFILE, not 2:"},
-                      UsageCase{"SizeMalformed", {"--size", "12x", "FILE"}, "--size"},
-                      UsageCase{"SizeZero", {"--size", "0x5", "FILE"}, "--size"},
-                      UsageCase{"ZoomNotPowerOfTwo", {"--zoom", "3", "FILE"}, "--zoom"},
-                      UsageCase{"ZoomDecimalNotPowerOfTwo", {"--zoom", "0.3", "FILE"}, "--zoom"},
-                      UsageCase{"ZoomAboveMax", {"--zoom", "128", "FILE"}, "--zoom"},
-                      UsageCase{"ZoomBelowMin", {"--zoom", "1/128", "FILE"}, "--zoom"},
-                      UsageCase{"ZoomDividedByZero", {"--zoom", "1/0", "FILE"}, "--zoom"},
-                      UsageCase{"ZoomNegative", {"--zoom", "-1", "FILE"}, "--zoom"},
-                      UsageCase{"ZoomText", {"--zoom", "big", "FILE"}, "--zoom"},
-                      UsageCase{"OriginOneNumber", {"--origin", "5", "FILE"}, "--origin"},
-                      UsageCase{"OriginNegative", {"--origin", "-1,0", "FILE"}, "--origin"},
-                      UsageCase{"OriginTooLarge", {"--origin", "0,2147483648", "FILE"}, "--origin"},
-                      UsageCase{"HideUnknownName", {"--hide", "Q", "FILE"}, "--hide"},
-                      UsageCase{"HideSlotPastEleven", {"--hide", "12", "FILE"}, "--hide"},
-                      UsageCase{"HideEmptyItem", {"--hide", "K,,C", "FILE"}, "--hide"},
-                      UsageCase{"OffsetWithoutY", {"--offset", "K=1", "FILE"}, "--offset"},
-                      UsageCase{"OffsetUnknownChannel", {"--offset", "Z=1,2", "FILE"}, "--offset"},
-                      UsageCase{"OffsetText", {"--offset", "K=a,b", "FILE"}, "--offset"},
-                      UsageCase{"ViewUnknown", {"--view", "halftone", "FILE"}, "--view"},
-                      UsageCase{"OutputNameMissing", {"FILE", "--export"}, "export"}),
+    ::testing::Values(
+        UsageCase{"UnknownOption", {"--bogus", "FILE"}, "bogus"},
+        UsageCase{"MissingFile", {}, "give exactly one RIPFILE."},
+        UsageCase{"TwoFiles", {"FILE", "FILE"}, "give exactly one RIPFILE, not 2:"},
+        UsageCase{"SizeMalformed", {"--size", "12x", "FILE"}, "--size"},
+        UsageCase{"SizeZero", {"--size", "0x5", "FILE"}, "--size"},
+        UsageCase{"ZoomNotPowerOfTwo", {"--zoom", "3", "FILE"}, "--zoom"},
+        UsageCase{"ZoomDecimalNotPowerOfTwo", {"--zoom", "0.3", "FILE"}, "--zoom"},
+        UsageCase{"ZoomAboveMax", {"--zoom", "128", "FILE"}, "--zoom"},
+        UsageCase{"ZoomBelowMin", {"--zoom", "1/128", "FILE"}, "--zoom"},
+        UsageCase{"ZoomDividedByZero", {"--zoom", "1/0", "FILE"}, "--zoom"},
+        UsageCase{"ZoomNegative", {"--zoom", "-1", "FILE"}, "--zoom"},
+        UsageCase{"ZoomText", {"--zoom", "big", "FILE"}, "--zoom"},
+        UsageCase{"OriginOneNumber", {"--origin", "5", "FILE"}, "--origin"},
+        UsageCase{"OriginNegative", {"--origin", "-1,0", "FILE"}, "--origin"},
+        UsageCase{"OriginTooLarge", {"--origin", "0,2147483648", "FILE"}, "--origin"},
+        UsageCase{"HideUnknownName", {"--hide", "Q", "FILE"}, "--hide"},
+        UsageCase{"HideSlotPastEleven", {"--hide", "12", "FILE"}, "--hide"},
+        UsageCase{"HideEmptyItem", {"--hide", "K,,C", "FILE"}, "--hide"},
+        UsageCase{"OffsetWithoutY", {"--offset", "K=1", "FILE"}, "--offset"},
+        UsageCase{"OffsetUnknownChannel", {"--offset", "Z=1,2", "FILE"}, "--offset"},
+        UsageCase{"OffsetText", {"--offset", "K=a,b", "FILE"}, "--offset"},
+        UsageCase{"ViewUnknown", {"--view", "halftone", "FILE"}, "--view"},
+        UsageCase{"OutputNameMissing", {"FILE", "--export"}, "export"},
+        UsageCase{"TacLimitWithoutInkLoad", {"--tac-limit", "200", "FILE"}, "go with --ink-load"},
+        UsageCase{"TacWindowZero", {"--ink-load", "--tac-window", "0,5", "FILE"}, "--tac-window"},
+        UsageCase{
+            "TacWindowOneNumber", {"--ink-load", "--tac-window", "5", "FILE"}, "--tac-window"},
+        UsageCase{"TacLimitNegative", {"--ink-load", "--tac-limit", "-3", "FILE"}, "--tac-limit"}),
+    test::ByName());
+
+struct InkLoadCase {
+    const char* name;
+    QStringList options;
+    ViewState view;
+    std::optional<std::array<int64_t, 2>> window;
+    double limit;
+    std::vector<int> hidden;
+};
+
+void PrintTo(const InkLoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// A file whose windows are some over and some under the limits below, with a block where
+// every channel is set.
+void WriteInkLoadFixture(const std::string& path) {
+    RipFileBuilder builder(4, 40, 400);
+    builder.FillRandom(7, 0.3);
+    for (int c = 0; c < 4; ++c)
+        for (int y = 100; y < 160; ++y)
+            for (int x = 60; x < 200; ++x)
+                builder.SetDot(c, y, x);
+    builder.WriteTo(path);
+}
+
+class ViewExportInkLoadTest : public ViewExportCliTest,
+                              public ::testing::WithParamInterface<InkLoadCase> {};
+
+// The picture with --ink-load is the one without, tinted as the overlay's rule says for the
+// windows the literal count finds over the limit among the channels drawn.
+TEST_P(ViewExportInkLoadTest, TintsThePictureWithoutItWhereTheLoadIsOver) {
+    const InkLoadCase& c = GetParam();
+    WriteInkLoadFixture(m_file.toStdString());
+    const QString plainPng = QString::fromStdString(m_dir.File("plain.png"));
+    Outcome outcome = RunVelmora(QStringList{QStringLiteral("--export"), plainPng} + c.options +
+                                 QStringList{m_file});
+    ASSERT_EQ(outcome.exitCode, kExitOk) << outcome.err.toStdString();
+    QStringList inkLoad{QStringLiteral("--ink-load"), QStringLiteral("--tac-limit"),
+                        QString::number(c.limit)};
+    if (c.window) {
+        inkLoad << QStringLiteral("--tac-window")
+                << QStringLiteral("%1,%2").arg((*c.window)[0]).arg((*c.window)[1]);
+    }
+    outcome = RunVelmora(QStringList{QStringLiteral("--export"), m_png} + c.options + inkLoad +
+                         QStringList{m_file});
+    ASSERT_EQ(outcome.exitCode, kExitOk) << outcome.err.toStdString();
+
+    InkSettings settings;
+    settings.tacWindow = c.window;
+    settings.tacLimitPercent = c.limit;
+    for (int slot : c.hidden)
+        settings.tacChannels[static_cast<size_t>(slot)] = false;
+    const InkCounts counts = LiteralCountInk(m_file.toStdString(), settings);
+    ASSERT_FALSE(counts.hotWindows.empty());
+    EXPECT_TRUE(SamePicture(
+        CanvasOf(QImage(m_png)),
+        LiteralInkLoadTint(CanvasOf(QImage(plainPng)), c.view, counts.hotWindows, c.limit),
+        "ink load"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, ViewExportInkLoadTest,
+    ::testing::Values(
+        InkLoadCase{"DefaultWindow", {"--size", "330x410"}, {0, 0, 1}, std::nullopt, 100, {}},
+        InkLoadCase{"HiddenChannelsLeaveTheLoad",
+                    {"--size", "200x150", "--hide", "C,3"},
+                    {0, 0, 1},
+                    std::array<int64_t, 2>{16, 10},
+                    60,
+                    {1, 3}},
+        InkLoadCase{"ZoomOutShifted",
+                    {"--size", "150x100", "--zoom", "0.5", "--origin", "10,6"},
+                    {10, 6, 0.5f},
+                    std::array<int64_t, 2>{9, 7},
+                    120,
+                    {}},
+        InkLoadCase{"ZoomInShifted",
+                    {"--size", "160x90", "--zoom", "2", "--origin", "40,95"},
+                    {40, 95, 2},
+                    std::array<int64_t, 2>{10, 10},
+                    130,
+                    {}},
+        // Written band by band: the tint of each band is its part of the whole.
+        InkLoadCase{"SeveralBands",
+                    {"--size", "1000x1300", "--zoom", "4"},
+                    {0, 0, 4},
+                    std::array<int64_t, 2>{10, 10},
+                    130,
+                    {}},
+        InkLoadCase{"ToneView",
+                    {"--view", "tone", "--size", "120x110", "--zoom", "1/4"},
+                    {0, 0, 0.25f},
+                    std::array<int64_t, 2>{12, 12},
+                    120,
+                    {}}),
     test::ByName());
 
 // The tone view's picture is the formula's (within one step of rounding), the dot view's the

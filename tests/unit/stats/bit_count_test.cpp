@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -68,6 +70,58 @@ TEST(BitCountTest, AddsTheDotsOfARangeToTheWindowsTheyFallIn) {
                           total);
                 EXPECT_EQ(sums, expected) << width << " wide, " << from << ".." << to;
             }
+        }
+    }
+}
+
+TEST(BitCountTest, ColumnCountsOfManyRecordsAddToTheirWindows) {
+    // Record counts on both sides of the adder tree's groups of sixteen, and enough all-set
+    // records to carry into every plane.
+    constexpr int64_t kWords = 6;
+    for (const int64_t records : {1, 15, 16, 17, 40, 300}) {
+        std::vector<std::vector<uint8_t>> data;
+        for (int64_t r = 0; r < records; ++r) {
+            const double density = r % 5 == 0 ? 1.0 : 0.1 + 0.2 * static_cast<double>(r % 4);
+            data.push_back(RandomBytes(static_cast<size_t>(kWords * 8 + r), density));
+        }
+        std::vector<const uint8_t*> pointers;
+        for (const std::vector<uint8_t>& record : data)
+            pointers.push_back(record.data());
+        DotColumnCounter counter(
+            kWords, static_cast<int32_t>(std::bit_width(static_cast<uint64_t>(records))));
+        // In two calls, the first ending inside a group.
+        const int64_t split = records / 3;
+        counter.Add(pointers.data(), split);
+        counter.Add(pointers.data() + split, records - split);
+        for (const int64_t width : {1, 7, 28, 56, 57, 63, 100}) {
+            for (const auto& [from, to] :
+                 {std::pair<int64_t, int64_t>{0, kWords * 64}, {5, 333}, {29, 30}, {64, 64}}) {
+                const int64_t windowStart = from / width * width;
+                std::vector<int64_t> expected(static_cast<size_t>(kWords * 64 / width + 2), 0);
+                for (const std::vector<uint8_t>& record : data) {
+                    for (int64_t x = from; x < to; ++x) {
+                        if (Dot(record, x))
+                            ++expected[static_cast<size_t>((x - windowStart) / width)];
+                    }
+                }
+                std::vector<int64_t> sums(expected.size(), 0);
+                counter.AddToWindows(from, to, windowStart, width, sums.data());
+                EXPECT_EQ(sums, expected)
+                    << records << " records, " << width << " wide, " << from << ".." << to;
+            }
+        }
+    }
+}
+
+TEST(BitCountTest, FindsAnySetByteOfARange) {
+    for (const int64_t count : {0, 1, 63, 64, 65, 200}) {
+        std::vector<uint8_t> bytes(static_cast<size_t>(count) + 1, 0);
+        bytes[static_cast<size_t>(count)] = 1;  // past the range
+        EXPECT_TRUE(AllClear(bytes.data(), count)) << count;
+        for (int64_t at = 0; at < count; ++at) {
+            bytes[static_cast<size_t>(at)] = 0x10;
+            EXPECT_FALSE(AllClear(bytes.data(), count)) << count << " set at " << at;
+            bytes[static_cast<size_t>(at)] = 0;
         }
     }
 }

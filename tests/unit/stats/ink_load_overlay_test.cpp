@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "case_name.h"
 #include "literal_stats.h"
 #include "picture_assertion.h"
@@ -33,6 +35,15 @@ TEST_P(InkLoadOverlayTest, TintsThePixelsOfTheWindowsOverTheLimit) {
     PixelCanvas tinted = picture;
     TintInkLoad(tinted, view, windows, 150);
     EXPECT_TRUE(test::SamePicture(tinted, expected));
+    // Band by band, as the export writes a tall picture: each band as its part of the whole.
+    PixelCanvas banded = picture;
+    for (int32_t first = 0; first < banded.Height(); first += 7) {
+        const int32_t lines = std::min(7, banded.Height() - first);
+        PixelCanvas band = PixelCanvas::Band(banded.Row(first), banded.Width(), banded.Height(),
+                                             banded.Stride(), first, lines);
+        TintInkLoad(band, view, windows, 150);
+    }
+    EXPECT_TRUE(test::SamePicture(banded, expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, InkLoadOverlayTest,
