@@ -1,12 +1,11 @@
 // A file beyond 4 GiB, counted whole against the literal count of the lines that hold ink. By
 // itself, outside the threaded tests: under ThreadSanitizer reading 4.9 GB costs more memory
 // and time than the check is worth, and the threads are the other tests' business.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "literal_stats.h"
 #include "rip_file_builder.h"
+#include "sparse_file.h"
 #include "stats/ink_stats.h"
 
 namespace velmora {
@@ -31,18 +30,17 @@ TEST(InkCountTest, CountsFilesBeyondFourGigabytes) {
     RipFileBuilder ink(kColors, kBytesPerLine, kInkLines);
     ink.FillRandom(7, 0.7);
     std::vector<uint8_t> bytes = ink.Bytes();
-    RipFileBuilder head(kColors, kBytesPerLine, kHeight);
-    head.Header().XDPI = 0;  // 64 x 64 windows
-    std::vector<uint8_t> header = head.Bytes();
-    header.resize(RIP_HEADER_SIZE);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, header.data(), header.size(), 0), RIP_HEADER_SIZE);
+    // The ink's header with the whole file's height: a builder of every line would hold the
+    // whole file in memory.
+    RipHeader head = ink.Header();
+    head.Height = kHeight;
+    head.XDPI = 0;  // 64 x 64 windows
+    std::vector<uint8_t> header(RIP_HEADER_SIZE);
+    head.ToBytes(header.data());
     const int64_t at = RIP_HEADER_SIZE + int64_t{kFirstInkLine} * kLineBytes;
-    ASSERT_EQ(::pwrite(fd, bytes.data() + RIP_HEADER_SIZE, bytes.size() - RIP_HEADER_SIZE, at),
-              static_cast<ssize_t>(bytes.size() - RIP_HEADER_SIZE));
-    ASSERT_EQ(::ftruncate(fd, RIP_HEADER_SIZE + int64_t{kHeight} * kLineBytes), 0);
-    ::close(fd);
+    ASSERT_TRUE(test::WriteSparseFile(
+        path, RIP_HEADER_SIZE + int64_t{kHeight} * kLineBytes,
+        {{0, header}, {at, std::vector<uint8_t>(bytes.begin() + RIP_HEADER_SIZE, bytes.end())}}));
 
     InkSettings settings;
     settings.tacLimitPercent = 130;
