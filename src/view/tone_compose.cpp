@@ -18,7 +18,10 @@
 namespace velmora {
 namespace {
 
+// A band is at most this many pixel rows, and below zoom 1 fewer, so that its block counts
+// (a row of them per pixel row and channel) stay within kBandCountBytes, in the core's cache.
 constexpr int32_t kBandLines = 16;
+constexpr int64_t kBandCountBytes = int64_t{512} << 10;
 
 using Factor = std::array<float, 3>;
 
@@ -140,15 +143,21 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
         }
     }
 
-    const int64_t bands = (height + kBandLines - 1) / kBandLines;
+    const int32_t bandLines =
+        shift > 0 ? kBandLines
+                  : static_cast<int32_t>(std::clamp<int64_t>(
+                        kBandCountBytes / (int64_t{width} * static_cast<int64_t>(channels.size()) *
+                                           static_cast<int64_t>(sizeof(uint64_t))),
+                        1, kBandLines));
+    const int64_t bands = (height + bandLines - 1) / bandLines;
     ParallelFor(bands, 1, [&](int64_t firstBand, int64_t endBand) {
         // Each worker keeps its band's scratch (a few MiB at most) from band to band and draw
         // to draw: fresh large buffers would cost a page fault per page every band.
         thread_local std::vector<Factor> light;
         thread_local std::vector<BlockCounts> counts;
         for (int64_t band = firstBand; band < endBand; ++band) {
-            const int32_t top = static_cast<int32_t>(band * kBandLines);
-            const int32_t bottom = std::min(top + kBandLines, height);
+            const int32_t top = static_cast<int32_t>(band * bandLines);
+            const int32_t bottom = std::min(top + bandLines, height);
             light.assign(static_cast<size_t>(width) * (bottom - top), Factor{1.0f, 1.0f, 1.0f});
             for (const auto& members : groups) {
                 const int32_t offsetY = channels[members.front()].offsetY;
@@ -193,10 +202,24 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
                             channel.offsetX + ((firstBlock - baseColumn) << shift), 0);
                         const int64_t endPixel = std::min<int64_t>(
                             channel.offsetX + ((endBlock - baseColumn) << shift), width);
-                        // Blocks left of fullEnd on a whole row lie wholly inside the image.
+                        // Blocks left of fullEnd on a whole row lie wholly inside the image:
+                        // one pixel a block, their factors come from the table alone.
                         const bool wholeRow = (row + 1) * scale.blockSize <= header.Height;
                         const int64_t fullEnd = header.Width / scale.blockSize;
-                        for (int64_t px = firstPixel; px < endPixel; ++px) {
+                        int64_t px = firstPixel;
+                        if (tabled && wholeRow && shift == 0) {
+                            const int64_t delta = baseColumn - channel.offsetX - held.firstColumn;
+                            const Factor* table = channel.wholeBlock.data();
+                            const int64_t end =
+                                std::min<int64_t>(endPixel, fullEnd - baseColumn + channel.offsetX);
+                            for (; px < end; ++px) {
+                                const Factor& factor = table[line[px + delta]];
+                                into[px][0] *= factor[0];
+                                into[px][1] *= factor[1];
+                                into[px][2] *= factor[2];
+                            }
+                        }
+                        for (; px < endPixel; ++px) {
                             const int64_t column =
                                 baseColumn + FloorShift(px - channel.offsetX, shift);
                             const uint64_t set = line[column - held.firstColumn];
