@@ -16,8 +16,10 @@ constexpr int64_t kCountReadBytes = int64_t{256} << 10;
 static_assert(std::endian::native == std::endian::little,
               "byte i of a loaded word stands in its bits 8i to 8i + 7");
 
-// Sixteen bytes of a record, worked on as two 64-bit words at once (SSE2 on x86-64).
-using Chunk = uint64_t __attribute__((vector_size(16)));
+// 32 bytes of a record, worked on as four 64-bit words at once: AVX2 where the processor has
+// it, two SSE2 halves elsewhere. Sums are kept as bytes and moved in and out of chunks with
+// unaligned loads and stores.
+using Chunk = uint64_t __attribute__((vector_size(32)));
 constexpr size_t kChunkBytes = sizeof(Chunk);
 
 // How the set dots of a line are summed, by the blocks' width: within a byte the dots of
@@ -44,50 +46,85 @@ Lanes LanesFor(int64_t blockSize) {
     }
 }
 
-// One channel's sums of the lines since the last flush: lane values of `low` and `high`.
+// One channel's sums of the lines since the last flush: lane values of `low` and `high`, a
+// chunk's worth for each chunk of the window.
 struct LineSums {
-    std::vector<Chunk> low;
-    std::vector<Chunk> high;
+    std::vector<uint8_t> low;
+    std::vector<uint8_t> high;
 };
 
-// Adds one record's chunks to the sums; the last chunk of `count` comes from `tail`.
+[[gnu::always_inline]] inline void AddToChunk(uint8_t* into, const Chunk& x) {
+    Chunk sum;
+    std::memcpy(&sum, into, kChunkBytes);
+    sum += x;
+    std::memcpy(into, &sum, kChunkBytes);
+}
+
+// Adds one chunk of a record to the lane sums at `low` and `high`.
 template <Lanes kLanes>
-void AddRecord(const uint8_t* bytes, int64_t fullChunks, const Chunk* tail, LineSums& sums) {
-    Chunk* low = sums.low.data();
-    Chunk* high = sums.high.data();
-    auto add = [&](Chunk x, int64_t k) {
-        if constexpr (kLanes == Lanes::kDots) {
-            low[k] = x;
+[[gnu::always_inline]] inline void AddChunk(const Chunk& bytes, uint8_t* low, uint8_t* high) {
+    if constexpr (kLanes == Lanes::kDots) {
+        std::memcpy(low, &bytes, kChunkBytes);
+    } else {
+        // Pairs of dots summed in 2-bit fields.
+        const Chunk x = bytes - ((bytes >> 1) & 0x5555555555555555ull);
+        if constexpr (kLanes == Lanes::kPairs) {
+            AddToChunk(low, x & 0x3333333333333333ull);
+            AddToChunk(high, (x >> 2) & 0x3333333333333333ull);
         } else {
-            // Pairs of dots summed in 2-bit fields.
-            x = x - ((x >> 1) & 0x5555555555555555ull);
-            if constexpr (kLanes == Lanes::kPairs) {
-                low[k] += x & 0x3333333333333333ull;
-                high[k] += (x >> 2) & 0x3333333333333333ull;
+            const Chunk n = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+            if constexpr (kLanes == Lanes::kNibbles) {
+                AddToChunk(low, n & 0x0F0F0F0F0F0F0F0Full);
+                AddToChunk(high, (n >> 4) & 0x0F0F0F0F0F0F0F0Full);
             } else {
-                x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-                if constexpr (kLanes == Lanes::kNibbles) {
-                    low[k] += x & 0x0F0F0F0F0F0F0F0Full;
-                    high[k] += (x >> 4) & 0x0F0F0F0F0F0F0F0Full;
-                } else {
-                    low[k] += (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-                }
+                AddToChunk(low, (n + (n >> 4)) & 0x0F0F0F0F0F0F0F0Full);
             }
         }
-    };
+    }
+}
+
+template <Lanes kLanes>
+[[gnu::always_inline]] inline void AddChunks(const uint8_t* bytes, int64_t fullChunks,
+                                             const Chunk* tail, LineSums& sums) {
+    uint8_t* low = sums.low.data();
+    uint8_t* high = sums.high.data();
+    const auto at = [](int64_t k) { return k * static_cast<int64_t>(kChunkBytes); };
     for (int64_t k = 0; k < fullChunks; ++k) {
         Chunk x;
-        std::memcpy(&x, bytes + k * static_cast<int64_t>(kChunkBytes), kChunkBytes);
-        add(x, k);
+        std::memcpy(&x, bytes + at(k), kChunkBytes);
+        AddChunk<kLanes>(x, low + at(k), high + at(k));
     }
     if (tail != nullptr)
-        add(*tail, fullChunks);
+        AddChunk<kLanes>(*tail, low + at(fullChunks), high + at(fullChunks));
+}
+
+// Adds one record's chunks to the sums; the last chunk comes from `tail` when it is not null.
+// Built twice, for AVX2 and for any x86-64, the better one chosen as the program loads.
+#if defined(__x86_64__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
+void AddRecord(Lanes lanes, const uint8_t* bytes, int64_t fullChunks, const Chunk* tail,
+               LineSums& sums) {
+    switch (lanes) {
+        case Lanes::kDots:
+            AddChunks<Lanes::kDots>(bytes, fullChunks, tail, sums);
+            break;
+        case Lanes::kPairs:
+            AddChunks<Lanes::kPairs>(bytes, fullChunks, tail, sums);
+            break;
+        case Lanes::kNibbles:
+            AddChunks<Lanes::kNibbles>(bytes, fullChunks, tail, sums);
+            break;
+        case Lanes::kBytes:
+            AddChunks<Lanes::kBytes>(bytes, fullChunks, tail, sums);
+            break;
+    }
 }
 
 // Moves the sums of window bytes 0..widthBytes - 1 into one row of blocks and clears them.
 void Flush(Lanes lanes, int64_t perBlock, int64_t widthBytes, LineSums& sums, uint64_t* row) {
-    const auto* low = reinterpret_cast<const uint8_t*>(sums.low.data());
-    const auto* high = reinterpret_cast<const uint8_t*>(sums.high.data());
+    const uint8_t* low = sums.low.data();
+    const uint8_t* high = sums.high.data();
     switch (lanes) {
         case Lanes::kDots:
             // Dot 0 of a byte is its top bit.
@@ -111,18 +148,37 @@ void Flush(Lanes lanes, int64_t perBlock, int64_t widthBytes, LineSums& sums, ui
                 row[2 * i + 1] += low[i];
             }
             break;
-        case Lanes::kBytes:
-            for (int64_t at = 0, block = 0; at < widthBytes; at += perBlock, ++block) {
-                const int64_t end = std::min(at + perBlock, widthBytes);
-                uint64_t sum = 0;
-                for (int64_t i = at; i < end; ++i)
-                    sum += low[i];
-                row[block] += sum;
+        case Lanes::kBytes: {
+            // Whole words of byte sums folded to one lane per block: 2, 4 or 8 bytes a lane.
+            int64_t i = 0;
+            if (perBlock >= 2) {
+                const int64_t words = widthBytes / 8;
+                for (int64_t w = 0; w < words; ++w) {
+                    uint64_t x;
+                    std::memcpy(&x, low + 8 * w, 8);
+                    x = (x & 0x00FF00FF00FF00FFull) + ((x >> 8) & 0x00FF00FF00FF00FFull);
+                    if (perBlock == 2) {
+                        for (int j = 0; j < 4; ++j)
+                            row[4 * w + j] += (x >> (16 * j)) & 0xFFFFu;
+                        continue;
+                    }
+                    x = (x & 0x0000FFFF0000FFFFull) + ((x >> 16) & 0x0000FFFF0000FFFFull);
+                    if (perBlock == 4) {
+                        row[2 * w] += x & 0xFFFFFFFFu;
+                        row[2 * w + 1] += x >> 32;
+                        continue;
+                    }
+                    row[w * 8 / perBlock] += (x & 0xFFFFFFFFu) + (x >> 32);
+                }
+                i = words * 8;
             }
+            for (; i < widthBytes; ++i)
+                row[i / perBlock] += low[i];
             break;
+        }
     }
-    std::fill(sums.low.begin(), sums.low.end(), Chunk{});
-    std::fill(sums.high.begin(), sums.high.end(), Chunk{});
+    std::fill(sums.low.begin(), sums.low.end(), 0);
+    std::fill(sums.high.begin(), sums.high.end(), 0);
 }
 
 }  // namespace
@@ -176,9 +232,9 @@ void CountBlocks(ReadableFile& file, const RipHeader& header, const BlockGeometr
     const size_t chunks = static_cast<size_t>(fullChunks + (tailBytes > 0 ? 1 : 0));
     std::vector<LineSums> sums(channels.size());
     for (LineSums& channel : sums) {
-        channel.low.assign(chunks, Chunk{});
-        channel.high.assign(lanes == Lanes::kPairs || lanes == Lanes::kNibbles ? chunks : 0,
-                            Chunk{});
+        channel.low.assign(chunks * kChunkBytes, 0);
+        channel.high.assign(
+            lanes == Lanes::kPairs || lanes == Lanes::kNibbles ? chunks * kChunkBytes : 0, 0);
     }
 
     const int64_t firstLine = firstRow * size;
@@ -219,21 +275,7 @@ void CountBlocks(ReadableFile& file, const RipHeader& header, const BlockGeometr
             into[tailBytes - 1] &= tailMask;
             last = &tail;
         }
-        LineSums& into = sums[static_cast<size_t>(index)];
-        switch (lanes) {
-            case Lanes::kDots:
-                AddRecord<Lanes::kDots>(bytes, fullChunks, last, into);
-                break;
-            case Lanes::kPairs:
-                AddRecord<Lanes::kPairs>(bytes, fullChunks, last, into);
-                break;
-            case Lanes::kNibbles:
-                AddRecord<Lanes::kNibbles>(bytes, fullChunks, last, into);
-                break;
-            case Lanes::kBytes:
-                AddRecord<Lanes::kBytes>(bytes, fullChunks, last, into);
-                break;
-        }
+        AddRecord(lanes, bytes, fullChunks, last, sums[static_cast<size_t>(index)]);
     });
     if (sumsRow >= 0)
         flushAll();

@@ -1,7 +1,6 @@
 #include "view/tone_compose.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -23,11 +22,12 @@ namespace {
 constexpr int32_t kBandLines = 16;
 constexpr int64_t kBandCountBytes = int64_t{512} << 10;
 
-using Factor = std::array<float, 3>;
+// R, G, B and a lane left at 1, multiplied as one SSE word.
+using Factor = float __attribute__((vector_size(16)));
 
 // What one block of coverage a leaves of white through an ink of colour k, per R, G, B.
 Factor InkFactor(COLORREF colour, double coverage) {
-    Factor factor;
+    Factor factor{1.0f, 1.0f, 1.0f, 1.0f};
     for (int i = 0; i < 3; ++i) {
         const double k = static_cast<double>((colour >> (8 * i)) & 0xFFu);
         factor[i] = static_cast<float>(1.0 - coverage * (1.0 - k / 255.0));
@@ -158,7 +158,8 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
         for (int64_t band = firstBand; band < endBand; ++band) {
             const int32_t top = static_cast<int32_t>(band * bandLines);
             const int32_t bottom = std::min(top + bandLines, height);
-            light.assign(static_cast<size_t>(width) * (bottom - top), Factor{1.0f, 1.0f, 1.0f});
+            light.assign(static_cast<size_t>(width) * (bottom - top),
+                         Factor{1.0f, 1.0f, 1.0f, 1.0f});
             for (const auto& members : groups) {
                 const int32_t offsetY = channels[members.front()].offsetY;
                 int64_t firstColumn = INT64_MAX;
@@ -212,12 +213,8 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
                             const Factor* table = channel.wholeBlock.data();
                             const int64_t end =
                                 std::min<int64_t>(endPixel, fullEnd - baseColumn + channel.offsetX);
-                            for (; px < end; ++px) {
-                                const Factor& factor = table[line[px + delta]];
-                                into[px][0] *= factor[0];
-                                into[px][1] *= factor[1];
-                                into[px][2] *= factor[2];
-                            }
+                            for (; px < end; ++px)
+                                into[px] *= table[line[px + delta]];
                         }
                         for (; px < endPixel; ++px) {
                             const int64_t column =
@@ -234,8 +231,7 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
                                     static_cast<double>(set) /
                                         static_cast<double>(geometry.InsideDots(row, column)));
                             }
-                            for (int i = 0; i < 3; ++i)
-                                into[px][i] *= factor[i];
+                            into[px] *= factor;
                         }
                     }
                 }
