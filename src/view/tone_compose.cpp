@@ -268,6 +268,10 @@ void ComposeToneView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canva
              canvas);
 }
 
+int64_t ToneBlockSize(float zoom) {
+    return ScaleOf(zoom).blockSize;
+}
+
 int64_t TonePageBlockSize(const RipHeader& header, int32_t width, int32_t height) {
     int64_t size = 1;
     while (size < (int64_t{1} << 40) &&
