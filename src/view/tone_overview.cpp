@@ -254,16 +254,20 @@ std::unique_ptr<ToneOverview> ToneOverview::Build(ReadableFile& file, const RipH
                 const auto c = static_cast<int32_t>(index / level.rows);
                 const int64_t row = index % level.rows;
                 uint16_t* into = level.counts.data() + static_cast<size_t>(index * level.columns);
-                const int64_t endY = std::min(2 * row + 2, finer.rows);
-                for (int64_t column = 0; column < level.columns; ++column) {
-                    const int64_t endX = std::min(2 * column + 2, finer.columns);
-                    uint16_t sum = 0;
-                    for (int64_t y = 2 * row; y < endY; ++y) {
-                        for (int64_t x = 2 * column; x < endX; ++x)
-                            sum = static_cast<uint16_t>(sum + finer.At(c, y, x));
-                    }
-                    into[column] = sum;
-                }
+                const uint16_t* top =
+                    &finer.counts[static_cast<size_t>((c * finer.rows + 2 * row) * finer.columns)];
+                // The last row of a level may have no second row below it, the last column no
+                // second column.
+                const uint16_t* bottom = 2 * row + 1 < finer.rows ? top + finer.columns : nullptr;
+                const int64_t pairs = finer.columns / 2;
+                for (int64_t j = 0; j < pairs; ++j)
+                    into[j] = static_cast<uint16_t>(top[2 * j] + top[2 * j + 1]);
+                if (finer.columns % 2 != 0)
+                    into[pairs] = top[finer.columns - 1];
+                for (int64_t j = 0; bottom != nullptr && j < pairs; ++j)
+                    into[j] = static_cast<uint16_t>(into[j] + bottom[2 * j] + bottom[2 * j + 1]);
+                if (bottom != nullptr && finer.columns % 2 != 0)
+                    into[pairs] = static_cast<uint16_t>(into[pairs] + bottom[finer.columns - 1]);
             }
         });
     }

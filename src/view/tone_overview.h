@@ -97,10 +97,6 @@ class ToneOverview {
         int64_t rows = 0;
         // Channel by channel, each rows x columns.
         std::vector<uint16_t, Uninitialised<uint16_t>> counts;
-
-        uint16_t At(int32_t channel, int64_t row, int64_t column) const {
-            return counts[static_cast<size_t>((channel * rows + row) * columns + column)];
-        }
     };
 
     // Where a cache form is read from: true when all `count` bytes at `offset` arrived.
