@@ -24,6 +24,7 @@ constexpr int64_t kBandCountBytes = int64_t{512} << 10;
 
 // R, G, B and a lane left at 1, multiplied as one SSE word.
 using Factor = float __attribute__((vector_size(16)));
+using Components = int32_t __attribute__((vector_size(16)));
 
 // What one block of coverage a leaves of white through an ink of colour k, per R, G, B.
 Factor InkFactor(COLORREF colour, double coverage) {
@@ -240,11 +241,11 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
                 const Factor* from = light.data() + static_cast<size_t>(py - top) * width;
                 uint32_t* out = canvas.Row(py);
                 for (int32_t px = 0; px < width; ++px) {
-                    uint32_t colour = 0;
-                    for (int i = 0; i < 3; ++i) {
-                        const auto component = static_cast<uint32_t>(255.0f * from[px][i] + 0.5f);
-                        colour |= component << (8 * i);
-                    }
+                    // Rounded half up: every light lies within 0 to 1.
+                    const Components component =
+                        __builtin_convertvector(from[px] * 255.0f + 0.5f, Components);
+                    const auto colour = static_cast<uint32_t>(component[0] | component[1] << 8 |
+                                                              component[2] << 16);
                     out[px] = PixelCanvas::ToStored(colour);
                 }
             }
