@@ -68,24 +68,26 @@ struct LineSums {
     std::memcpy(into, &sum, kChunkBytes);
 }
 
-// Adds one chunk of a record to the lane sums at `low` and `high`.
+// Adds one chunk of a record to the lane sums at byte `at` of `low` and, for the lanes that
+// take two sums, of `high`.
 template <Lanes kLanes>
-[[gnu::always_inline]] inline void AddChunk(const Chunk& bytes, uint8_t* low, uint8_t* high) {
+[[gnu::always_inline]] inline void AddChunk(const Chunk& bytes, int64_t at, uint8_t* low,
+                                            uint8_t* high) {
     if constexpr (kLanes == Lanes::kDots) {
-        std::memcpy(low, &bytes, kChunkBytes);
+        std::memcpy(low + at, &bytes, kChunkBytes);
     } else {
         // Pairs of dots summed in 2-bit fields.
         const Chunk x = bytes - ((bytes >> 1) & 0x5555555555555555ull);
         if constexpr (kLanes == Lanes::kPairs) {
-            AddToChunk(low, x & 0x3333333333333333ull);
-            AddToChunk(high, (x >> 2) & 0x3333333333333333ull);
+            AddToChunk(low + at, x & 0x3333333333333333ull);
+            AddToChunk(high + at, (x >> 2) & 0x3333333333333333ull);
         } else {
             const Chunk n = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
             if constexpr (kLanes == Lanes::kNibbles) {
-                AddToChunk(low, n & 0x0F0F0F0F0F0F0F0Full);
-                AddToChunk(high, (n >> 4) & 0x0F0F0F0F0F0F0F0Full);
+                AddToChunk(low + at, n & 0x0F0F0F0F0F0F0F0Full);
+                AddToChunk(high + at, (n >> 4) & 0x0F0F0F0F0F0F0F0Full);
             } else {
-                AddToChunk(low, (n + (n >> 4)) & 0x0F0F0F0F0F0F0F0Full);
+                AddToChunk(low + at, (n + (n >> 4)) & 0x0F0F0F0F0F0F0F0Full);
             }
         }
     }
@@ -100,10 +102,10 @@ template <Lanes kLanes>
     for (int64_t k = 0; k < fullChunks; ++k) {
         Chunk x;
         std::memcpy(&x, bytes + at(k), kChunkBytes);
-        AddChunk<kLanes>(x, low + at(k), high + at(k));
+        AddChunk<kLanes>(x, at(k), low, high);
     }
     if (tail != nullptr)
-        AddChunk<kLanes>(*tail, low + at(fullChunks), high + at(fullChunks));
+        AddChunk<kLanes>(*tail, at(fullChunks), low, high);
 }
 
 // Adds one record's chunks to the sums; the last chunk comes from `tail` when it is not null.
