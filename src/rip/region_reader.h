@@ -42,7 +42,7 @@ class RegionReader {
     using Visit = std::function<void(int32_t row, int32_t channel, const uint8_t* bytes)>;
 
     // A visitor that works on each run of lines while it is still in the cache asks for a
-    // smaller `linesReadBytes` (at least one line is read at once).
+    // smaller `linesReadBytes`; lines longer than it are read record by record.
     RegionReader(ReadableFile& file, const RipHeader& header, int32_t x, int32_t y, RegionSize size,
                  int64_t linesReadBytes = kLinesReadBytes);
 
