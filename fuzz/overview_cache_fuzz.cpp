@@ -6,13 +6,13 @@
 #include "view/tone_overview.h"
 
 // The overview cache's reader on any bytes. A first byte with its low bit set has the
-// checksum fixed up over the rest, so that the fields behind it are reached too. Whatever the
+// checksums fixed up over the rest, so that the fields behind them are reached too. Whatever the
 // reader accepts must write back to the same bytes and give counts no larger than their blocks.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     std::vector<uint8_t> bytes(data + 1, data + size);
-    if ((data[0] & 1) != 0 && bytes.size() >= 8)
+    if ((data[0] & 1) != 0)
         velmora::fuzz::FixOverviewChecksum(bytes);
     const velmora::RipHeader header = velmora::fuzz::OverviewHeader();
     const auto overview = velmora::ToneOverview::Parse(bytes.data(), bytes.size(), header,

@@ -1,5 +1,7 @@
 #include "overview_fuzz_fixture.h"
 
+#include "overview_form.h"
+
 namespace velmora::fuzz {
 
 RipHeader OverviewHeader() {
@@ -16,14 +18,7 @@ OverviewKey OverviewKeyOfFixture() {
 }
 
 void FixOverviewChecksum(std::vector<uint8_t>& bytes) {
-    // FNV-1a, 64 bits, little-endian: the cache form's checksum as the format states it.
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (size_t i = 0; i + 8 < bytes.size(); ++i) {
-        hash ^= bytes[i];
-        hash *= 0x100000001b3ull;
-    }
-    for (int i = 0; i < 8; ++i)
-        bytes[bytes.size() - 8 + i] = static_cast<uint8_t>(hash >> (8 * i));
+    test::SealOverviewForm(bytes, OverviewHeader());
 }
 
 }  // namespace velmora::fuzz

@@ -12,7 +12,7 @@ namespace velmora::fuzz {
 // dots (the last block column and row cut short), and its key.
 RipHeader OverviewHeader();
 OverviewKey OverviewKeyOfFixture();
-// Rewrites the last 8 bytes as the checksum of the ones before them.
+// Rewrites the checksums of the cache form's levels and fields as they stand.
 void FixOverviewChecksum(std::vector<uint8_t>& bytes);
 
 }  // namespace velmora::fuzz

@@ -12,8 +12,6 @@ namespace {
 // What a read call costs, in bytes copied from the page cache: where fewer bytes than this
 // separate the records' needed parts, one read of whole lines beats a read per record.
 constexpr int64_t kReadCallBytes = 4096;
-// The most read at once when reading whole lines.
-constexpr int64_t kLinesReadBytes = int64_t{4} << 20;
 
 int32_t TruncSaturated(double value) {
     if (std::isnan(value))
@@ -52,7 +50,7 @@ int64_t RecordByteOffset(const RipHeader& header, int64_t line, int32_t channel,
 }
 
 RegionReader::RegionReader(ReadableFile& file, const RipHeader& header, int32_t x, int32_t y,
-                           RegionSize size)
+                           RegionSize size, int64_t linesReadBytes)
     : m_file(file),
       m_header(header),
       m_colors(header.Colors),
@@ -60,7 +58,8 @@ RegionReader::RegionReader(ReadableFile& file, const RipHeader& header, int32_t 
       m_lineBytes(int64_t{header.Colors} * header.BytesPerLine),
       m_y(y),
       m_widthBytes(size.widthBytes),
-      m_height(size.height) {
+      m_height(size.height),
+      m_linesReadBytes(linesReadBytes) {
     const int64_t start = x / 8;
     m_leadingZeros = std::min<int64_t>(std::max<int64_t>(-start, 0), m_widthBytes);
     m_firstByte = std::max<int64_t>(start, 0);
@@ -83,7 +82,7 @@ void RegionReader::ForEachRecord(const Visit& visit) {
     }
     const bool throughLines = m_leadingZeros == 0 && m_count == m_widthBytes &&
                               m_bytesPerLine - m_widthBytes <= kReadCallBytes &&
-                              m_lineBytes <= kLinesReadBytes;
+                              m_lineBytes <= m_linesReadBytes;
     if (throughLines) {
         VisitByLines(row, visit);
     } else {
@@ -116,7 +115,7 @@ void RegionReader::VisitByRecord(int32_t firstRow, const Visit& visit) {
 
 void RegionReader::VisitByLines(int32_t firstRow, const Visit& visit) {
     const int32_t linesPerRead = static_cast<int32_t>(
-        std::clamp<int64_t>(kLinesReadBytes / m_lineBytes, 1, std::max(m_height - firstRow, 1)));
+        std::clamp<int64_t>(m_linesReadBytes / m_lineBytes, 1, std::max(m_height - firstRow, 1)));
     const int64_t lastRecordEnd = (m_colors - 1) * m_bytesPerLine + m_widthBytes;
     // Every byte of it is read or cleared before use: no need to clear it first.
     const std::unique_ptr<uint8_t[]> buffer(

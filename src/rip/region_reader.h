@@ -33,13 +33,18 @@ int64_t RecordByteOffset(const RipHeader& header, int64_t line, int32_t channel,
 // straight through a run of consecutive lines costs less than the extra read calls.
 class RegionReader {
   public:
+    // The most read at once when reading straight through lines, unless told otherwise.
+    static constexpr int64_t kLinesReadBytes = int64_t{4} << 20;
+
     // Row `row` of the region comes from line y + row; `bytes` holds the region's widthBytes
     // bytes of the record and is valid during the call only, or is null when none of them
     // is in the file.
     using Visit = std::function<void(int32_t row, int32_t channel, const uint8_t* bytes)>;
 
-    RegionReader(ReadableFile& file, const RipHeader& header, int32_t x, int32_t y,
-                 RegionSize size);
+    // A visitor that works on each run of lines while it is still in the cache asks for a
+    // smaller `linesReadBytes`; lines longer than it are read record by record.
+    RegionReader(ReadableFile& file, const RipHeader& header, int32_t x, int32_t y, RegionSize size,
+                 int64_t linesReadBytes = kLinesReadBytes);
 
     // Visits every record of the region, rows in order and channels in order within a row.
     // Nothing is visited when the region is 0 wide or 0 high.
@@ -58,9 +63,10 @@ class RegionReader {
     int32_t m_y;
     int32_t m_widthBytes;
     int32_t m_height;
-    int64_t m_leadingZeros;         // region bytes before the record's first byte
-    int64_t m_firstByte;            // first record byte that the region holds
-    int64_t m_count;                // record bytes that the region holds
+    int64_t m_leadingZeros;  // region bytes before the record's first byte
+    int64_t m_firstByte;     // first record byte that the region holds
+    int64_t m_count;         // record bytes that the region holds
+    int64_t m_linesReadBytes;
     std::vector<uint8_t> m_buffer;  // one record's part, for reads record by record
 };
 

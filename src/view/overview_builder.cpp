@@ -5,6 +5,11 @@
 #include "view/overview_cache.h"
 
 namespace velmora {
+namespace {
+
+constexpr int kBuildAttempts = 3;
+
+}  // namespace
 
 OverviewBuilder::OverviewBuilder(CVELMORADoc& doc, std::string cacheFolder, QObject* parent)
     : QObject(parent), m_doc(doc), m_cacheFolder(std::move(cacheFolder)) {
@@ -56,16 +61,27 @@ void OverviewBuilder::Start() {
     m_task.Start([path = m_doc.m_ripPath, header, folder = m_cacheFolder,
                   &files = m_doc.m_fileSystem, result](JobControl& control) {
         const std::unique_ptr<ReadableFile> file = files.OpenRead(path);
-        const std::optional<FileStatus> status = file ? file->Status() : std::nullopt;
-        if (!status)
-            return;
-        const OverviewKey key = OverviewKey::Of(*status);
-        *result = LoadCachedOverview(folder, header, key);
-        if (*result)
-            return;
-        *result = ToneOverview::Build(*file, header, key, control);
-        if (*result)
-            StoreCachedOverview(folder, **result);
+        // A file that changes during a pass is counted again as it is then, a few times at
+        // most; the draws' check of its status takes over after that.
+        for (int attempt = 0; file && attempt < kBuildAttempts && !control.Cancelled(); ++attempt) {
+            const std::optional<FileStatus> status = file->Status();
+            if (!status)
+                return;
+            const OverviewKey key = OverviewKey::Of(*status);
+            *result = LoadCachedOverview(folder, header, key);
+            if (*result)
+                return;
+            *result = ToneOverview::Build(*file, header, key, control);
+            const std::optional<FileStatus> after = file->Status();
+            const bool changed = after && !(OverviewKey::Of(*after) == key);
+            if (*result && !changed) {
+                StoreCachedOverview(folder, **result);
+                return;
+            }
+            result->reset();
+            if (!changed)
+                return;
+        }
     });
 }
 

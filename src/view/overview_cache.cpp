@@ -9,6 +9,7 @@
 #include "base/parallel.h"
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
+#include "view/tone_compose.h"
 
 namespace velmora {
 namespace {
@@ -45,7 +46,7 @@ std::string OverviewCacheFolder() {
 }
 
 std::unique_ptr<ToneOverview> LoadCachedOverview(const std::string& folder, const RipHeader& header,
-                                                 const OverviewKey& key) {
+                                                 const OverviewKey& key, int64_t blockSize) {
     if (folder.empty() || ToneOverview::BaseBlockSizeFor(header) == 0)
         return nullptr;
     const auto file = DefaultFileSystem().OpenRead(folder + "/" + EntryName(key));
@@ -54,10 +55,7 @@ std::unique_ptr<ToneOverview> LoadCachedOverview(const std::string& folder, cons
     const int64_t length = file->Length();
     if (length <= 0 || length > kOverviewCacheBytes)
         return nullptr;
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    if (file->ReadAt(0, bytes.data(), length) != length)
-        return nullptr;
-    return ToneOverview::Parse(bytes.data(), bytes.size(), header, key);
+    return ToneOverview::Load(*file, header, key, blockSize);
 }
 
 bool StoreCachedOverview(const std::string& folder, const ToneOverview& overview,
@@ -104,7 +102,7 @@ std::unique_ptr<ToneOverview> OverviewForExport(CVELMORADoc& doc, const ViewStat
         return nullptr;
     const OverviewKey key = OverviewKey::Of(*status);
     const std::string folder = OverviewCacheFolder();
-    if (auto cached = LoadCachedOverview(folder, doc.m_header, key))
+    if (auto cached = LoadCachedOverview(folder, doc.m_header, key, ToneBlockSize(view.m_zoom)))
         return cached;
     if (view.m_zoom > 1.0f / 32 || status->size <= kBuildFrom)
         return nullptr;

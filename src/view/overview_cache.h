@@ -21,20 +21,21 @@ inline constexpr int64_t kOverviewCacheBytes = int64_t{1} << 30;
 std::string OverviewCacheFolder();
 
 // The entry of `key` in `folder`: null when there is none, or it does not verify or belong to
-// `key` and `header` (ToneOverview::Parse); such an entry is left for the next store to
-// replace.
+// `key` and `header` (ToneOverview::Load); such an entry is left for the next store to
+// replace. A `blockSize` reads only the level a draw at that block size takes.
 std::unique_ptr<ToneOverview> LoadCachedOverview(const std::string& folder, const RipHeader& header,
-                                                 const OverviewKey& key);
+                                                 const OverviewKey& key, int64_t blockSize = 0);
 // Stores `overview` under its key, replacing an entry of the same key, then drops the oldest
 // entries until the folder's overviews take at most `limitBytes`; an overview larger than
 // that alone is not stored. False when nothing was stored.
 bool StoreCachedOverview(const std::string& folder, const ToneOverview& overview,
                          int64_t limitBytes = kOverviewCacheBytes);
 
-// The overview a picture made without a window (an export, a thumbnail) draws from: the cached
-// one of the document's file when there is one; else, for a zoom of 1/32 or below on a file
-// larger than 256 MiB, one built now (one pass, all cores) and cached, so that the next export
-// or window on the file starts at once. Null otherwise: the picture reads the file.
+// The overview a picture made without a window (an export, a thumbnail) draws from: the level
+// of the cached one of the document's file that the view's zoom takes, when there is one;
+// else, for a zoom of 1/32 or below on a file larger than 256 MiB, one built now (one pass,
+// all cores) and cached whole, so that the next export or window on the file starts at once.
+// Null otherwise: the picture reads the file.
 std::unique_ptr<ToneOverview> OverviewForExport(CVELMORADoc& doc, const ViewState& view);
 
 }  // namespace velmora

@@ -1,7 +1,6 @@
 #include "view/tone_compose.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -18,13 +17,18 @@
 namespace velmora {
 namespace {
 
+// A band is at most this many pixel rows, and below zoom 1 fewer, so that its block counts
+// (a row of them per pixel row and channel) stay within kBandCountBytes, in the core's cache.
 constexpr int32_t kBandLines = 16;
+constexpr int64_t kBandCountBytes = int64_t{512} << 10;
 
-using Factor = std::array<float, 3>;
+// R, G, B and a lane left at 1, multiplied as one SSE word.
+using Factor = float __attribute__((vector_size(16)));
+using Components = int32_t __attribute__((vector_size(16)));
 
 // What one block of coverage a leaves of white through an ink of colour k, per R, G, B.
 Factor InkFactor(COLORREF colour, double coverage) {
-    Factor factor;
+    Factor factor{1.0f, 1.0f, 1.0f, 1.0f};
     for (int i = 0; i < 3; ++i) {
         const double k = static_cast<double>((colour >> (8 * i)) & 0xFFu);
         factor[i] = static_cast<float>(1.0 - coverage * (1.0 - k / 255.0));
@@ -140,16 +144,23 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
         }
     }
 
-    const int64_t bands = (height + kBandLines - 1) / kBandLines;
+    const int32_t bandLines =
+        shift > 0 ? kBandLines
+                  : static_cast<int32_t>(std::clamp<int64_t>(
+                        kBandCountBytes / (int64_t{width} * static_cast<int64_t>(channels.size()) *
+                                           static_cast<int64_t>(sizeof(uint64_t))),
+                        1, kBandLines));
+    const int64_t bands = (height + bandLines - 1) / bandLines;
     ParallelFor(bands, 1, [&](int64_t firstBand, int64_t endBand) {
         // Each worker keeps its band's scratch (a few MiB at most) from band to band and draw
         // to draw: fresh large buffers would cost a page fault per page every band.
         thread_local std::vector<Factor> light;
         thread_local std::vector<BlockCounts> counts;
         for (int64_t band = firstBand; band < endBand; ++band) {
-            const int32_t top = static_cast<int32_t>(band * kBandLines);
-            const int32_t bottom = std::min(top + kBandLines, height);
-            light.assign(static_cast<size_t>(width) * (bottom - top), Factor{1.0f, 1.0f, 1.0f});
+            const int32_t top = static_cast<int32_t>(band * bandLines);
+            const int32_t bottom = std::min(top + bandLines, height);
+            light.assign(static_cast<size_t>(width) * (bottom - top),
+                         Factor{1.0f, 1.0f, 1.0f, 1.0f});
             for (const auto& members : groups) {
                 const int32_t offsetY = channels[members.front()].offsetY;
                 int64_t firstColumn = INT64_MAX;
@@ -193,10 +204,20 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
                             channel.offsetX + ((firstBlock - baseColumn) << shift), 0);
                         const int64_t endPixel = std::min<int64_t>(
                             channel.offsetX + ((endBlock - baseColumn) << shift), width);
-                        // Blocks left of fullEnd on a whole row lie wholly inside the image.
+                        // Blocks left of fullEnd on a whole row lie wholly inside the image:
+                        // one pixel a block, their factors come from the table alone.
                         const bool wholeRow = (row + 1) * scale.blockSize <= header.Height;
                         const int64_t fullEnd = header.Width / scale.blockSize;
-                        for (int64_t px = firstPixel; px < endPixel; ++px) {
+                        int64_t px = firstPixel;
+                        if (tabled && wholeRow && shift == 0) {
+                            const int64_t delta = baseColumn - channel.offsetX - held.firstColumn;
+                            const Factor* table = channel.wholeBlock.data();
+                            const int64_t end =
+                                std::min<int64_t>(endPixel, fullEnd - baseColumn + channel.offsetX);
+                            for (; px < end; ++px)
+                                into[px] *= table[line[px + delta]];
+                        }
+                        for (; px < endPixel; ++px) {
                             const int64_t column =
                                 baseColumn + FloorShift(px - channel.offsetX, shift);
                             const uint64_t set = line[column - held.firstColumn];
@@ -211,8 +232,7 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
                                     static_cast<double>(set) /
                                         static_cast<double>(geometry.InsideDots(row, column)));
                             }
-                            for (int i = 0; i < 3; ++i)
-                                into[px][i] *= factor[i];
+                            into[px] *= factor;
                         }
                     }
                 }
@@ -221,11 +241,11 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
                 const Factor* from = light.data() + static_cast<size_t>(py - top) * width;
                 uint32_t* out = canvas.Row(py);
                 for (int32_t px = 0; px < width; ++px) {
-                    uint32_t colour = 0;
-                    for (int i = 0; i < 3; ++i) {
-                        const auto component = static_cast<uint32_t>(255.0f * from[px][i] + 0.5f);
-                        colour |= component << (8 * i);
-                    }
+                    // Rounded half up: every light lies within 0 to 1.
+                    const Components component =
+                        __builtin_convertvector(from[px] * 255.0f + 0.5f, Components);
+                    const auto colour = static_cast<uint32_t>(component[0] | component[1] << 8 |
+                                                              component[2] << 16);
                     out[px] = PixelCanvas::ToStored(colour);
                 }
             }
@@ -247,6 +267,10 @@ void ComposeToneView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canva
              {scale, FloorShift(view.m_originX, blockShift), FloorShift(view.m_originY, blockShift),
               true},
              canvas);
+}
+
+int64_t ToneBlockSize(float zoom) {
+    return ScaleOf(zoom).blockSize;
 }
 
 int64_t TonePageBlockSize(const RipHeader& header, int32_t width, int32_t height) {

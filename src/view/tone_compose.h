@@ -32,6 +32,9 @@ struct RipHeader;
 void ComposeToneView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas,
                      const ToneOverview* overview = nullptr);
 
+// The f of the tone view at `zoom`: 1 from zoom 1 up.
+int64_t ToneBlockSize(float zoom);
+
 // The whole page in tone, as the navigator shows it: blocks of the smallest power of two f at
 // which ceil(DotsPerLine / f) and ceil(Height / f) fit the canvas, the image's top left at the
 // canvas's, every visible channel without its screen offsets. Returns f (1 with no image).

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,18 +40,26 @@ class ToneOverview {
     static int64_t MemoryFor(const RipHeader& header, int64_t baseBlockSize);
 
     // Counts the file (header as the document holds it, DotsPerLine in word 20) in one pass
-    // on the shared workers, with progress in rows of base blocks. Null when cancelled or the
-    // file gets no overview. Records missing from a short file count as clear.
+    // on the shared workers, with progress in rows of base blocks. Null when cancelled, when
+    // the file gets no overview, or when the open file's status (OverviewKey::Of) after the
+    // pass is not the one before it: the counts may mix two states of the file. Records
+    // missing from a short file count as clear.
     static std::unique_ptr<ToneOverview> Build(ReadableFile& file, const RipHeader& header,
                                                const OverviewKey& key, JobControl& control);
 
-    // The cache's form: every field and count, then a checksum of them all.
+    // The cache's form: every field with a checksum of its own and of each level's counts,
+    // then the counts, level by level from the finest.
     std::vector<uint8_t> Serialize() const;
     // Reads the cache's form, from outside input: null unless it is whole, verifies, belongs
     // to `key` and `header`, has the levels BaseBlockSizeFor gives, and no count exceeds the
     // dots of its block inside the image.
     static std::unique_ptr<ToneOverview> Parse(const uint8_t* bytes, size_t size,
                                                const RipHeader& header, const OverviewKey& key);
+    // As Parse, from a file, read and verified on the shared workers. With `blockSize` from
+    // the base block size up, only the one level a tone draw at that block size takes (the
+    // coarsest at or below it) is read and kept, which serves that size and any above it.
+    static std::unique_ptr<ToneOverview> Load(ReadableFile& file, const RipHeader& header,
+                                              const OverviewKey& key, int64_t blockSize = 0);
 
     const OverviewKey& Key() const { return m_key; }
     // Whether the overview was made from this file as it is now (`status` of the open file).
@@ -69,18 +78,36 @@ class ToneOverview {
                std::vector<BlockCounts>& out) const;
 
   private:
+    // Leaves new counts uninitialised: each is written before it is read, by the worker that
+    // owns it, so that their pages are first touched on all cores and not cleared first.
+    template <typename T>
+    struct Uninitialised : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = Uninitialised<U>;
+        };
+        template <typename U>
+        void construct(U* at) noexcept {
+            ::new (static_cast<void*>(at)) U;
+        }
+    };
     struct Level {
         int64_t blockSize = 0;
         int64_t columns = 0;
         int64_t rows = 0;
-        std::vector<uint16_t> counts;  // channel by channel, each rows x columns
-
-        uint16_t At(int32_t channel, int64_t row, int64_t column) const {
-            return counts[static_cast<size_t>((channel * rows + row) * columns + column)];
-        }
+        // Channel by channel, each rows x columns.
+        std::vector<uint16_t, Uninitialised<uint16_t>> counts;
     };
 
-    ToneOverview(const RipHeader& header, const OverviewKey& key, int64_t baseBlockSize);
+    // Where a cache form is read from: true when all `count` bytes at `offset` arrived.
+    using ReadBytes = std::function<bool(int64_t offset, uint8_t* into, int64_t count)>;
+
+    // With the levels of finestBlock to coarsestBlock, their counts not yet written.
+    ToneOverview(const RipHeader& header, const OverviewKey& key, int64_t finestBlock,
+                 int64_t coarsestBlock);
+    static std::unique_ptr<ToneOverview> Read(const ReadBytes& read, int64_t size,
+                                              const RipHeader& header, const OverviewKey& key,
+                                              int64_t blockSize);
 
     OverviewKey m_key;
     int32_t m_dotsPerLine;

@@ -1,10 +1,13 @@
 // The overview of counts: its frames against the formula, its cache form, the cache folder.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "case_name.h"
 #include "fake_user_interaction.h"
 #include "literal_tone.h"
+#include "overview_form.h"
 #include "picture_assertion.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
@@ -225,6 +229,9 @@ TEST(OverviewCacheForm, RoundTripsAndRefusesWhatDoesNotVerifyOrBelong) {
     const auto parsed = ToneOverview::Parse(bytes.data(), bytes.size(), header, key);
     ASSERT_NE(parsed, nullptr);
     EXPECT_EQ(parsed->Serialize(), bytes);
+    std::vector<uint8_t> sealed = bytes;
+    test::SealOverviewForm(sealed, header);
+    EXPECT_EQ(sealed, bytes) << "the checksums are the form's definition";
 
     OverviewKey otherKey = key;
     otherKey.modifiedNs += 1;
@@ -241,24 +248,103 @@ TEST(OverviewCacheForm, RoundTripsAndRefusesWhatDoesNotVerifyOrBelong) {
     EXPECT_EQ(ToneOverview::Parse(bytes.data(), 0, header, key), nullptr);
 }
 
-// A count above its block's dots, with a checksum that fits: refused all the same.
+// A count above its block's dots, with checksums that fit: refused all the same.
 TEST(OverviewCacheForm, RefusesACountLargerThanItsBlock) {
     OverviewFixture f;
     f.Write();
     ASSERT_TRUE(f.doc.OpenRipFile(f.path));
     std::vector<uint8_t> bytes = f.Build()->Serialize();
-    // The first count of the base level follows the fixed fields and the level's size.
-    const size_t first = 8 + 4 + 4 * 8 + 4 * 4 + 4 + 8;
+    // The first count of the base level follows the fields, the table of three levels and
+    // the fields' checksum.
+    const size_t first = 8 + 4 + 4 * 8 + 4 * 4 + 4 + 3 * 16 + 8;
     bytes[first] = 0xFF;
     bytes[first + 1] = 0xFF;
-    uint64_t hash = 0xcbf29ce484222325ull;
-    for (size_t i = 0; i + 8 < bytes.size(); ++i) {
-        hash ^= bytes[i];
-        hash *= 0x100000001b3ull;
-    }
-    for (int i = 0; i < 8; ++i)
-        bytes[bytes.size() - 8 + i] = static_cast<uint8_t>(hash >> (8 * i));
+    test::SealOverviewForm(bytes, f.doc.m_header);
     EXPECT_EQ(ToneOverview::Parse(bytes.data(), bytes.size(), f.doc.m_header, f.Key()), nullptr);
+}
+
+// An export at 1/64 reads the one level it draws from: damage elsewhere does not stop it, and
+// what it holds serves 1/64 and below only.
+TEST(OverviewCacheFolder, LoadsTheOneLevelADrawTakes) {
+    OverviewFixture f;
+    f.Write();
+    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+    const auto whole = f.Build();
+    const std::string folder = f.dir.File("cache");
+    ASSERT_TRUE(StoreCachedOverview(folder, *whole));
+    const std::string entry = folder + "/" + ListFolder(folder).at(0).name;
+    std::vector<uint8_t> bytes = whole->Serialize();
+    const size_t levels = 8 + 4 + 4 * 8 + 4 * 4 + 4 + 3 * 16 + 8;
+    const size_t base = 5 * 94 * 66 * 2;  // 32 x 32 blocks of 3000 x 2100 dots
+    bytes[levels + base / 2] ^= 1;
+    test::WriteWholeFile(entry, bytes);
+    EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, f.Key()), nullptr);
+    const auto level = LoadCachedOverview(folder, f.doc.m_header, f.Key(), 64);
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->BaseBlockSize(), 64);
+    EXPECT_LT(level->MemoryBytes(), whole->MemoryBytes() / 3);
+    EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, f.Key(), 16), nullptr);
+    for (const ViewState& view : {ViewState{0, 0, 1.0f / 64}, ViewState{700, 900, 1.0f / 64}}) {
+        PixelCanvas fromLevel(50, 40);
+        f.files.reads = 0;
+        ComposeToneView(f.doc, view, fromLevel, level.get());
+        EXPECT_EQ(f.files.reads, 0);
+        PixelCanvas fromWhole(50, 40);
+        ComposeToneView(f.doc, view, fromWhole, whole.get());
+        EXPECT_TRUE(SamePicture(fromLevel, fromWhole, "level against whole"));
+    }
+    PixelCanvas page(30, 30);
+    EXPECT_EQ(ComposeTonePage(f.doc, page, level.get()), 128);
+    EXPECT_EQ(f.files.reads, 0);
+    EXPECT_TRUE(
+        SamePicture(page, ReferenceTone(f.path, {}, {0, 0, 1.0f / 128}, 30, 30), "page", 1));
+
+    // Damage in the level itself is caught.
+    bytes = whole->Serialize();
+    bytes[levels + base + 10] ^= 4;
+    test::WriteWholeFile(entry, bytes);
+    EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, f.Key(), 64), nullptr);
+}
+
+// A file written to while its overview is counted: the counts may mix its two states, so the
+// build gives nothing, and one of the file as it is afterwards is the formula's.
+TEST(OverviewBuild, AFileThatChangesDuringThePassGetsNoOverview) {
+    OverviewFixture f;
+    f.Write();
+    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+    const OverviewKey before = f.Key();
+    // Rewritten with other dots and a later time by whichever worker reads first.
+    class ChangingFile : public ReadableFile {
+      public:
+        ChangingFile(std::unique_ptr<ReadableFile> file, OverviewFixture& fixture)
+            : m_file(std::move(file)), m_fixture(fixture) {}
+        int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
+            std::call_once(m_changed, [&] {
+                m_fixture.Write(0, -1, 77);
+                const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+                ::utimensat(AT_FDCWD, m_fixture.path.c_str(), later, 0);
+            });
+            return m_file->ReadAt(offset, buffer, count);
+        }
+        int64_t Length() override { return m_file->Length(); }
+        std::optional<FileStatus> Status() override { return m_file->Status(); }
+
+      private:
+        std::unique_ptr<ReadableFile> m_file;
+        OverviewFixture& m_fixture;
+        std::once_flag m_changed;
+    };
+    ChangingFile file(f.files.OpenRead(f.path), f);
+    JobControl control;
+    EXPECT_EQ(ToneOverview::Build(file, f.doc.m_header, before, control), nullptr);
+    const OverviewKey after = f.Key();
+    ASSERT_FALSE(after == before);
+    const auto overview = ToneOverview::Build(file, f.doc.m_header, after, control);
+    ASSERT_NE(overview, nullptr);
+    PixelCanvas canvas(60, 40);
+    const ViewState view{0, 0, 1.0f / 32};
+    ComposeToneView(f.doc, view, canvas, overview.get());
+    EXPECT_TRUE(SamePicture(canvas, ReferenceTone(f.path, {}, view, 60, 40), "after", 1));
 }
 
 TEST(OverviewCacheFolder, StoresLoadsAndDropsTheOldest) {
