@@ -1,7 +1,5 @@
 // The tone view against the slow transcription of its formula, at every zoom.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <string>
@@ -14,6 +12,7 @@
 #include "picture_assertion.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
+#include "sparse_file.h"
 #include "view/tone_compose.h"
 
 namespace velmora {
@@ -157,23 +156,14 @@ TEST(ToneLargeSparseFile, LinesBeyondFourGibAreTheFormulas) {
     header.Height = kHeight;
     header.Width = kBytesPerLine * 8;
     header.Colors = kColors;
-    uint8_t headerBytes[RIP_HEADER_SIZE];
-    header.ToBytes(headerBytes);
+    std::vector<uint8_t> headerBytes(RIP_HEADER_SIZE);
+    header.ToBytes(headerBytes.data());
     TempDir dir;
     const std::string path = dir.File("large.rip");
-    {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(::ftruncate(fd, RIP_HEADER_SIZE + kHeight * kLineBytes), 0);
-        ASSERT_EQ(::pwrite(fd, headerBytes, RIP_HEADER_SIZE, 0), RIP_HEADER_SIZE);
-        std::vector<uint8_t> bytes(static_cast<size_t>(200 * kLineBytes));
-        for (size_t i = 0; i < bytes.size(); ++i)
-            bytes[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
-        ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(),
-                           RIP_HEADER_SIZE + (kFarLine - 100) * kLineBytes),
-                  static_cast<ssize_t>(bytes.size()));
-        ASSERT_EQ(::close(fd), 0);
-    }
+    const int64_t firstWritten = RIP_HEADER_SIZE + (kFarLine - 100) * kLineBytes;
+    ASSERT_TRUE(test::WriteSparseFile(
+        path, RIP_HEADER_SIZE + kHeight * kLineBytes,
+        {{0, headerBytes}, {firstWritten, test::PatternBytes(firstWritten, 200 * kLineBytes)}}));
     FakeUserInteraction ui;
     CVELMORADoc doc(ui);
     ASSERT_TRUE(doc.OpenRipFile(path));
