@@ -12,6 +12,7 @@
 #include "rip/region_reader.h"
 #include "rip/velmora_doc.h"
 #include "view/compose.h"
+#include "view/offset_groups.h"
 
 namespace velmora {
 namespace {
@@ -30,23 +31,6 @@ std::vector<PrintChannel> VisibleChannels(const CVELMORADoc& doc) {
             channels.push_back({c, doc.m_viewOffsetX[c], doc.m_viewOffsetY[c], kChannelColors[c]});
     }
     return channels;
-}
-
-// The channels that share a vertical offset need the same lines: indices into the channels,
-// in slot order.
-std::vector<std::vector<size_t>> GroupsByOffsetY(const std::vector<PrintChannel>& channels) {
-    std::vector<std::vector<size_t>> groups;
-    for (size_t i = 0; i < channels.size(); ++i) {
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& members) {
-            return channels[members.front()].offsetY == channels[i].offsetY;
-        });
-        if (group == groups.end()) {
-            groups.push_back({i});
-        } else {
-            group->push_back(i);
-        }
-    }
-    return groups;
 }
 
 // The bits of one record from byte `firstByte` on, with at least 8 readable bytes past any

@@ -12,6 +12,7 @@
 #include "res/messages.h"
 #include "rip/velmora_doc.h"
 #include "view/block_counts.h"
+#include "view/offset_groups.h"
 #include "view/tone_overview.h"
 
 namespace velmora {
@@ -131,18 +132,8 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
     }
     if (channels.empty())
         return;
-    // Channels with one vertical offset need the same lines: they are counted from one read.
-    std::vector<std::vector<size_t>> groups;
-    for (size_t i = 0; i < channels.size(); ++i) {
-        auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& members) {
-            return channels[members.front()].offsetY == channels[i].offsetY;
-        });
-        if (group == groups.end()) {
-            groups.push_back({i});
-        } else {
-            group->push_back(i);
-        }
-    }
+    // Channels with one vertical offset are counted from one read.
+    const std::vector<std::vector<size_t>> groups = GroupsByOffsetY(channels);
 
     const int32_t bandLines =
         shift > 0 ? kBandLines
