@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+#include "base/target_clones.h"
+
 namespace velmora {
 namespace {
 
@@ -123,24 +125,6 @@ int64_t AddDotsToWindows(const uint8_t* bytes, int64_t from, int64_t to, int64_t
 
 namespace {
 
-// The logic of the tree below vectorizes; wider registers where the processor has them, chosen
-// when the program loads, give the same bits. Not under ThreadSanitizer, whose instrumented
-// choice would run before its runtime is there.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define VELMORA_THREAD_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_THREAD__)
-#define VELMORA_THREAD_SANITIZER 1
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
-    !defined(VELMORA_THREAD_SANITIZER)
-#define VELMORA_WIDE_VECTORS __attribute__((target_clones("avx512f", "avx2", "default")))
-#else
-#define VELMORA_WIDE_VECTORS
-#endif
-
 // A carry-save adder: a + b + c = 2 high + low, bit by bit.
 inline void CarrySave(uint64_t& high, uint64_t& low, uint64_t a, uint64_t b, uint64_t c) {
     const uint64_t u = a ^ b;
@@ -150,10 +134,11 @@ inline void CarrySave(uint64_t& high, uint64_t& low, uint64_t a, uint64_t b, uin
 
 // Adds sixteen records to the planes (at least five, `stride` words apart): planes 0 to 3
 // take the sum through the tree word by word, and the sixteens it carries out ripple into
-// the planes above, plane after plane, until none is left.
-VELMORA_WIDE_VECTORS void AddSixteen(uint64_t* __restrict counts, int64_t stride, int64_t words,
-                                     int32_t planes, const uint8_t* const* records,
-                                     uint64_t* __restrict carry) {
+// the planes above, plane after plane, until none is left. The tree vectorizes: wider
+// registers where the processor has them give the same bits.
+VELMORA_TARGET_CLONES("avx512f", "avx2", "default")
+void AddSixteen(uint64_t* __restrict counts, int64_t stride, int64_t words, int32_t planes,
+                const uint8_t* const* records, uint64_t* __restrict carry) {
     uint64_t* __restrict ones = counts;
     uint64_t* __restrict twos = counts + stride;
     uint64_t* __restrict fours = counts + 2 * stride;

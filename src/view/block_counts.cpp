@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "base/target_clones.h"
 #include "rip/region_reader.h"
 
 namespace velmora {
@@ -12,14 +13,6 @@ namespace {
 // Records are read a quarter of a MiB at a time and counted at once, while the bytes are
 // still in the core's cache.
 constexpr int64_t kCountReadBytes = int64_t{256} << 10;
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VELMORA_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VELMORA_SANITIZED 1
-#endif
-#endif
 
 static_assert(std::endian::native == std::endian::little,
               "byte i of a loaded word stands in its bits 8i to 8i + 7");
@@ -109,12 +102,8 @@ template <Lanes kLanes>
 }
 
 // Adds one record's chunks to the sums; the last chunk comes from `tail` when it is not null.
-// Built twice, for AVX2 and for any x86-64, the better one chosen as the program loads. Not in
-// the sanitizers' builds: the choice runs before they are set up, and crashes under them; they
-// check the version for any x86-64 instead.
-#if defined(__x86_64__) && !defined(VELMORA_SANITIZED)
-[[gnu::target_clones("avx2", "default")]]
-#endif
+// Built for AVX2 and for any x86-64.
+VELMORA_TARGET_CLONES("avx2", "default")
 void AddRecord(Lanes lanes, const uint8_t* bytes, int64_t fullChunks, const Chunk* tail,
                LineSums& sums) {
     switch (lanes) {
