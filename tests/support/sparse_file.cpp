@@ -5,6 +5,21 @@
 
 namespace velmora::test {
 
+RipHeader PlainHeader(int32_t colors, int32_t bytesPerLine, int32_t height) {
+    RipHeader header;
+    header.BytesPerLine = bytesPerLine;
+    header.Height = height;
+    header.Width = bytesPerLine * 8;
+    header.Colors = colors;
+    return header;
+}
+
+std::vector<uint8_t> HeaderBytes(const RipHeader& header) {
+    std::vector<uint8_t> bytes(RIP_HEADER_SIZE);
+    header.ToBytes(bytes.data());
+    return bytes;
+}
+
 bool WriteSparseFile(const std::string& path, int64_t length,
                      const std::vector<FilePiece>& pieces) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

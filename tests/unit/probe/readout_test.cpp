@@ -218,13 +218,7 @@ TEST(ReadoutPosition, LinesBeyondFourGibAreReadWhereTheyLie) {
     constexpr int32_t kBytesPerLine = 240;
     constexpr int32_t kHeight = 2000000;
     constexpr int64_t kFarLine = 1700000;
-    RipHeader header;
-    header.BytesPerLine = kBytesPerLine;
-    header.Height = kHeight;
-    header.Width = kBytesPerLine * 8;
-    header.Colors = kColors;
-    std::vector<uint8_t> bytes(RIP_HEADER_SIZE);
-    header.ToBytes(bytes.data());
+    const RipHeader header = test::PlainHeader(kColors, kBytesPerLine, kHeight);
     TempDir dir;
     const std::string path = dir.File("large.rip");
     const int64_t offset = LiteralOffset(header, 11, 1000, kFarLine);
@@ -232,7 +226,7 @@ TEST(ReadoutPosition, LinesBeyondFourGibAreReadWhereTheyLie) {
     // Dot 1000 is the first of its byte.
     ASSERT_TRUE(test::WriteSparseFile(path,
                                       RIP_HEADER_SIZE + int64_t{kHeight} * kColors * kBytesPerLine,
-                                      {{0, bytes}, {offset, {0x80}}}));
+                                      {{0, test::HeaderBytes(header)}, {offset, {0x80}}}));
     const auto file = DefaultFileSystem().OpenRead(path);
     const Readout readout = ReadDotPosition(*file, header, 1000, kFarLine);
     EXPECT_EQ(readout.channels[11].dot.offset, offset);

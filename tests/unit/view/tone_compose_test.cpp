@@ -151,19 +151,14 @@ TEST(ToneLargeSparseFile, LinesBeyondFourGibAreTheFormulas) {
     constexpr int32_t kHeight = 2982616;
     constexpr int32_t kFarLine = 1600000;
     constexpr int64_t kLineBytes = int64_t{kColors} * kBytesPerLine;
-    RipHeader header;
-    header.BytesPerLine = kBytesPerLine;
-    header.Height = kHeight;
-    header.Width = kBytesPerLine * 8;
-    header.Colors = kColors;
-    std::vector<uint8_t> headerBytes(RIP_HEADER_SIZE);
-    header.ToBytes(headerBytes.data());
+    const RipHeader header = test::PlainHeader(kColors, kBytesPerLine, kHeight);
     TempDir dir;
     const std::string path = dir.File("large.rip");
     const int64_t firstWritten = RIP_HEADER_SIZE + (kFarLine - 100) * kLineBytes;
     ASSERT_TRUE(test::WriteSparseFile(
         path, RIP_HEADER_SIZE + kHeight * kLineBytes,
-        {{0, headerBytes}, {firstWritten, test::PatternBytes(firstWritten, 200 * kLineBytes)}}));
+        {{0, test::HeaderBytes(header)},
+         {firstWritten, test::PatternBytes(firstWritten, 200 * kLineBytes)}}));
     FakeUserInteraction ui;
     CVELMORADoc doc(ui);
     ASSERT_TRUE(doc.OpenRipFile(path));
