@@ -9,13 +9,15 @@
 
 namespace velmora::test {
 
-// The real file system, counting the reads of every file it opens (from any worker): a draw
-// that should come from the overview reads nothing.
+// The real file system, counting the files it opens for reading and their reads (from any
+// worker): a draw that should come from the overview reads nothing.
 class CountingFileSystem : public PosixFileSystem {
   public:
+    std::atomic<int64_t> opens{0};
     std::atomic<int64_t> reads{0};
 
     std::unique_ptr<ReadableFile> OpenRead(const std::string& path) override {
+        ++opens;
         auto file = PosixFileSystem::OpenRead(path);
         return file ? std::make_unique<Counted>(std::move(file), reads) : nullptr;
     }
