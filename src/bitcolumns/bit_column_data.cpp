@@ -59,6 +59,33 @@ int64_t BitColumnTotal(int64_t length, int32_t rowBytes) {
     return std::max<int64_t>(length / rowBytes - 1, 0);
 }
 
+BitColumnPosition ClampBitColumnPosition(BitColumnPosition position, int64_t length) {
+    position.rowBytes = std::max(position.rowBytes, 1);
+    position.offsetBytes =
+        std::clamp<int64_t>(position.offsetBytes, 0, std::max<int64_t>(length, 0));
+    position.firstColumn =
+        std::clamp<int64_t>(position.firstColumn, 0,
+                            std::max<int64_t>(BitColumnTotal(length, position.rowBytes) - 1, 0));
+    position.firstByte = std::clamp<int64_t>(position.firstByte, 0, position.rowBytes - 1);
+    return position;
+}
+
+std::optional<BitColumnHit> BitColumnHitAt(const BitColumnPosition& position, int32_t pixelSize,
+                                           int64_t x, int64_t y, int64_t length) {
+    if (x < 0 || y < 0 || pixelSize < 1 || position.rowBytes < 1)
+        return std::nullopt;
+    const int64_t column = position.firstColumn + x / pixelSize;
+    const int64_t bitRow = y / pixelSize;
+    const int64_t byte = position.firstByte + bitRow / 8;
+    if (byte >= position.rowBytes || column >= BitColumnTotal(length, position.rowBytes))
+        return std::nullopt;
+    // Columns stop a row short of the end, so only an offset past the row bytes reaches out.
+    const int64_t offset = position.offsetBytes + column * position.rowBytes + byte;
+    if (offset >= length)
+        return std::nullopt;
+    return BitColumnHit{offset, static_cast<int32_t>(bitRow % 8)};
+}
+
 bool LoadBitColumnWindow(ReadableFile& file, const BitColumnPosition& position, int32_t width,
                          int32_t height, BitColumnData& data) {
     if (position.rowBytes < 1 || position.offsetBytes < 0 || position.firstColumn < 0 ||

@@ -66,6 +66,22 @@ struct BitColumnPosition {
 // counts them, without its cap of kMaxBitColumns; 0 when that is below 1 or rowBytes < 1.
 int64_t BitColumnTotal(int64_t length, int32_t rowBytes);
 
+// `position` brought within a file of `length` bytes: Row Bytes from 1, the offset from 0 to
+// the length, the first column within the file's columns (0 when there is none) and the first
+// byte within the row.
+BitColumnPosition ClampBitColumnPosition(BitColumnPosition position, int64_t length);
+
+// The byte and bit of the file under canvas pixel (x, y) of a window at `position` drawing
+// each bit as pixelSize x pixelSize pixels (pixelSize from 1).
+struct BitColumnHit {
+    int64_t offset = 0;  // of the byte in the file
+    int32_t bit = 0;     // 0 for the most significant
+};
+// Empty where the pixel lies left of or above the picture, past the row's last byte, past
+// the file's last column, or on a byte the file does not hold (an offset past its length).
+std::optional<BitColumnHit> BitColumnHitAt(const BitColumnPosition& position, int32_t pixelSize,
+                                           int64_t x, int64_t y, int64_t length);
+
 // The columns and bytes that a canvas of width x height pixels shows from `position`, read
 // from `file` (at most width columns of at most height / 8 + 1 bytes): `data` is made so that
 // DrawBitColumns paints them at the canvas's top left, bytes past the row's end not drawn, the

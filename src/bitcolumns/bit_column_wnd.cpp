@@ -56,12 +56,13 @@ class BitColumnCanvas : public QWidget {
     CBitColumnWnd& m_window;
 };
 
-CBitColumnWnd::CBitColumnWnd(QWidget* owner)
+CBitColumnWnd::CBitColumnWnd(QWidget* owner, FileSystem& fileSystem)
     : QWidget(owner ? owner->window() : nullptr,
               Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                   Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                   Qt::WindowCloseButtonHint),
       m_owner(owner ? owner->window() : nullptr),
+      m_fileSystem(fileSystem),
       m_canvas(new BitColumnCanvas(*this)),
       m_columnBar(new QScrollBar(Qt::Horizontal, this)),
       m_byteBar(new QScrollBar(Qt::Vertical, this)),
@@ -130,10 +131,10 @@ void CBitColumnWnd::LoadFile(const QString& path) {
     if (!self || answer != res::IDOK)
         return;
 
-    const BitColumnRefusal refusal =
-        LoadBitColumnData(DefaultFileSystem(), QFile::encodeName(path).toStdString(),
-                          ParseFieldNumber(options.m_rowBytesText.toStdString()),
-                          ParseFieldNumber(options.m_offsetBytesText.toStdString()), m_columns);
+    const std::string bytes = QFile::encodeName(path).toStdString();
+    const BitColumnRefusal refusal = LoadBitColumnData(
+        m_fileSystem, bytes, ParseFieldNumber(options.m_rowBytesText.toStdString()),
+        ParseFieldNumber(options.m_offsetBytesText.toStdString()), m_columns);
     if (refusal == BitColumnRefusal::kCannotOpen)
         return;
     if (refusal != BitColumnRefusal::kNone) {
@@ -145,17 +146,21 @@ void CBitColumnWnd::LoadFile(const QString& path) {
         box->exec();
         return;
     }
+    m_file = m_fileSystem.OpenRead(bytes);
+    if (!m_file)
+        return;
     m_position = BitColumnPosition{m_columns.m_rowBytes, m_columns.m_offsetBytes, 0, 0};
     m_explored = false;
     Loaded(path);
 }
 
 bool CBitColumnWnd::LoadAt(const QString& path, int64_t rowBytes, int64_t offsetBytes) {
-    const std::unique_ptr<ReadableFile> file =
-        DefaultFileSystem().OpenRead(QFile::encodeName(path).toStdString());
-    if (!file || rowBytes < 1 || offsetBytes < 0)
+    if (rowBytes < 1 || offsetBytes < 0)
         return false;
-    const int64_t length = std::max<int64_t>(file->Length(), 0);
+    m_file = m_fileSystem.OpenRead(QFile::encodeName(path).toStdString());
+    if (!m_file)
+        return false;
+    const int64_t length = FileLength();
     m_position = BitColumnPosition{static_cast<int32_t>(std::min<int64_t>(rowBytes, INT32_MAX)),
                                    std::min(offsetBytes, length), 0, 0};
     m_explored = true;
@@ -185,10 +190,7 @@ void CBitColumnWnd::UpdateScrollBars() {
         return;
     const QSignalBlocker columnBlocker(m_columnBar);
     const QSignalBlocker byteBlocker(m_byteBar);
-    const std::unique_ptr<ReadableFile> file =
-        DefaultFileSystem().OpenRead(QFile::encodeName(m_path).toStdString());
-    const int64_t length = file ? std::max<int64_t>(file->Length(), 0) : 0;
-    const int64_t total = BitColumnTotal(length, m_position->rowBytes);
+    const int64_t total = BitColumnTotal(FileLength(), m_position->rowBytes);
     const int shownColumns = std::max(1, m_canvas->width() / m_pixelSize);
     const int shownBytes = std::max(1, m_canvas->height() / m_pixelSize / 8);
     m_columnBar->setRange(0, static_cast<int>(std::clamp<int64_t>(total - 1, 0, INT_MAX)));
@@ -203,21 +205,17 @@ void CBitColumnWnd::UpdateScrollBars() {
 void CBitColumnWnd::MoveTo(BitColumnPosition position, int32_t pixelSize) {
     if (!m_position)
         return;
-    const std::unique_ptr<ReadableFile> file =
-        DefaultFileSystem().OpenRead(QFile::encodeName(m_path).toStdString());
-    const int64_t length = file ? std::max<int64_t>(file->Length(), 0) : 0;
-    position.rowBytes = std::max(position.rowBytes, 1);
-    position.offsetBytes = std::clamp<int64_t>(position.offsetBytes, 0, length);
-    position.firstColumn =
-        std::clamp<int64_t>(position.firstColumn, 0,
-                            std::max<int64_t>(BitColumnTotal(length, position.rowBytes) - 1, 0));
-    position.firstByte = std::clamp<int64_t>(position.firstByte, 0, position.rowBytes - 1);
-    m_position = position;
+    m_position = ClampBitColumnPosition(position, FileLength());
     m_pixelSize = std::clamp(pixelSize, 1, 16);
     m_explored = true;
     UpdateCaption();
     UpdateScrollBars();
+    UpdateStatus();
     m_canvas->update();
+}
+
+int64_t CBitColumnWnd::FileLength() const {
+    return m_file ? std::max<int64_t>(m_file->Length(), 0) : 0;
 }
 
 PixelCanvas CBitColumnWnd::Picture(QSize size) const {
@@ -231,10 +229,8 @@ PixelCanvas CBitColumnWnd::Picture(QSize size) const {
     const int32_t height = (size.height() + p - 1) / p;
     PixelCanvas bits(width, height);
     BitColumnData window;
-    const std::unique_ptr<ReadableFile> file =
-        DefaultFileSystem().OpenRead(QFile::encodeName(m_path).toStdString());
-    if (file)
-        LoadBitColumnWindow(*file, *m_position, width, height, window);
+    if (m_file)
+        LoadBitColumnWindow(*m_file, *m_position, width, height, window);
     DrawBitColumns(window, bits);
     for (int32_t y = 0; y < size.height(); ++y) {
         const uint32_t* from = bits.Row(y / p);
@@ -246,29 +242,27 @@ PixelCanvas CBitColumnWnd::Picture(QSize size) const {
 }
 
 void CBitColumnWnd::Hover(std::optional<QPoint> pixel) {
+    m_hover = pixel;
+    UpdateStatus();
+}
+
+void CBitColumnWnd::UpdateStatus() {
     QString text;
-    if (pixel && m_position) {
-        const BitColumnPosition& at = *m_position;
-        const int64_t column = at.firstColumn + pixel->x() / m_pixelSize;
-        const int64_t bitRow = pixel->y() / m_pixelSize;
-        const int64_t byte = at.firstByte + bitRow / 8;
-        const std::unique_ptr<ReadableFile> file =
-            DefaultFileSystem().OpenRead(QFile::encodeName(m_path).toStdString());
-        const int64_t length = file ? std::max<int64_t>(file->Length(), 0) : 0;
-        const int64_t offset = at.offsetBytes + column * at.rowBytes + byte;
-        uint8_t value = 0;
-        if (file && byte < at.rowBytes && column < BitColumnTotal(length, at.rowBytes) &&
-            file->ReadAt(offset, &value, 1) == 1) {
-            text = QStringLiteral("%1 0x%2 (%3)  %4 0x%5 %6  %7 %8")
-                       .arg(QString::fromUtf8(kMsgReadoutOffset))
-                       .arg(offset, 0, 16)
-                       .arg(offset)
-                       .arg(QString::fromUtf8(kMsgBitColumnValue))
-                       .arg(value, 2, 16, QLatin1Char('0'))
-                       .arg(value, 8, 2, QLatin1Char('0'))
-                       .arg(QString::fromUtf8(kMsgReadoutBit))
-                       .arg(bitRow % 8);
-        }
+    uint8_t value = 0;
+    const std::optional<BitColumnHit> hit =
+        m_hover && m_position
+            ? BitColumnHitAt(*m_position, m_pixelSize, m_hover->x(), m_hover->y(), FileLength())
+            : std::nullopt;
+    if (hit && m_file->ReadAt(hit->offset, &value, 1) == 1) {
+        text = QStringLiteral("%1 0x%2 (%3)  %4 0x%5 %6  %7 %8")
+                   .arg(QString::fromUtf8(kMsgReadoutOffset))
+                   .arg(hit->offset, 0, 16)
+                   .arg(hit->offset)
+                   .arg(QString::fromUtf8(kMsgBitColumnValue))
+                   .arg(value, 2, 16, QLatin1Char('0'))
+                   .arg(value, 8, 2, QLatin1Char('0'))
+                   .arg(QString::fromUtf8(kMsgReadoutBit))
+                   .arg(hit->bit);
     }
     m_status->setText(text);
 }

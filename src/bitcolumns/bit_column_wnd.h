@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
+#include "base/file_layer.h"
 #include "bitcolumns/bit_column_data.h"
 
 class QLabel;
@@ -32,11 +35,13 @@ inline constexpr int32_t kBitColumnWindowHeight = 300;
 // column and byte of the file; Ctrl+wheel sets 1 to 16 screen pixels per bit; "[" and "]"
 // take one byte from or add one to Row Bytes, "," and "." to Offset Bytes (with Shift eight).
 // The caption names the file and the current values, "FILE — Row Bytes / Offset Bytes"; the
-// status line tells the byte under the pointer: its file offset, value and bit.
+// status line tells the byte under the pointer: its file offset, value and bit, told afresh
+// whenever the pointer or the position moves. The file is opened once, when it loads, through
+// `fileSystem`, and read through that one descriptor from then on.
 class CBitColumnWnd : public QWidget {
     Q_OBJECT
   public:
-    explicit CBitColumnWnd(QWidget* owner = nullptr);
+    explicit CBitColumnWnd(QWidget* owner = nullptr, FileSystem& fileSystem = DefaultFileSystem());
 
     // The file's bytes as the first picture shows them; only LoadFile replaces them.
     const BitColumnData& Data() const { return m_columns; }
@@ -82,10 +87,16 @@ class CBitColumnWnd : public QWidget {
     void Loaded(const QString& path);
     void UpdateCaption();
     void UpdateScrollBars();
+    void UpdateStatus();
+    // The open file's length now, 0 before a load.
+    int64_t FileLength() const;
     void keyPressEvent(QKeyEvent* event) override;
     bool OnWheel(QWheelEvent& event);
 
     QWidget* m_owner;
+    FileSystem& m_fileSystem;
+    std::unique_ptr<ReadableFile> m_file;
+    std::optional<QPoint> m_hover;  // the canvas pixel under the pointer
     BitColumnData m_columns;
     QString m_path;
     std::optional<BitColumnPosition> m_position;

@@ -50,7 +50,7 @@ QString SlotName(int32_t slot) {
     return name.empty() ? QString::number(slot) : QString::fromStdString(name);
 }
 
-QIcon Swatch(int32_t slot) {
+QIcon MakeSwatch(int32_t slot) {
     QPixmap pixmap(12, 12);
     pixmap.fill(ChannelColor(slot));
     QPainter painter(&pixmap);
@@ -91,6 +91,8 @@ InkStatsPanel::InkStatsPanel(CVELMORADoc& doc, OpenSettings openSettings, QWidge
       m_openSettings(openSettings),
       m_task(new BackgroundTask(this)),
       m_regionTask(new BackgroundTask(this)) {
+    for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot)
+        m_swatches[static_cast<size_t>(slot)] = MakeSwatch(slot);
     BuildWidgets();
     LoadSettings();
     connect(m_task, &BackgroundTask::ProgressChanged, this,
@@ -365,7 +367,7 @@ void InkStatsPanel::FillTable(QTableWidget* table, const InkCounts& counts) {
         for (int column = 0; column < 5; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             if (column == 0)
-                item->setIcon(Swatch(c));
+                item->setIcon(m_swatches[static_cast<size_t>(c)]);
             else if (column < 4)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table->setItem(c, column, item);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QIcon>
 #include <QRect>
 #include <QSettings>
 #include <QWidget>
+#include <array>
 #include <optional>
 
 #include "rip/document_listener.h"
@@ -80,6 +82,9 @@ class InkStatsPanel : public QWidget, public IDocumentListener {
     std::optional<InkCounts> m_regionCounts;
     std::optional<DotRect> m_region;
     std::string m_countedPath;
+    // Made once: a new icon per recount would add an entry to Qt's pixmap cache each time the
+    // table paints, memory that stays until the cache is full.
+    std::array<QIcon, MAX_CHANNELS> m_swatches;
 
     BackgroundTask* m_task = nullptr;
     BackgroundTask* m_regionTask = nullptr;

@@ -1,8 +1,10 @@
 // A long run of the real main window on the offscreen platform: random navigation, channel
 // layout dialog (answered through the dialog's own controls) and redraw commands on a
 // generated file, which now and then vanishes for one draw. Prints the resident memory after a
-// warm-up and at the end and fails when it grew by more than the threshold. Run by scripts/soak.sh,
-// not by ctest.
+// warm-up, half way through the rest and at the end, and fails when it grew by more than the
+// threshold, or when the second half grew by as much as the first: what the program keeps for
+// good levels off, while a slow leak grows at one rate and would pass any fixed threshold on
+// a short enough run. Run by scripts/soak.sh, not by ctest.
 //
 // Usage: velmora_soak [--commands N] [--seed S] [--threshold-mib M]
 
@@ -38,6 +40,9 @@ namespace {
 // have made what they keep for good (thread stacks, band scratch, caches of glyphs), so that
 // growth after it is what the commands leave behind.
 constexpr int kWarmUpCommands = 4000;
+// Growth of the second half below this is noise (the allocator's high-water marks, a larger
+// window's backing store), whatever the first half did.
+constexpr long kSlopeNoiseKiB = 2048;
 
 // VmRSS of /proc/self/status in KiB, or -1.
 long ResidentKiB() {
@@ -225,11 +230,15 @@ int RunSoak(const Options& options) {
     const std::string hidden = dir.File("hidden.rip");
     long vanished = 0;
     long startKiB = -1;
+    long middleKiB = -1;
     long peakKiB = 0;
+    const long middle = kWarmUpCommands + (options.commands - kWarmUpCommands) / 2;
     for (long n = 0; n < options.commands; ++n) {
         if (n == kWarmUpCommands || (startKiB < 0 && n + 1 == options.commands)) {
             startKiB = ResidentKiB();
         }
+        if (n == middle && startKiB >= 0)
+            middleKiB = ResidentKiB();
         const unsigned pick = random() % 100;
         if (pick < 60) {
             frame->Action(navigation[random() % std::size(navigation)])->trigger();
@@ -308,6 +317,20 @@ int RunSoak(const Options& options) {
     if (growthKiB > options.thresholdMiB * 1024) {
         std::printf("soak: FAILED, memory grew beyond the threshold\n");
         return 1;
+    }
+    if (middleKiB >= 0) {
+        const long firstKiB = middleKiB - startKiB;
+        const long secondKiB = endKiB - middleKiB;
+        const double perThousand = 1000.0 / static_cast<double>(options.commands - middle);
+        std::printf(
+            "soak: growth per 1000 commands %.1f KiB in the first half after the warm-up, "
+            "%.1f KiB in the second\n",
+            static_cast<double>(firstKiB) * perThousand,
+            static_cast<double>(secondKiB) * perThousand);
+        if (secondKiB > kSlopeNoiseKiB && secondKiB >= firstKiB) {
+            std::printf("soak: FAILED, memory keeps growing at the same rate\n");
+            return 1;
+        }
     }
     std::printf("soak: passed\n");
     return 0;

@@ -11,6 +11,7 @@
 #include "app/velmora_app.h"
 #include "base/file_layer.h"
 #include "bitcolumns/bit_column_wnd.h"
+#include "counting_file_system.h"
 #include "gui/gui_test_helpers.h"
 #include "gui/qt_message_guard.h"
 #include "picture_assertion.h"
@@ -39,7 +40,7 @@ class BitColumnExploreTest : public ::testing::Test {
         for (size_t i = 0; i < bytes.size(); ++i)
             bytes[i] = static_cast<uint8_t>(i * 37 + i / 7);
         WriteWholeFile(m_path, bytes);
-        m_window = new CBitColumnWnd(m_owner);
+        m_window = new CBitColumnWnd(m_owner, m_files);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window));
         ASSERT_TRUE(m_window->LoadAt(QString::fromStdString(m_path), 16, 12));
@@ -50,6 +51,7 @@ class BitColumnExploreTest : public ::testing::Test {
 
     TempDir m_dir;
     std::string m_path = m_dir.File("pattern.bin");
+    CountingFileSystem m_files;
     QWidget* m_owner = new QWidget;
     CBitColumnWnd* m_window = nullptr;
 };
@@ -122,6 +124,53 @@ TEST_F(BitColumnExploreTest, HoverTellsTheByteUnderThePointer) {
                                           .arg(offset)
                                           .arg(value, 2, 16, QLatin1Char('0'))
                                           .arg(value, 8, 2, QLatin1Char('0')));
+}
+
+// The status line follows every change of position, pixel size and values, not only the
+// pointer: it always tells the byte now under it, read from the one descriptor of the load.
+TEST_F(BitColumnExploreTest, StatusTellsTheByteUnderThePointerAfterEveryChange) {
+    const std::vector<uint8_t> bytes = ReadWholeFile(m_path);
+    m_window->MoveTo({16, 12, 5, 0}, 2);
+    const QPoint pointer(2 * 3 + 1, 2 * 19);
+    QTest::mouseMove(m_window->Canvas(), pointer);
+    const int64_t opens = m_files.opens;
+    // The byte under the pointer as the picture lays it out: column 3 and bit row 19 at 2
+    // pixels per bit.
+    auto expected = [&]() {
+        const BitColumnPosition& at = *m_window->Position();
+        const int64_t column = at.firstColumn + pointer.x() / m_window->PixelSize();
+        const int64_t bitRow = pointer.y() / m_window->PixelSize();
+        const int64_t offset = at.offsetBytes + column * at.rowBytes + at.firstByte + bitRow / 8;
+        if (at.firstByte + bitRow / 8 >= at.rowBytes)
+            return QString();
+        const uint8_t value = bytes[static_cast<size_t>(offset)];
+        return QStringLiteral("偏移 0x%1 (%2)  值 0x%3 %4  位 %5")
+            .arg(offset, 0, 16)
+            .arg(offset)
+            .arg(value, 2, 16, QLatin1Char('0'))
+            .arg(value, 8, 2, QLatin1Char('0'))
+            .arg(bitRow % 8);
+    };
+    ASSERT_FALSE(expected().isEmpty());
+    EXPECT_EQ(m_window->StatusText(), expected());
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {{Qt::Key_Period, Qt::NoModifier},         {Qt::Key_Period, Qt::ShiftModifier},
+                {Qt::Key_Comma, Qt::NoModifier},          {Qt::Key_BracketRight, Qt::NoModifier},
+                {Qt::Key_BracketLeft, Qt::ShiftModifier}, {Qt::Key_BracketLeft, Qt::ShiftModifier}};
+    for (const auto& key : keys) {
+        QTest::keyClick(m_window, key.key, key.modifiers);
+        SCOPED_TRACE(::testing::Message() << m_window->Position()->rowBytes << " / "
+                                          << m_window->Position()->offsetBytes);
+        EXPECT_EQ(m_window->StatusText(), expected());
+    }
+    // Row Bytes down to 1: bit row 19 now lies past the row's one byte, so nothing is told.
+    EXPECT_EQ(m_window->Position()->rowBytes, 1);
+    EXPECT_EQ(m_window->StatusText(), QString());
+    m_window->MoveTo({16, 12, 40, 1}, 1);
+    EXPECT_EQ(m_window->StatusText(), expected());
+    EXPECT_EQ(m_files.opens, opens) << "the file is opened once, at the load";
 }
 
 // The view's context menu opens the viewer on the record of the line under the pointer.

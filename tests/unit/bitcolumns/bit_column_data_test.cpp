@@ -359,5 +359,61 @@ TEST(BitColumnDrawing, HandMadeDataNeverDrawsMoreThanTwoThousandColumns) {
     EXPECT_EQ(picture.GetPixel(2999, 0), kBitColumnBackground);
 }
 
+
+// Where an explored window stands, worked by hand: Row Bytes from 1, the offset within the
+// file, the first column within its columns (length / Row Bytes - 1) and the byte within a row.
+TEST(BitColumnPositions, ClampKeepsEveryValueWithinTheFile) {
+    const struct {
+        BitColumnPosition asked;
+        int64_t length;
+        BitColumnPosition kept;
+    } cases[] = {
+        {{16, 12, 5, 3}, 20000, {16, 12, 5, 3}},   {{0, -5, -3, 20}, 100, {1, 0, 0, 0}},
+        {{16, 500, 99, -1}, 100, {16, 100, 4, 0}}, {{16, 12, 3, 40}, 10, {16, 10, 0, 15}},
+        {{16, 12, 3, 2}, -1, {16, 0, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        const BitColumnPosition kept = ClampBitColumnPosition(c.asked, c.length);
+        EXPECT_EQ(kept.rowBytes, c.kept.rowBytes);
+        EXPECT_EQ(kept.offsetBytes, c.kept.offsetBytes);
+        EXPECT_EQ(kept.firstColumn, c.kept.firstColumn);
+        EXPECT_EQ(kept.firstByte, c.kept.firstByte);
+    }
+}
+
+// The byte under a pixel: column firstColumn + x / p shows bytes offset + column x Row Bytes
+// on, bit row y / p is bit y / p mod 8 of byte firstByte + y / (8 p) of the row.
+TEST(BitColumnPositions, TheByteUnderAPixelOrNoneOffThePicture) {
+    const struct {
+        const char* name;
+        BitColumnPosition at;
+        int32_t pixelSize;
+        int64_t x, y, length;
+        std::optional<BitColumnHit> hit;
+    } cases[] = {
+        {"scrolled, two pixels a bit", {16, 12, 5, 0}, 2, 7, 38, 20000, BitColumnHit{142, 3}},
+        {"first byte shown later in the row", {16, 12, 0, 9}, 1, 0, 15, 20000, BitColumnHit{22, 7}},
+        {"left of the picture", {16, 12, 0, 0}, 1, -1, 0, 20000, std::nullopt},
+        {"above the picture", {16, 12, 0, 0}, 1, 0, -1, 20000, std::nullopt},
+        {"past the row's last byte", {16, 12, 0, 0}, 1, 0, 8 * 16, 20000, std::nullopt},
+        {"the row's last bit", {16, 12, 0, 0}, 1, 0, 8 * 16 - 1, 20000, BitColumnHit{27, 7}},
+        {"the last column", {16, 12, 0, 0}, 1, 4, 0, 100, BitColumnHit{76, 0}},
+        {"past the last column", {16, 12, 0, 0}, 1, 5, 0, 100, std::nullopt},
+        {"the file's last byte", {16, 90, 0, 0}, 1, 0, 9 * 8, 100, BitColumnHit{99, 0}},
+        {"past the file's end", {16, 90, 0, 0}, 1, 0, 10 * 8, 100, std::nullopt},
+        {"no pixel size", {16, 12, 0, 0}, 0, 0, 0, 20000, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<BitColumnHit> hit =
+            BitColumnHitAt(c.at, c.pixelSize, c.x, c.y, c.length);
+        ASSERT_EQ(hit.has_value(), c.hit.has_value());
+        if (hit) {
+            EXPECT_EQ(hit->offset, c.hit->offset);
+            EXPECT_EQ(hit->bit, c.hit->bit);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -230,6 +230,7 @@ struct ShortFileCase {
     int32_t clientWidth;
     int32_t clientHeight;
     int64_t length;  // of the file
+    int32_t x = 16;  // the region's first dot
 };
 void PrintTo(const ShortFileCase& c, std::ostream* out) {
     *out << c.name;
@@ -242,7 +243,7 @@ TEST_P(ShortFileTest, BytesPastTheEndReadAsZero) {
     RipFileBuilder builder(3, c.bytesPerLine, c.lines);
     builder.FillRandom(11, 0.6);
     Open(builder, c.length);
-    const int32_t x = 16;
+    const int32_t x = c.x;
     doc.LoadRegion(x, 0, ClientRect{0, 0, c.clientWidth, c.clientHeight}, 1.0f);
     const int32_t width = doc.m_loadedWidthBytes;
     ASSERT_EQ(doc.m_loadedHeight, std::min(c.clientHeight, c.lines));
@@ -250,9 +251,10 @@ TEST_P(ShortFileTest, BytesPastTheEndReadAsZero) {
         const uint8_t* bytes = doc.m_channelData[ch]->Bytes();
         for (int32_t row = 0; row < doc.m_loadedHeight; ++row) {
             for (int32_t k = 0; k < width; ++k) {
-                const int64_t offset = 48 + (int64_t{row} * 3 + ch) * c.bytesPerLine + x / 8 + k;
+                const int32_t byte = x / 8 + k;
+                const int64_t offset = 48 + (int64_t{row} * 3 + ch) * c.bytesPerLine + byte;
                 const uint8_t expected =
-                    offset < c.length ? builder.GetByte(ch, row, x / 8 + k) : 0;
+                    byte >= 0 && offset < c.length ? builder.GetByte(ch, row, byte) : 0;
                 ASSERT_EQ(bytes[int64_t{row} * width + k], expected)
                     << "row " << row << " channel " << ch << " byte " << k;
             }
@@ -268,7 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
         ShortFileCase{"EndsAfterLine9", 10, 1000, 64, 50, 48 + 10 * 3 * 10},
         ShortFileCase{"CutInsideARecord", 10, 20, 64, 20, 48 + 7 * 3 * 10 + 10 + 4},
         ShortFileCase{"CutInsideARecordReadAlone", 5000, 6, 64, 6, 48 + 4 * 3 * 5000 + 5},
-        ShortFileCase{"CutInALaterRunOfLines", 4000, 400, 40, 400, 48 + 370 * 3 * 4000 + 6}),
+        ShortFileCase{"CutInALaterRunOfLines", 4000, 400, 40, 400, 48 + 370 * 3 * 4000 + 6},
+        // Left of dot 0 every record is read alone, into the bytes after the leading zeros.
+        ShortFileCase{"CutInsideARecordLeftOfDotZero", 10, 20, 64, 20, 48 + 7 * 3 * 10 + 10 + 1,
+                      -40}),
     test::ByName());
 
 // Records far longer than the window's part are read one span each, exactly the needed bytes.

@@ -171,6 +171,52 @@ TEST(InkCountTest, HotSpotsAreTheConnectedAreasOverTheLimit) {
     EXPECT_EQ(counted, LiteralCountInk(path, settings));
 }
 
+// Windows of scattered dots on either side of limits that are no whole number of dots: a load
+// exactly at the limit is not over it, one dot more is.
+TEST(InkCountTest, AWindowAtTheLimitIsNotOverItAndOneDotMoreIs) {
+    RipFileBuilder builder(3, 2, 8);  // 16 x 8 dots: windows of 4 x 4, four across, two down
+    // Fills `count` dots of channel `channel` in the window at (x0, y0), column by column.
+    auto fill = [&](int channel, int x0, int y0, int count) {
+        for (int i = 0; i < count; ++i)
+            builder.SetDot(channel, y0 + i % 4, x0 + i / 4);
+    };
+    fill(0, 0, 0, 16), fill(1, 0, 0, 16), fill(2, 0, 0, 8);     // 40 of 16: 250 %
+    fill(0, 4, 0, 16), fill(1, 4, 0, 16), fill(2, 4, 0, 9);     // 41: 256.25 %
+    fill(0, 8, 4, 16), fill(1, 8, 4, 13), fill(2, 8, 4, 8);     // 37: 231.25 %
+    fill(0, 12, 4, 16), fill(1, 12, 4, 14), fill(2, 12, 4, 8);  // 38: 237.5 %
+    const TempDir dir;
+    const std::string path = dir.File("limits.rip");
+    builder.WriteTo(path);
+    // With windows of 6 x 4 the last column's are 4 wide: a window cut by the image's edge
+    // is weighed by its own area.
+    const double windowOfSix = 64.0 * 100 / 24;
+    struct Limit {
+        std::array<int64_t, 2> window;
+        double percent;
+        std::vector<HotSpot> hotspots;
+        double maxPercent;
+    } const limits[] = {
+        {{4, 4}, 250.0, {{{4, 0, 4, 4}, 16, 256.25}}, 256.25},
+        {{4, 4}, 231.25, {{{0, 0, 8, 4}, 32, 256.25}, {{12, 4, 4, 4}, 16, 237.5}}, 256.25},
+        {{4, 4}, 237.5, {{{0, 0, 8, 4}, 32, 256.25}}, 256.25},
+        {{4, 4}, 237.4, {{{0, 0, 8, 4}, 32, 256.25}, {{12, 4, 4, 4}, 16, 237.5}}, 256.25},
+        {{4, 4}, 256.25, {}, 256.25},
+        {{6, 4}, 237.5, {{{0, 0, 6, 4}, 24, windowOfSix}}, windowOfSix},
+        {{6, 4}, 237.4, {{{0, 0, 6, 4}, 24, windowOfSix}, {{12, 4, 4, 4}, 16, 237.5}}, windowOfSix},
+    };
+    for (const Limit& limit : limits) {
+        SCOPED_TRACE(std::to_string(limit.window[0]) + " wide, limit " +
+                     std::to_string(limit.percent));
+        InkSettings settings;
+        settings.tacWindow = limit.window;
+        settings.tacLimitPercent = limit.percent;
+        const InkCounts counted = CountInk(DefaultFileSystem(), path, settings);
+        EXPECT_EQ(counted.maxPercent, limit.maxPercent);
+        EXPECT_EQ(counted.hotspots, limit.hotspots);
+        EXPECT_EQ(counted, LiteralCountInk(path, settings));
+    }
+}
+
 TEST(InkCountTest, RefusesWhatTheOpenRefusesWithTheRefusalAsTheOnlyCheck) {
     const TempDir dir;
     struct Refusal {

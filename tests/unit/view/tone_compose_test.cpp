@@ -66,6 +66,11 @@ const ToneFile kFiles[] = {
      0, 48, 26},
     {"TwelveInksDense", 12, 24, 130, 0, -1, 0.8, Offsets({{1, 1}, {-1, -1}}), 0, 0, 26, 18},
     {"NegativeOrigin", 2, 20, 100, 0, -1, 0.5, {}, -70, -33, 30, 20},
+    // A file ending inside a record, read record by record (its lines are longer than the
+    // window by more than a read call's worth), just after a record with dots in the same
+    // bytes: the cut, 101 bytes into line 31's second record, lies in the window's bytes at
+    // every zoom.
+    {"ShortLongLines", 2, 4700, 100, 0, 48 + 2 * 4700 * 31 + 4801, 0.5, {}, 800, 31, 40, 30},
 };
 
 class ToneComposeTest : public testing::TestWithParam<std::tuple<ToneFile, int>> {};

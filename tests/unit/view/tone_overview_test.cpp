@@ -13,6 +13,7 @@
 
 #include "base/parallel.h"
 #include "case_name.h"
+#include "counting_file_system.h"
 #include "fake_user_interaction.h"
 #include "literal_tone.h"
 #include "overview_form.h"
@@ -26,40 +27,13 @@
 namespace velmora {
 namespace {
 
+using test::CountingFileSystem;
 using test::FakeUserInteraction;
 using test::ReferenceDocSettings;
 using test::ReferenceTone;
 using test::RipFileBuilder;
 using test::SamePicture;
 using test::TempDir;
-
-// The real file system, counting the reads of every file it opens (from any worker).
-class CountingFileSystem : public PosixFileSystem {
-  public:
-    std::atomic<int64_t> reads{0};
-
-    std::unique_ptr<ReadableFile> OpenRead(const std::string& path) override {
-        auto file = PosixFileSystem::OpenRead(path);
-        return file ? std::make_unique<Counted>(std::move(file), reads) : nullptr;
-    }
-
-  private:
-    class Counted : public ReadableFile {
-      public:
-        Counted(std::unique_ptr<ReadableFile> file, std::atomic<int64_t>& reads)
-            : m_file(std::move(file)), m_reads(reads) {}
-        int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
-            ++m_reads;
-            return m_file->ReadAt(offset, buffer, count);
-        }
-        int64_t Length() override { return m_file->Length(); }
-        std::optional<FileStatus> Status() override { return m_file->Status(); }
-
-      private:
-        std::unique_ptr<ReadableFile> m_file;
-        std::atomic<int64_t>& m_reads;
-    };
-};
 
 struct OverviewFixture {
     TempDir dir;
