@@ -256,7 +256,7 @@ void CMainFrame::RetranslateUi() {
     for (const auto& [id, indicator] : m_indicators) {
         // A pane keeps the width of its text while the text is hidden.
         indicator->setText(res::FindString(id));
-        indicator->setMinimumSize(QSize());
+        indicator->setMinimumSize(0, 0);
         indicator->setMinimumSize(indicator->sizeHint());
     }
     UpdateIndicators();
