@@ -107,7 +107,7 @@
     </message>
     <message>
         <source>%1 × %2 点，每像素 %3 位，%4 × %5 dpi</source>
-        <translation>%1 × %2 dots, %3 bits per pixel, %4 × %5 dpi</translation>
+        <translation>%1 × %2 dots, BitsPerPixel %3, %4 × %5 dpi</translation>
     </message>
     <message>
         <source>通道</source>

@@ -532,6 +532,11 @@ void CMainFrame::UpdateCommandUI() {
 void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {
     SetShownCaption(this,
                     documentTitle + QStringLiteral(" - ") + res::FindString(AFX_IDS_APP_TITLE));
+    m_documentCaption = windowTitle();
+}
+
+bool CMainFrame::ShowsDocumentTitle() const {
+    return windowTitle() == m_documentCaption;
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -69,6 +69,8 @@ class CMainFrame : public QMainWindow {
     void UpdateCommandUI();
     // The framework's caption for a document: "title - VELMORA".
     void OnUpdateFrameTitle(const QString& documentTitle);
+    // The caption is still the one OnUpdateFrameTitle gave, not an open RIP file's path.
+    bool ShowsDocumentTitle() const;
     // Shows the bar of command `id` (ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, a dock's) when it is
     // hidden, and hides it otherwise.
     void OnBarCheck(int32_t id);
@@ -126,6 +128,7 @@ class CMainFrame : public QMainWindow {
     const CommandRouter& m_router;
     const RecentFileList& m_recentFiles;
     std::map<int32_t, QAction*> m_actions;
+    QString m_documentCaption;  // as OnUpdateFrameTitle last showed it
     std::vector<std::pair<QMenu*, const res::MenuPopup*>> m_menus;  // the menu bar's, in order
     QString m_recentPlaceholderText;
     QToolBar* m_toolBar = nullptr;

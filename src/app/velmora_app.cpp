@@ -128,9 +128,11 @@ void CVELMORAApp::CreateDocumentFrameAndView() {
                      &CMainFrame::UpdateCommandUI);
     QObject::connect(m_documentBase.get(), &FrameworkDocument::TitleChanged, m_frame.get(),
                      [this]() { m_frame->OnUpdateFrameTitle(m_documentBase->Title()); });
-    // "无标题" and the application's title are the language's too.
-    QObject::connect(m_frame.get(), &CMainFrame::LanguageChanged, m_frame.get(),
-                     [this]() { m_frame->OnUpdateFrameTitle(m_documentBase->Title()); });
+    // "无标题" and the application's title are the language's too; a RIP file's path is not.
+    QObject::connect(m_frame.get(), &CMainFrame::LanguageChanged, m_frame.get(), [this]() {
+        if (m_frame->ShowsDocumentTitle())
+            m_frame->OnUpdateFrameTitle(m_documentBase->Title());
+    });
     QObject::connect(m_frame.get(), &CMainFrame::FileDropped, m_frame.get(),
                      [this](const QString& path) {
                          OpenDocumentFile(QtUserInteraction::ToFileSystemPath(path));

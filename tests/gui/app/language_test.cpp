@@ -410,6 +410,7 @@ TEST_F(LanguageTest, ChoosingALanguageChangesTheOpenWindowAndIsKept) {
          "墨量统计"},
     };
     EXPECT_EQ(SavedLanguage(), Language::Chinese);
+    const QString caption = Frame().windowTitle();  // the file's path
     for (const auto& step : steps) {
         SCOPED_TRACE(step.ready);
         Choose(step.choice);
@@ -420,6 +421,7 @@ TEST_F(LanguageTest, ChoosingALanguageChangesTheOpenWindowAndIsKept) {
         EXPECT_EQ(statusText(), QString::fromUtf8(step.ready));
         EXPECT_EQ(inkDock()->windowTitle(), QString::fromUtf8(step.inkTitle));
         EXPECT_TRUE(Frame().Action(step.choice)->isChecked());
+        EXPECT_EQ(Frame().windowTitle(), caption);
         const QStringList faults = EnglishFaults(&Frame(), QStringLiteral("main window"));
         EXPECT_EQ(faults.isEmpty(), step.language == Language::English)
             << faults.join(QLatin1Char('\n')).toStdString();
