@@ -423,19 +423,19 @@ Down</translation>
     <message>
         <source>放大一倍
 放大</source>
-        <translation>Zoom in twofold
+        <translation>Double the zoom
 Zoom In</translation>
     </message>
     <message>
         <source>恢复原始大小
 原始大小</source>
-        <translation>Back to the original size
+        <translation>Return to the original size
 Original Size</translation>
     </message>
     <message>
         <source>缩小一半
 缩小</source>
-        <translation>Zoom out by half
+        <translation>Halve the zoom
 Zoom Out</translation>
     </message>
     <message>
@@ -717,7 +717,7 @@ About</translation>
     <message>
         <source>退出应用程序；提示保存文档
 退出</source>
-        <translation>Quit the application; asks to save the documents
+        <translation>Quit the application, asking to save the documents
 Exit</translation>
     </message>
     <message>
