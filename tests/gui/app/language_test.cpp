@@ -28,6 +28,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -41,6 +42,7 @@
 #include "dialogs/color_view_dlg.h"
 #include "dialogs/header_dlg.h"
 #include "gui/gui_test_helpers.h"
+#include "res/accelerators.h"
 #include "res/bars.h"
 #include "res/dialog_template.h"
 #include "res/menus.h"
@@ -60,7 +62,7 @@ bool HasChinese(const QString& text) {
     return text.contains(chinese);
 }
 
-// The "%1"-style arguments of a text, in the order they stand.
+// The "%1"-style arguments of a text, sorted: a translation may put them in another order.
 QStringList Arguments(const QString& text) {
     static const QRegularExpression argument(QStringLiteral("%\\d+"));
     QStringList found;
@@ -161,6 +163,18 @@ TEST_F(LanguageTest, EveryTableTextHasAnEnglishTranslationWithItsArguments) {
                 continue;
             }
             Check(QStringLiteral("menu item %1").arg(item.id), "Menus", item.text);
+            // The shortcut an English item shows is one the accelerator table gives it.
+            const QString shortcut = Translate("Menus", item.text).section(QLatin1Char('\t'), 1);
+            const auto accelerators = res::MainAccelerators();
+            if (!shortcut.isEmpty() &&
+                std::none_of(accelerators.begin(), accelerators.end(),
+                             [&](const res::Accelerator& accelerator) {
+                                 return accelerator.id == item.id &&
+                                        QString::fromUtf8(accelerator.keys) == shortcut;
+                             }))
+                m_faults.append(QStringLiteral("menu item %1 shows %2, no accelerator of it")
+                                    .arg(item.id)
+                                    .arg(shortcut));
         }
     };
     for (const res::MenuPopup& popup : res::MainMenu())
