@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtGlobal>
 #include <array>
 #include <cstdint>
 
@@ -13,18 +14,24 @@ namespace velmora::res {
 
 struct BarEntry {
     int32_t commandId;     // the View-menu item that shows and hides the bar
-    const char* menuText;  // that item's text, "&" before the mnemonic
+    const char* menuText;  // that item's text, "&" before the mnemonic; translated as the menu's
     const char* title;     // the bar's own caption, shown while it floats
     const char* name;      // unique; names the bar's settings
 };
 
 inline constexpr std::array kMainFrameBars = {
-    BarEntry{ID_VIEW_TOOLBAR, "工具栏(&T)", "工具栏", "MainToolBar"},
-    BarEntry{ID_VIEW_STATUS_BAR, "状态栏(&S)", "状态栏", "StatusBar"},
-    BarEntry{ID_VIEW_INK_STATS, "墨量统计(&K)", "墨量统计", "InkStatsDock"},
-    BarEntry{ID_VIEW_READOUT, "点信息(&I)", "点信息", "PointReadout"},
-    BarEntry{ID_VIEW_OVERVIEW, "概览(&O)", "概览", "OverviewDock"},
-    BarEntry{ID_VIEW_DIFFERENCES, "差异(&E)", "差异", "DifferencesDock"},
+    BarEntry{ID_VIEW_TOOLBAR, QT_TRANSLATE_NOOP("Menus", "工具栏(&T)"),
+             QT_TRANSLATE_NOOP("Bars", "工具栏"), "MainToolBar"},
+    BarEntry{ID_VIEW_STATUS_BAR, QT_TRANSLATE_NOOP("Menus", "状态栏(&S)"),
+             QT_TRANSLATE_NOOP("Bars", "状态栏"), "StatusBar"},
+    BarEntry{ID_VIEW_INK_STATS, QT_TRANSLATE_NOOP("Menus", "墨量统计(&K)"),
+             QT_TRANSLATE_NOOP("Bars", "墨量统计"), "InkStatsDock"},
+    BarEntry{ID_VIEW_READOUT, QT_TRANSLATE_NOOP("Menus", "点信息(&I)"),
+             QT_TRANSLATE_NOOP("Bars", "点信息"), "PointReadout"},
+    BarEntry{ID_VIEW_OVERVIEW, QT_TRANSLATE_NOOP("Menus", "概览(&O)"),
+             QT_TRANSLATE_NOOP("Bars", "概览"), "OverviewDock"},
+    BarEntry{ID_VIEW_DIFFERENCES, QT_TRANSLATE_NOOP("Menus", "差异(&E)"),
+             QT_TRANSLATE_NOOP("Bars", "差异"), "DifferencesDock"},
 };
 
 }  // namespace velmora::res

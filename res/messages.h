@@ -1,9 +1,15 @@
 #pragma once
 
-// The system's own message texts, shown exactly as they stand.
+// The core has no Qt; the mark only names a text for the window's translations, which the Qt
+// layer applies where it shows the text (res::Translated(TextTable::Messages, ...)).
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x
+#endif
+
+// The system's own message texts. The English ones stand as they are in every language.
 namespace velmora {
 
-inline constexpr const char* kMsgOpenRipFailed = "打开RIP文件失败";
+inline constexpr const char* kMsgOpenRipFailed = QT_TRANSLATE_NOOP("Messages", "打开RIP文件失败");
 inline constexpr const char* kMsgRipHeadError = "RIP HEAD ERROR!";
 inline constexpr const char* kMsgRipHeadNotSupport = "RIP HEAD not support!";
 inline constexpr const char* kMsgError1 = "ERROR#1";
@@ -17,13 +23,13 @@ inline constexpr const char* kMsgOffsetBytesOutOfRange =
 inline constexpr const char* kMsgFileCannotBeOpened = "The file cannot be opened.";
 
 // The words of the cursor readout's text.
-inline constexpr const char* kMsgReadoutVisible = "可见";
-inline constexpr const char* kMsgReadoutHidden = "隐藏";
-inline constexpr const char* kMsgReadoutBit = "位";
-inline constexpr const char* kMsgReadoutOffset = "偏移";
-inline constexpr const char* kMsgReadoutMask = "掩码";
+inline constexpr const char* kMsgReadoutVisible = QT_TRANSLATE_NOOP("Messages", "可见");
+inline constexpr const char* kMsgReadoutHidden = QT_TRANSLATE_NOOP("Messages", "隐藏");
+inline constexpr const char* kMsgReadoutBit = QT_TRANSLATE_NOOP("Messages", "位");
+inline constexpr const char* kMsgReadoutOffset = QT_TRANSLATE_NOOP("Messages", "偏移");
+inline constexpr const char* kMsgReadoutMask = QT_TRANSLATE_NOOP("Messages", "掩码");
 inline constexpr const char* kMsgReadoutNone = "—";
-inline constexpr const char* kMsgBitColumnValue = "值";
+inline constexpr const char* kMsgBitColumnValue = QT_TRANSLATE_NOOP("Messages", "值");
 // The bit-column viewer's caption: file name, Row Bytes, Offset Bytes.
 inline constexpr const char* kMsgBitColumnCaption = "%1 — %2 / %3";
 

@@ -68,6 +68,9 @@ inline constexpr int32_t ID_VIEW_FIT_PAGE = 32903;
 inline constexpr int32_t ID_VIEW_FIT_WIDTH = 32904;
 inline constexpr int32_t ID_VIEW_OVERVIEW = 32905;
 inline constexpr int32_t ID_VIEW_INK_OVERLAY = 32906;  // the ink-load overlay on the view
+// The window's language, chosen in the View menu.
+inline constexpr int32_t ID_VIEW_LANGUAGE_ZH = 32907;
+inline constexpr int32_t ID_VIEW_LANGUAGE_EN = 32908;
 
 // Compare mode: the command that starts it, the compare toolbar's commands, and the command
 // that shows and hides the differences dock.

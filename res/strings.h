@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <span>
 
 // The program's string table: status-bar prompts and tooltips of the framework commands,
 // the program's own commands, the lock indicators, the application title and the messages the
@@ -60,7 +61,16 @@ inline constexpr int32_t IDS_PRINT_SCALE_ACTUAL_SIZE = 283;
 inline constexpr int32_t IDS_PRINT_SHEET_CAPTION = 284;
 inline constexpr int32_t IDS_PRINT_TOO_MANY_SHEETS = 285;
 
-// The text of string `id`; empty when the table has no such string.
+// One string, or the same string for every id of a range.
+struct StringEntry {
+    int32_t firstId;
+    int32_t lastId;
+    const char* text;  // UTF-8, as the table holds it: Chinese
+};
+
+std::span<const StringEntry> StringTable();
+
+// The text of string `id` in the window's language; empty when the table has no such string.
 QString FindString(int32_t id);
 // The status-bar prompt of command `id`: its string up to the first "\n".
 QString CommandPrompt(int32_t id);

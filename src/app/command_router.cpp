@@ -50,6 +50,7 @@ constexpr std::array kCommandRoutes = {
     CommandRoute{ID_VIEW_SCROLLBARS, ID_VIEW_SCROLLBARS, Handle<&CMainFrame::OnViewScrollBars>},
     CommandRoute{ID_VIEW_RULERS, ID_VIEW_RULERS, Handle<&CMainFrame::OnViewRulers>},
     CommandRoute{ID_VIEW_DOTS, ID_VIEW_TONE, Handle<&CVELMORAApp::OnViewMode>},
+    CommandRoute{ID_VIEW_LANGUAGE_ZH, ID_VIEW_LANGUAGE_EN, Handle<&CVELMORAApp::OnViewLanguage>},
     CommandRoute{ID_VIEW_FIT_PAGE, ID_VIEW_FIT_PAGE, Handle<&CVELMORAView::OnViewFitPage>},
     CommandRoute{ID_VIEW_FIT_WIDTH, ID_VIEW_FIT_WIDTH, Handle<&CVELMORAView::OnViewFitWidth>},
 };

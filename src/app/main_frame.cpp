@@ -19,6 +19,7 @@
 #include <QUrl>
 
 #include "app/command_router.h"
+#include "app/language.h"
 #include "app/program_settings.h"
 #include "app/recent_file_list.h"
 #include "compare/compare_mode.h"
@@ -30,6 +31,7 @@
 #include "res/resource.h"
 #include "res/strings.h"
 #include "res/toolbar_images.h"
+#include "res/translation.h"
 #include "stats/ink_load_overlay.h"
 #include "stats/ink_stats_panel.h"
 #include "stats/view_marks.h"
@@ -62,6 +64,10 @@ bool IsBarCommand(int32_t id) {
     return false;
 }
 
+QString MenuText(const char* text) {
+    return res::Translated(res::TextTable::Menus, text);
+}
+
 QString FirstDroppedFile(const QMimeData* mimeData) {
     if (mimeData == nullptr)
         return {};
@@ -88,6 +94,7 @@ CMainFrame::CMainFrame(const CommandRouter& router, const RecentFileList& recent
     CreateActions();
     CreateMenu();
     CreateBars();
+    RetranslateUi();
     resize(QSize(960, 720).boundedTo(screen()->availableSize()));
     UpdateCommandUI();
     // Keys go to whichever widget has the focus, so they are watched application-wide.
@@ -229,6 +236,41 @@ void CMainFrame::SetLockState(std::unique_ptr<LockState> lockState) {
     UpdateIndicators();
 }
 
+void CMainFrame::RetranslateUi() {
+    for (const auto& [id, action] : m_actions) {
+        action->setStatusTip(res::CommandPrompt(id));
+        action->setToolTip(res::CommandTip(id));
+    }
+    for (const auto& [menu, popup] : m_menus) {
+        menu->setTitle(MenuText(popup->text));
+        for (const res::MenuItem& item : popup->items) {
+            if (item.popup == nullptr && item.id != ID_SEPARATOR)
+                m_actions.at(item.id)->setText(MenuText(item.text));
+        }
+    }
+    m_recentPlaceholderText = m_actions.at(ID_FILE_MRU_FILE1)->text();
+    for (const res::BarEntry& entry : res::kMainFrameBars)
+        m_bars.at(entry.commandId)
+            ->setWindowTitle(res::Translated(res::TextTable::Bars, entry.title));
+    m_idleMessage->setText(res::FindString(AFX_IDS_IDLEMESSAGE));
+    for (const auto& [id, indicator] : m_indicators) {
+        // A pane keeps the width of its text while the text is hidden.
+        indicator->setText(res::FindString(id));
+        indicator->setMinimumSize(0, 0);
+        indicator->setMinimumSize(indicator->sizeHint());
+    }
+    UpdateIndicators();
+    UpdateCommandUI();
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+        Q_EMIT LanguageChanged();
+    }
+    QMainWindow::changeEvent(event);
+}
+
 void CMainFrame::UpdateIndicators() {
     for (const auto& [id, indicator] : m_indicators) {
         const std::optional<bool> on = m_lockState ? m_lockState->IsOn(id) : std::nullopt;
@@ -252,20 +294,23 @@ QString CMainFrame::MessageText() const {
 void CMainFrame::CreateActions() {
     for (const res::MenuPopup& popup : res::MainMenu()) {
         for (const res::MenuItem& item : popup.items) {
-            if (item.id != ID_SEPARATOR)
-                CreateAction(item.id, QString::fromUtf8(item.text));
+            if (item.popup != nullptr) {
+                for (const res::MenuItem& subItem : item.popup->items)
+                    CreateAction(subItem.id);
+            } else if (item.id != ID_SEPARATOR) {
+                CreateAction(item.id);
+            }
         }
     }
-    m_recentPlaceholderText = m_actions.at(ID_FILE_MRU_FILE1)->text();
     for (int index = 1; index < m_recentFiles.Size(); ++index) {
-        CreateAction(ID_FILE_MRU_FILE1 + index, QString());
+        CreateAction(ID_FILE_MRU_FILE1 + index);
     }
     for (int32_t id : res::MainToolbarButtons()) {
         if (id != ID_SEPARATOR)
-            CreateAction(id, QString());
+            CreateAction(id);
     }
     for (const res::Accelerator& accelerator : res::MainAccelerators()) {
-        QAction* action = CreateAction(accelerator.id, QString());
+        QAction* action = CreateAction(accelerator.id);
         QList<QKeySequence> shortcuts = action->shortcuts();
         shortcuts.append(QKeySequence(QString::fromUtf8(accelerator.keys)));
         action->setShortcuts(shortcuts);
@@ -277,20 +322,20 @@ void CMainFrame::CreateActions() {
     }
 }
 
-// The action of `id`, made on first use with the command's texts and picture.
-QAction* CMainFrame::CreateAction(int32_t id, const QString& menuText) {
+// The action of `id`, made on first use with the command's picture; RetranslateUi gives it
+// its texts.
+QAction* CMainFrame::CreateAction(int32_t id) {
     if (QAction* existing = Action(id))
         return existing;
-    auto* action = new QAction(menuText, this);
-    action->setStatusTip(res::CommandPrompt(id));
-    action->setToolTip(res::CommandTip(id));
+    auto* action = new QAction(this);
     const QImage image = res::DrawToolbarImage(id);
     if (!image.isNull()) {
         action->setIcon(QIcon(QPixmap::fromImage(image)));
         action->setIconVisibleInMenu(false);  // the pictures belong to the toolbar only
     }
     if (IsBarCommand(id) || id == ID_VIEW_SCROLLBARS || id == ID_VIEW_RULERS ||
-        id == ID_VIEW_DOTS || id == ID_VIEW_TONE || id == ID_VIEW_INK_OVERLAY)
+        id == ID_VIEW_DOTS || id == ID_VIEW_TONE || id == ID_VIEW_INK_OVERLAY ||
+        id == ID_VIEW_LANGUAGE_ZH || id == ID_VIEW_LANGUAGE_EN)
         action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id]() {
         m_router.Route(id);
@@ -301,20 +346,26 @@ QAction* CMainFrame::CreateAction(int32_t id, const QString& menuText) {
 }
 
 void CMainFrame::CreateMenu() {
-    for (const res::MenuPopup& popup : res::MainMenu()) {
-        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.text));
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
-        for (const res::MenuItem& item : popup.items) {
-            if (item.id == ID_SEPARATOR) {
-                menu->addSeparator();
-                continue;
-            }
-            menu->addAction(m_actions.at(item.id));
-            if (item.id == ID_FILE_MRU_FILE1) {
-                for (int index = 1; index < m_recentFiles.Size(); ++index) {
-                    menu->addAction(m_actions.at(ID_FILE_MRU_FILE1 + index));
-                }
-            }
+    for (const res::MenuPopup& popup : res::MainMenu())
+        AddMenu(menuBar()->addMenu(QString()), popup);
+}
+
+void CMainFrame::AddMenu(QMenu* menu, const res::MenuPopup& popup) {
+    m_menus.emplace_back(menu, &popup);
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+    for (const res::MenuItem& item : popup.items) {
+        if (item.popup != nullptr) {
+            AddMenu(menu->addMenu(QString()), *item.popup);
+            continue;
+        }
+        if (item.id == ID_SEPARATOR) {
+            menu->addSeparator();
+            continue;
+        }
+        menu->addAction(m_actions.at(item.id));
+        if (item.id == ID_FILE_MRU_FILE1) {
+            for (int index = 1; index < m_recentFiles.Size(); ++index)
+                menu->addAction(m_actions.at(ID_FILE_MRU_FILE1 + index));
         }
     }
 }
@@ -323,7 +374,6 @@ void CMainFrame::CreateBars() {
     for (const res::BarEntry& entry : res::kMainFrameBars) {
         QWidget* bar = CreateBar(entry.commandId);
         bar->setObjectName(QString::fromUtf8(entry.name));
-        bar->setWindowTitle(QString::fromUtf8(entry.title));
         // Shown or hidden by any means (the View menu, the bars' context menu, a dock's close
         // button), the check mark and the saved visibility follow.
         bar->installEventFilter(this);
@@ -388,7 +438,7 @@ void CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    m_idleMessage = new QLabel(res::FindString(AFX_IDS_IDLEMESSAGE));
+    m_idleMessage = new QLabel;
     statusBar()->addWidget(m_idleMessage, 1);
     m_readoutPane = new QLabel;
     m_readoutPane->setObjectName(QStringLiteral("readoutPane"));
@@ -396,12 +446,10 @@ void CMainFrame::CreateStatusBar() {
     m_readoutPane->setFrameShadow(QFrame::Sunken);
     statusBar()->addPermanentWidget(m_readoutPane);
     for (int32_t id : kIndicators) {
-        auto* indicator = new QLabel(res::FindString(id));
+        auto* indicator = new QLabel;
         indicator->setFrameShape(QFrame::Panel);
         indicator->setFrameShadow(QFrame::Sunken);
         indicator->setAlignment(Qt::AlignCenter);
-        // A pane keeps its width while its text is hidden.
-        indicator->setMinimumSize(indicator->sizeHint());
         statusBar()->addPermanentWidget(indicator);
         m_indicators.emplace(id, indicator);
     }
@@ -459,6 +507,9 @@ void CMainFrame::UpdateCommandUI() {
         m_actions.at(ID_VIEW_TONE)->setChecked(mode == ViewMode::Tone);
     }
     m_actions.at(ID_VIEW_INK_OVERLAY)->setChecked(m_inkOverlay);
+    const Language language = CurrentLanguage();
+    m_actions.at(ID_VIEW_LANGUAGE_ZH)->setChecked(language == Language::Chinese);
+    m_actions.at(ID_VIEW_LANGUAGE_EN)->setChecked(language == Language::English);
     if (m_compare)
         m_compare->UpdateActions(Action(ID_COMPARE_NEXT));
     const QStringList entries = m_recentFiles.Entries();
@@ -481,6 +532,11 @@ void CMainFrame::UpdateCommandUI() {
 void CMainFrame::OnUpdateFrameTitle(const QString& documentTitle) {
     SetShownCaption(this,
                     documentTitle + QStringLiteral(" - ") + res::FindString(AFX_IDS_APP_TITLE));
+    m_documentCaption = windowTitle();
+}
+
+bool CMainFrame::ShowsDocumentTitle() const {
+    return windowTitle() == m_documentCaption;
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -6,18 +6,21 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/lock_state.h"
 
 class QDockWidget;
 class QLabel;
+class QMenu;
 class QToolBar;
 
 namespace velmora {
 
 namespace res {
 struct BarEntry;
-}
+struct MenuPopup;
+}  // namespace res
 
 class CommandRouter;
 class CursorReadout;
@@ -66,6 +69,8 @@ class CMainFrame : public QMainWindow {
     void UpdateCommandUI();
     // The framework's caption for a document: "title - VELMORA".
     void OnUpdateFrameTitle(const QString& documentTitle);
+    // The caption is still the one OnUpdateFrameTitle gave, not an open RIP file's path.
+    bool ShowsDocumentTitle() const;
     // Shows the bar of command `id` (ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, a dock's) when it is
     // hidden, and hides it otherwise.
     void OnBarCheck(int32_t id);
@@ -87,6 +92,8 @@ class CMainFrame : public QMainWindow {
     // A local file was dropped on the window (the first, when there were several).
     void FileDropped(const QString& path);
     void Closed();
+    // The window speaks another language now, its own texts already changed.
+    void LanguageChanged();
 
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -94,12 +101,16 @@ class CMainFrame : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void ShowDrawProgress(CVELMORAView* view);
     void CreateActions();
-    QAction* CreateAction(int32_t id, const QString& menuText);
+    QAction* CreateAction(int32_t id);
     void CreateMenu();
+    void AddMenu(QMenu* menu, const res::MenuPopup& popup);
+    // Every text of the menus, actions, bars and status bar, in the current language.
+    void RetranslateUi();
     // Every bar of the table, named and titled by its row, then as the settings left it.
     void CreateBars();
     // The contents of the bar of command `id`, in their place in the frame: the one step of a
@@ -117,6 +128,8 @@ class CMainFrame : public QMainWindow {
     const CommandRouter& m_router;
     const RecentFileList& m_recentFiles;
     std::map<int32_t, QAction*> m_actions;
+    QString m_documentCaption;  // as OnUpdateFrameTitle last showed it
+    std::vector<std::pair<QMenu*, const res::MenuPopup*>> m_menus;  // the menu bar's, in order
     QString m_recentPlaceholderText;
     QToolBar* m_toolBar = nullptr;
     QDockWidget* m_inkStatsDock = nullptr;

@@ -10,6 +10,7 @@
 #include "dialogs/header_dlg.h"
 #include "res/resource.h"
 #include "res/strings.h"
+#include "res/translation.h"
 #include "widgets/window_caption.h"
 
 namespace velmora {
@@ -36,8 +37,9 @@ QString QtUserInteraction::AskSaveFileName(const QString& initialName) {
     return QFileDialog::getSaveFileName(m_mainWindow, QString(), initialName);
 }
 
+// The core's messages come as the tables hold them, in Chinese; any other text stays as given.
 void QtUserInteraction::ShowMessage(const std::string& text) {
-    ShowMessage(QString::fromStdString(text));
+    ShowMessage(res::Translated(res::TextTable::Messages, text.c_str()));
 }
 
 void QtUserInteraction::ShowMessage(const QString& text) {

@@ -2,9 +2,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QLibraryInfo>
 #include <QStatusBar>
-#include <QTranslator>
 #include <algorithm>
 #include <cstdio>
 
@@ -37,7 +35,7 @@ CVELMORAApp::CVELMORAApp() = default;
 
 CVELMORAApp::~CVELMORAApp() = default;
 
-std::optional<std::string> CVELMORAApp::ParseCommandLine(
+std::optional<WindowCommandLine> CVELMORAApp::ParseCommandLine(
     const std::vector<std::string>& arguments) {
     QCoreApplication::setApplicationName(res::FindString(AFX_IDS_APP_TITLE));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION_STRING));
@@ -46,6 +44,12 @@ std::optional<std::string> CVELMORAApp::ParseCommandLine(
                                      CliModesHelp());
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption languageOption(
+        QStringLiteral("lang"),
+        QStringLiteral("The window's language for this run: zh (Chinese) or en (English); "
+                       "without it, the one last chosen in the window, else Chinese."),
+        QStringLiteral("zh|en"));
+    parser.addOption(languageOption);
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("A RIP file to open at start."),
                                  QStringLiteral("[FILE]"));
@@ -60,21 +64,32 @@ std::optional<std::string> CVELMORAApp::ParseCommandLine(
         parser.showHelp(kExitOk);
     if (parser.isSet(versionOption))
         parser.showVersion();
+    WindowCommandLine commandLine;
+    if (parser.isSet(languageOption)) {
+        commandLine.language = LanguageFromCode(parser.value(languageOption));
+        if (!commandLine.language) {
+            UsageError(QString(), QStringLiteral("--lang takes zh or en."));
+            return std::nullopt;
+        }
+    }
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
         UsageError(QString(), QStringLiteral("one FILE at most."));
         return std::nullopt;
     }
     if (files.isEmpty())
-        return std::string();
+        return commandLine;
     // The text of a name that is no valid text has lost bytes, so FILE is taken from the
-    // arguments themselves. Every option of the window takes no value, so the one argument
-    // that reads as FILE is FILE.
+    // arguments themselves. The one option value, that of --lang, is valid text, so any
+    // argument that reads as FILE has FILE's bytes.
+    commandLine.file = QtUserInteraction::ToFileSystemPath(files.front());
     for (size_t index = arguments.size(); index-- > 1;) {
-        if (texts[static_cast<qsizetype>(index)] == files.front())
-            return arguments[index];
+        if (texts[static_cast<qsizetype>(index)] == files.front()) {
+            commandLine.file = arguments[index];
+            break;
+        }
     }
-    return QtUserInteraction::ToFileSystemPath(files.front());
+    return commandLine;
 }
 
 // The framework's start-up, less the steps that only Windows has (control containers and
@@ -82,29 +97,19 @@ std::optional<std::string> CVELMORAApp::ParseCommandLine(
 bool CVELMORAApp::InitInstance(const std::vector<std::string>& arguments) {
     // Before the translations are in, so that the command line speaks English throughout,
     // as the other modes do.
-    const std::optional<std::string> file = ParseCommandLine(arguments);
-    if (!file)
+    const std::optional<WindowCommandLine> commandLine = ParseCommandLine(arguments);
+    if (!commandLine)
         return false;
     m_recentFiles = std::make_unique<RecentFileList>(kRecentFileCount);
-    LoadQtTranslations();
+    ApplyLanguage(commandLine->language.value_or(SavedLanguage()));
     QApplication::setWindowIcon(res::LoadIconResource(IDR_MAINFRAME));
     CreateDocumentFrameAndView();
     // The window shows before the file opens, so that a refusal's message has the window
     // behind it.
     m_frame->show();
-    if (!file->empty())
-        OpenDocumentFile(*file);
+    if (!commandLine->file.empty())
+        OpenDocumentFile(commandLine->file);
     return true;
-}
-
-// Qt's own dialogs and buttons (file dialogs, print dialogs, "确定") speak the program's
-// language. Without the translations installed they stay in English.
-void CVELMORAApp::LoadQtTranslations() {
-    m_qtTranslator = std::make_unique<QTranslator>();
-    if (m_qtTranslator->load(QStringLiteral("qtbase_zh_CN"),
-                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(m_qtTranslator.get());
-    }
 }
 
 void CVELMORAApp::CreateDocumentFrameAndView() {
@@ -123,6 +128,11 @@ void CVELMORAApp::CreateDocumentFrameAndView() {
                      &CMainFrame::UpdateCommandUI);
     QObject::connect(m_documentBase.get(), &FrameworkDocument::TitleChanged, m_frame.get(),
                      [this]() { m_frame->OnUpdateFrameTitle(m_documentBase->Title()); });
+    // "无标题" and the application's title are the language's too; a RIP file's path is not.
+    QObject::connect(m_frame.get(), &CMainFrame::LanguageChanged, m_frame.get(), [this]() {
+        if (m_frame->ShowsDocumentTitle())
+            m_frame->OnUpdateFrameTitle(m_documentBase->Title());
+    });
     QObject::connect(m_frame.get(), &CMainFrame::FileDropped, m_frame.get(),
                      [this](const QString& path) {
                          OpenDocumentFile(QtUserInteraction::ToFileSystemPath(path));
@@ -170,6 +180,12 @@ void CVELMORAApp::OnViewMode(int32_t id) {
     m_targets.view->SetViewMode(mode);
     OpenProgramSettings().setValue(
         kViewModeKey, mode == ViewMode::Tone ? QStringLiteral("tone") : QStringLiteral("dots"));
+}
+
+void CVELMORAApp::OnViewLanguage(int32_t id) {
+    const Language language = id == ID_VIEW_LANGUAGE_EN ? Language::English : Language::Chinese;
+    ApplyLanguage(language);
+    SaveLanguage(language);
 }
 
 void CVELMORAApp::OnOpenRecentFile(int32_t id) {

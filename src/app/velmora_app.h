@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "app/command_router.h"
-
-class QTranslator;
+#include "app/language.h"
 
 namespace velmora {
 
@@ -18,6 +17,12 @@ class CVELMORAView;
 class FrameworkDocument;
 class QtUserInteraction;
 class RecentFileList;
+
+// What the window's command line asks for.
+struct WindowCommandLine {
+    std::string file;                  // the file system's bytes; empty for none
+    std::optional<Language> language;  // --lang, for this run only
+};
 
 // The application: start-up, the objects of the one document, and the commands the
 // framework's application handles. Needs a QApplication.
@@ -31,9 +36,11 @@ class CVELMORAApp {
     // The window's command line (program name first), each argument as the file system's
     // bytes (argv); names the application first. --help and --version print and end the
     // process, and so does a malformed option. The FILE to open, its bytes kept as given even
-    // where they are no valid text, empty for none; nothing, after a message on stderr, for
-    // more than one. Needs only a QCoreApplication.
-    static std::optional<std::string> ParseCommandLine(const std::vector<std::string>& arguments);
+    // where they are no valid text, and the language of --lang; nothing, after a message on
+    // stderr, for more than one FILE or a language other than zh and en. Needs only a
+    // QCoreApplication.
+    static std::optional<WindowCommandLine> ParseCommandLine(
+        const std::vector<std::string>& arguments);
     // Start-up with the full argument list, as ParseCommandLine takes it: a FILE argument is
     // opened as the RIP open command opens a chosen file. False when the command line is
     // refused. The window opens even when FILE is refused, with the refusal's message over it.
@@ -57,14 +64,15 @@ class CVELMORAApp {
     // ID_VIEW_DOTS or ID_VIEW_TONE: the view draws that picture from now on, in this run and
     // the next ones.
     void OnViewMode(int32_t id);
+    // ID_VIEW_LANGUAGE_ZH or ID_VIEW_LANGUAGE_EN: the window speaks that language at once, in
+    // this run and the next ones.
+    void OnViewLanguage(int32_t id);
 
   private:
-    void LoadQtTranslations();
     void CreateDocumentFrameAndView();
 
     CommandTargets m_targets;
     CommandRouter m_router{CommandRoutes(), m_targets};
-    std::unique_ptr<QTranslator> m_qtTranslator;
     std::unique_ptr<RecentFileList> m_recentFiles;
     std::unique_ptr<QtUserInteraction> m_ui;
     std::unique_ptr<CVELMORADoc> m_document;

@@ -23,6 +23,7 @@
 #include "bitcolumns/option_dlg.h"
 #include "bitcolumns/parse_field_number.h"
 #include "res/messages.h"
+#include "res/translation.h"
 #include "widgets/canvas_image.h"
 #include "widgets/window_caption.h"
 
@@ -255,13 +256,13 @@ void CBitColumnWnd::UpdateStatus() {
             : std::nullopt;
     if (hit && m_file->ReadAt(hit->offset, &value, 1) == 1) {
         text = QStringLiteral("%1 0x%2 (%3)  %4 0x%5 %6  %7 %8")
-                   .arg(QString::fromUtf8(kMsgReadoutOffset))
+                   .arg(res::Translated(res::TextTable::Messages, kMsgReadoutOffset))
                    .arg(hit->offset, 0, 16)
                    .arg(hit->offset)
-                   .arg(QString::fromUtf8(kMsgBitColumnValue))
+                   .arg(res::Translated(res::TextTable::Messages, kMsgBitColumnValue))
                    .arg(value, 2, 16, QLatin1Char('0'))
                    .arg(value, 8, 2, QLatin1Char('0'))
-                   .arg(QString::fromUtf8(kMsgReadoutBit))
+                   .arg(res::Translated(res::TextTable::Messages, kMsgReadoutBit))
                    .arg(hit->bit);
     }
     m_status->setText(text);

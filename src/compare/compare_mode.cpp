@@ -41,16 +41,14 @@ CompareMode::CompareMode(CVELMORAView& view, DifferencePanel& panel, QWidget* do
       m_panel(panel),
       m_dock(dock),
       m_frame(frame),
-      m_toolBar(new QToolBar(res::CommandTip(ID_FILE_COMPARE), &frame)),
+      m_toolBar(new QToolBar(&frame)),
       m_status(new QLabel(&frame)) {
     m_toolBar->setObjectName(QStringLiteral("CompareToolBar"));
     auto* showing = new QActionGroup(m_toolBar);
     for (int32_t id : kToolbarCommands) {
         if (id == ID_COMPARE_NEXT)
             m_toolBar->addSeparator();
-        auto* action = m_toolBar->addAction(res::CommandTip(id));
-        action->setStatusTip(res::CommandPrompt(id));
-        action->setToolTip(res::CommandTip(id));
+        auto* action = m_toolBar->addAction(QString());
         if (id != ID_COMPARE_NEXT && id != ID_COMPARE_LEAVE) {
             action->setCheckable(true);
             showing->addAction(action);
@@ -58,6 +56,9 @@ CompareMode::CompareMode(CVELMORAView& view, DifferencePanel& panel, QWidget* do
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         m_actions.emplace(id, action);
     }
+    Retranslate();
+    // The toolbar, a child of the frame, is told when the window's language changes.
+    m_toolBar->installEventFilter(this);
     frame.addToolBar(Qt::TopToolBarArea, m_toolBar);
     m_toolBar->hide();
     frame.statusBar()->addWidget(m_status);
@@ -274,7 +275,20 @@ void CompareMode::OnDocumentChanged(DocumentChange change) {
     }
 }
 
+void CompareMode::Retranslate() {
+    m_toolBar->setWindowTitle(res::CommandTip(ID_FILE_COMPARE));
+    for (const auto& [id, action] : m_actions) {
+        action->setText(res::CommandTip(id));
+        action->setStatusTip(res::CommandPrompt(id));
+        action->setToolTip(res::CommandTip(id));
+    }
+    if (Active())
+        UpdateStatus();
+}
+
 bool CompareMode::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_toolBar && event->type() == QEvent::LanguageChange)
+        Retranslate();
     if (watched == &m_view && Active() && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space) {
         Flip();

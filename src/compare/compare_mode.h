@@ -83,6 +83,8 @@ class CompareMode : public QObject, public IDocumentListener {
     void Compose(const ViewState& state, PixelCanvas& canvas);
     ChannelLayout LayoutOfA() const;
     void UpdateStatus();
+    // The toolbar's and the status pane's texts, in the window's language.
+    void Retranslate();
 
     CVELMORAView& m_view;
     CVELMORADoc& m_docA;

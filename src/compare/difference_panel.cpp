@@ -1,5 +1,6 @@
 #include "compare/difference_panel.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "res/strings.h"
+#include "res/translation.h"
 
 namespace velmora {
 namespace {
@@ -33,7 +35,7 @@ DifferencePanel::DifferencePanel(QWidget* parent)
     : QWidget(parent),
       m_summary(new QLabel(this)),
       m_progress(new QProgressBar(this)),
-      m_cancel(new QPushButton(res::FindString(res::IDS_DIFF_CANCEL), this)),
+      m_cancel(new QPushButton(this)),
       m_figures(new QTableWidget(this)),
       m_places(new QListWidget(this)) {
     auto* layout = new QVBoxLayout(this);
@@ -43,9 +45,6 @@ DifferencePanel::DifferencePanel(QWidget* parent)
     layout->addLayout(running);
     layout->addWidget(m_summary);
     m_summary->setWordWrap(true);
-    const QStringList heads = res::FindString(res::IDS_DIFF_HEADS).split(QLatin1Char('|'));
-    m_figures->setColumnCount(static_cast<int>(heads.size()));
-    m_figures->setHorizontalHeaderLabels(heads);
     m_figures->verticalHeader()->hide();
     m_figures->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_figures->setSelectionMode(QAbstractItemView::NoSelection);
@@ -59,9 +58,37 @@ DifferencePanel::DifferencePanel(QWidget* parent)
                            item->data(kYRole).toInt());
     });
     Clear();
+    Retranslate();
+}
+
+void DifferencePanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    QWidget::changeEvent(event);
+}
+
+void DifferencePanel::Retranslate() {
+    m_cancel->setText(res::FindString(res::IDS_DIFF_CANCEL));
+    const QStringList heads = res::FindString(res::IDS_DIFF_HEADS).split(QLatin1Char('|'));
+    m_figures->setColumnCount(static_cast<int>(heads.size()));
+    m_figures->setHorizontalHeaderLabels(heads);
+    switch (m_shown) {
+        case Shown::kNothing:
+            break;
+        case Shown::kRunning:
+            m_summary->setText(res::FindString(res::IDS_DIFF_COMPUTING));
+            break;
+        case Shown::kCancelled:
+            m_summary->setText(res::FindString(res::IDS_DIFF_CANCELLED));
+            break;
+        case Shown::kResult:
+            ShowResult(CompareResult(m_result));
+            break;
+    }
 }
 
 void DifferencePanel::Clear() {
+    m_shown = Shown::kNothing;
     m_figures->setRowCount(0);
     m_places->clear();
     m_summary->clear();
@@ -71,6 +98,7 @@ void DifferencePanel::Clear() {
 
 void DifferencePanel::ShowRunning() {
     Clear();
+    m_shown = Shown::kRunning;
     m_summary->setText(res::FindString(res::IDS_DIFF_COMPUTING));
     m_progress->setValue(0);
     m_progress->show();
@@ -83,14 +111,18 @@ void DifferencePanel::SetProgress(double progress) {
 
 void DifferencePanel::ShowCancelled() {
     Clear();
+    m_shown = Shown::kCancelled;
     m_summary->setText(res::FindString(res::IDS_DIFF_CANCELLED));
 }
 
 void DifferencePanel::ShowResult(const CompareResult& result) {
     Clear();
+    m_shown = Shown::kResult;
+    m_result = result;
     if (result.failure != CompareFailure::kNone) {
-        m_summary->setText(result.message ? QString::fromUtf8(result.message)
-                                          : res::FindString(res::IDS_DIFF_FAILED));
+        m_summary->setText(result.message
+                               ? res::Translated(res::TextTable::Messages, result.message)
+                               : res::FindString(res::IDS_DIFF_FAILED));
         return;
     }
     QStringList summary;

@@ -40,7 +40,16 @@ class DifferencePanel : public QWidget {
     void CancelRequested();
     void PlaceChosen(int32_t slot, int32_t x, int32_t y);
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    // What the panel shows, so that a change of language can show it again.
+    enum class Shown { kNothing, kRunning, kCancelled, kResult };
+    void Retranslate();
+
+    Shown m_shown = Shown::kNothing;
+    CompareResult m_result;  // while kResult
     QLabel* m_summary;
     QProgressBar* m_progress;
     QPushButton* m_cancel;

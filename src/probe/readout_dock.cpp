@@ -7,9 +7,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <string>
 
 #include "res/messages.h"
 #include "res/strings.h"
+#include "res/translation.h"
 #include "rip/velmora_doc.h"
 #include "view/velmora_view.h"
 #include "view/view_input.h"
@@ -17,8 +19,9 @@
 namespace velmora {
 namespace {
 
-constexpr ReadoutWords kWindowWords{kMsgReadoutVisible, kMsgReadoutHidden, kMsgReadoutBit,
-                                    kMsgReadoutOffset,  kMsgReadoutMask,   kMsgReadoutNone};
+std::string Word(const char* word) {
+    return res::Translated(res::TextTable::Messages, word).toStdString();
+}
 
 }  // namespace
 
@@ -40,7 +43,16 @@ QString CursorReadout::Summary() const {
 }
 
 QString CursorReadout::Text() const {
-    return m_readout ? QString::fromStdString(ReadoutText(*m_readout, kWindowWords)) : QString();
+    if (!m_readout)
+        return {};
+    const std::string visible = Word(kMsgReadoutVisible);
+    const std::string hidden = Word(kMsgReadoutHidden);
+    const std::string bit = Word(kMsgReadoutBit);
+    const std::string offset = Word(kMsgReadoutOffset);
+    const std::string mask = Word(kMsgReadoutMask);
+    const ReadoutWords words{visible.c_str(), hidden.c_str(), bit.c_str(),
+                             offset.c_str(),  mask.c_str(),   kMsgReadoutNone};
+    return QString::fromStdString(ReadoutText(*m_readout, words));
 }
 
 QString CursorReadout::Json() const {
@@ -84,16 +96,24 @@ ReadoutDock::ReadoutDock(QWidget* parent) : QWidget(parent), m_text(new QPlainTe
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    auto* copyJson = new QPushButton(res::FindString(res::IDS_COPY_READOUT_JSON), this);
-    copyJson->setObjectName(QStringLiteral("copyJson"));
-    connect(copyJson, &QPushButton::clicked, this, [this]() {
+    m_copyJson = new QPushButton(res::FindString(res::IDS_COPY_READOUT_JSON), this);
+    m_copyJson->setObjectName(QStringLiteral("copyJson"));
+    connect(m_copyJson, &QPushButton::clicked, this, [this]() {
         if (m_readout && m_readout->Current())
             QApplication::clipboard()->setText(m_readout->Json());
     });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_text, 1);
-    layout->addWidget(copyJson);
+    layout->addWidget(m_copyJson);
+}
+
+void ReadoutDock::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        m_copyJson->setText(res::FindString(res::IDS_COPY_READOUT_JSON));
+        Show();
+    }
+    QWidget::changeEvent(event);
 }
 
 void ReadoutDock::Attach(CursorReadout* readout) {

@@ -10,6 +10,7 @@
 #include "rip/document_listener.h"
 
 class QPlainTextEdit;
+class QPushButton;
 
 namespace velmora {
 
@@ -60,11 +61,15 @@ class ReadoutDock : public QWidget {
     void Attach(CursorReadout* readout);
     QString ShownText() const;
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     void Show();
 
     CursorReadout* m_readout = nullptr;
     QPlainTextEdit* m_text;
+    QPushButton* m_copyJson;
 };
 
 }  // namespace velmora

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "res/ink_stats_texts.h"
+#include "res/translation.h"
 #include "rip/velmora_doc.h"
 #include "stats/ink_report.h"
 #include "view/compose.h"
@@ -37,7 +38,7 @@ const QString kWindowHeightKey = QStringLiteral("InkStats/WindowHeight");
 const QString kLimitKey = QStringLiteral("InkStats/LimitPercent");
 
 QString Text(const char* text) {
-    return QString::fromUtf8(text);
+    return res::Translated(res::TextTable::InkStats, text);
 }
 
 QColor ChannelColor(int32_t slot) {
@@ -71,11 +72,14 @@ QString SeverityText(CheckSeverity severity) {
     return Text(res::kInkSeverityInfo);
 }
 
-QTableWidget* MakeTable(QWidget* parent) {
-    auto* table = new QTableWidget(0, 5, parent);
+void SetColumnHeads(QTableWidget* table) {
     table->setHorizontalHeaderLabels({Text(res::kInkColumnChannel), Text(res::kInkColumnDots),
                                       Text(res::kInkColumnCoverage), Text(res::kInkColumnInk),
                                       Text(res::kInkColumnLevels)});
+}
+
+QTableWidget* MakeTable(QWidget* parent) {
+    auto* table = new QTableWidget(0, 5, parent);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setStretchLastSection(true);
@@ -94,17 +98,15 @@ InkStatsPanel::InkStatsPanel(CVELMORADoc& doc, OpenSettings openSettings, QWidge
     for (int32_t slot = 0; slot < MAX_CHANNELS; ++slot)
         m_swatches[static_cast<size_t>(slot)] = MakeSwatch(slot);
     BuildWidgets();
+    RetranslateUi();
     LoadSettings();
     connect(m_task, &BackgroundTask::ProgressChanged, this,
             [this](double progress) { m_progress->setValue(static_cast<int>(progress * 1000)); });
     connect(m_task, &BackgroundTask::Finished, this, [this](bool cancelled) {
         m_progress->hide();
         m_cancel->hide();
-        if (cancelled || m_result->cancelled) {
-            m_summary->setText(Text(res::kInkCancelled));
-        } else {
+        if (!cancelled && !m_result->cancelled)
             m_counts = *m_result;
-        }
         ShowCounts();
         Q_EMIT CountFinished();
     });
@@ -125,14 +127,14 @@ InkStatsPanel::~InkStatsPanel() {
 
 void InkStatsPanel::BuildWidgets() {
     auto* layout = new QVBoxLayout(this);
-    m_summary = new QLabel(Text(res::kInkNoFile), this);
+    m_summary = new QLabel(this);
     m_summary->setWordWrap(true);
     layout->addWidget(m_summary);
 
     auto* progressRow = new QHBoxLayout;
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 1000);
-    m_cancel = new QPushButton(Text(res::kInkCancel), this);
+    m_cancel = new QPushButton(this);
     progressRow->addWidget(m_progress, 1);
     progressRow->addWidget(m_cancel);
     layout->addLayout(progressRow);
@@ -156,46 +158,51 @@ void InkStatsPanel::BuildWidgets() {
     m_regionLabel->hide();
     m_regionTable->hide();
 
-    layout->addWidget(new QLabel(Text(res::kInkHotSpots), this));
+    m_hotSpotsLabel = new QLabel(this);
+    layout->addWidget(m_hotSpotsLabel);
     m_hotSpots = new QListWidget(this);
     layout->addWidget(m_hotSpots, 1);
     connect(m_hotSpots, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         Q_EMIT HotSpotChosen(item->data(Qt::UserRole).toRect());
     });
-    layout->addWidget(new QLabel(Text(res::kInkChecks), this));
+    m_checksLabel = new QLabel(this);
+    layout->addWidget(m_checksLabel);
     m_checks = new QListWidget(this);
     m_checks->setWordWrap(true);
     layout->addWidget(m_checks, 1);
 
-    auto* settings = new QGroupBox(Text(res::kInkSettings), this);
+    auto* settings = new QGroupBox(this);
+    m_settingsBox = settings;
     auto* form = new QFormLayout(settings);
+    // The rows' labels, in the order of kInkDrops, kInkCalibration, kInkWindow, kInkLimit.
+    for (QLabel*& label : m_settingsLabels)
+        label = new QLabel(settings);
     m_drops = new QLineEdit(settings);
-    m_drops->setPlaceholderText(Text(res::kInkDropsHint));
-    form->addRow(Text(res::kInkDrops), m_drops);
+    form->addRow(m_settingsLabels[0], m_drops);
     m_calibration = new QDoubleSpinBox(settings);
     m_calibration->setRange(0, 1000);
     m_calibration->setDecimals(3);
     m_calibration->setSingleStep(0.01);
-    form->addRow(Text(res::kInkCalibration), m_calibration);
+    form->addRow(m_settingsLabels[1], m_calibration);
     auto* windowRow = new QHBoxLayout;
     m_windowWidth = new QSpinBox(settings);
     m_windowHeight = new QSpinBox(settings);
     for (QSpinBox* box : {m_windowWidth, m_windowHeight}) {
         box->setRange(0, 1 << 20);
-        box->setSpecialValueText(Text(res::kInkWindowDefault));
         windowRow->addWidget(box);
     }
-    form->addRow(Text(res::kInkWindow), windowRow);
+    form->addRow(m_settingsLabels[2], windowRow);
     m_limit = new QDoubleSpinBox(settings);
     m_limit->setRange(0, 1200);
     m_limit->setDecimals(1);
-    form->addRow(Text(res::kInkLimit), m_limit);
+    form->addRow(m_settingsLabels[3], m_limit);
     layout->addWidget(settings);
 
     auto* buttons = new QHBoxLayout;
-    auto* recount = new QPushButton(Text(res::kInkRecount), this);
-    auto* copy = new QPushButton(Text(res::kInkCopy), this);
-    auto* exportButton = new QPushButton(Text(res::kInkExport), this);
+    auto* recount = new QPushButton(this);
+    auto* copy = new QPushButton(this);
+    auto* exportButton = new QPushButton(this);
+    m_buttons = {recount, copy, exportButton};
     copy->setObjectName(QStringLiteral("copy"));
     exportButton->setObjectName(QStringLiteral("export"));
     buttons->addWidget(recount);
@@ -230,6 +237,34 @@ void InkStatsPanel::BuildWidgets() {
         SaveSettings();
         Recount();
     });
+}
+
+void InkStatsPanel::RetranslateUi() {
+    m_cancel->setText(Text(res::kInkCancel));
+    SetColumnHeads(m_table);
+    SetColumnHeads(m_regionTable);
+    m_hotSpotsLabel->setText(Text(res::kInkHotSpots));
+    m_checksLabel->setText(Text(res::kInkChecks));
+    m_settingsBox->setTitle(Text(res::kInkSettings));
+    const char* const settingsTexts[] = {res::kInkDrops, res::kInkCalibration, res::kInkWindow,
+                                         res::kInkLimit};
+    for (size_t index = 0; index < m_settingsLabels.size(); ++index)
+        m_settingsLabels[index]->setText(Text(settingsTexts[index]));
+    m_drops->setPlaceholderText(Text(res::kInkDropsHint));
+    for (QSpinBox* box : {m_windowWidth, m_windowHeight})
+        box->setSpecialValueText(Text(res::kInkWindowDefault));
+    const char* const buttonTexts[] = {res::kInkRecount, res::kInkCopy, res::kInkExport};
+    for (size_t index = 0; index < m_buttons.size(); ++index)
+        m_buttons[index]->setText(Text(buttonTexts[index]));
+}
+
+void InkStatsPanel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange) {
+        RetranslateUi();
+        ReadSettingsFields();  // the drop volumes' tooltip
+        ShowCounts();
+    }
+    QWidget::changeEvent(event);
 }
 
 void InkStatsPanel::LoadSettings() {
@@ -312,7 +347,6 @@ void InkStatsPanel::Recount() {
     m_progress->setValue(0);
     m_progress->show();
     m_cancel->show();
-    m_summary->setText(Text(res::kInkCounting));
     m_task->Start([=](JobControl& control) {
         *result = CountInk(*fileSystem, path, settings, std::nullopt, &control);
     });
@@ -383,12 +417,14 @@ void InkStatsPanel::ShowCounts() {
         m_table->setRowCount(0);
         m_chart->SetCoverage({});
         m_totals->clear();
-        if (m_doc.m_ripPath.empty())
-            m_summary->setText(Text(res::kInkNoFile));
+        m_summary->setText(Text(m_doc.m_ripPath.empty() ? res::kInkNoFile
+                                : IsCounting()          ? res::kInkCounting
+                                                        : res::kInkCancelled));
     } else {
         const InkCounts& counts = *m_counts;
         if (counts.refused) {
-            m_summary->setText(QString::fromStdString(counts.checks.front().message));
+            m_summary->setText(
+                res::Translated(res::TextTable::Messages, counts.checks.front().message.c_str()));
         } else {
             QString summary = Text(res::kInkImage)
                                   .arg(counts.dotsPerLine)

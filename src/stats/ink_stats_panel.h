@@ -11,6 +11,7 @@
 #include "stats/ink_stats.h"
 
 class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -64,8 +65,13 @@ class InkStatsPanel : public QWidget, public IDocumentListener {
     // A count ended (also when cancelled).
     void CountFinished();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
     void BuildWidgets();
+    // The fixed texts, in the window's language; ShowCounts gives the others.
+    void RetranslateUi();
     void LoadSettings();
     void SaveSettings() const;
     void ReadSettingsFields();
@@ -106,6 +112,11 @@ class InkStatsPanel : public QWidget, public IDocumentListener {
     QSpinBox* m_windowWidth = nullptr;
     QSpinBox* m_windowHeight = nullptr;
     QDoubleSpinBox* m_limit = nullptr;
+    QLabel* m_hotSpotsLabel = nullptr;
+    QLabel* m_checksLabel = nullptr;
+    QGroupBox* m_settingsBox = nullptr;
+    std::array<QLabel*, 4> m_settingsLabels{};
+    std::array<QPushButton*, 3> m_buttons{};  // recount, copy, export
 };
 
 // Horizontal bars of coverage per channel, each in its channel's colour.

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "res/strings.h"
+#include "res/translation.h"
 #include "widgets/number_text_qt.h"
 
 namespace velmora {
@@ -99,7 +100,7 @@ void ExchangeNumber(DataExchange& dx, int32_t id, Number& value, Parse parse, in
 }
 
 QWidget* CreateControl(const res::DialogControl& control, QWidget* parent) {
-    const QString text = QString::fromUtf8(control.text);
+    const QString text = res::Translated(res::TextTable::Dialogs, control.text);
     const bool tabStop = (control.styles & res::kTabStop) != 0;
     QWidget* widget = nullptr;
     switch (control.controlClass) {
@@ -259,7 +260,8 @@ TemplateDialog::TemplateDialog(const res::DialogTemplate& dialogTemplate, QWidge
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_template(dialogTemplate) {
-    setWindowTitle(QString::fromUtf8(dialogTemplate.caption));
+    // A dialog is built at each opening, so it speaks the language of that moment.
+    setWindowTitle(res::Translated(res::TextTable::Dialogs, dialogTemplate.caption));
     setFont(TemplateFont(dialogTemplate));
     setSizeGripEnabled(false);
 

@@ -58,7 +58,7 @@ TEST_F(CommandLineTest, HelpNamesEveryModeAndVersionPrintsTheRelease) {
     const RunResult help = RunVelmora({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     for (const char* mode : {"--export OUT.png", "--header", "--set-header",
-                             "--export-bitcolumns OUT.png", "[FILE]"}) {
+                             "--export-bitcolumns OUT.png", "--lang <zh|en>", "[FILE]"}) {
         EXPECT_TRUE(help.output.contains(QLatin1String(mode))) << mode << "\n"
                                                                << help.output.toStdString();
     }
@@ -68,6 +68,18 @@ TEST_F(CommandLineTest, HelpNamesEveryModeAndVersionPrintsTheRelease) {
     const RunResult version = RunVelmora({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.output.trimmed(), QStringLiteral("VELMORA " VELMORA_VERSION_STRING));
+}
+
+// A language other than the two is bad usage, told as any other; a good one opens the window.
+TEST_F(CommandLineTest, LangTakesZhOrEn) {
+    for (const char* language : {"fr", "EN", ""}) {
+        SCOPED_TRACE(language);
+        const RunResult run = RunVelmora({QStringLiteral("--lang"), QLatin1String(language)}, true);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.output.endsWith(
+            QStringLiteral("velmora: --lang takes zh or en.\nTry 'velmora --help'.\n")))
+            << run.output.toStdString();
+    }
 }
 
 TEST_F(CommandLineTest, MoreThanOneFileIsRefusedBeforeAnyWindow) {

@@ -90,7 +90,9 @@ TEST_F(MainFrameTest, MenuHasTheProgramsTextsInOrder) {
                             "适合页面(&P)\tCtrl+Shift+P",
                             "适合宽度(&W)\tCtrl+Shift+W",
                             "-",
-                            "墨量负载叠加(&L)"})},
+                            "墨量负载叠加(&L)",
+                            "-",
+                            "语言 / Language"})},
         {"帮助(&H)", Texts({"关于 VELMORA(&A)..."})},
     };
     const QList<QAction*> menus = Frame().menuBar()->actions();

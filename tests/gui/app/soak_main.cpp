@@ -23,6 +23,7 @@
 #include <random>
 #include <string>
 
+#include "app/language.h"
 #include "app/main_frame.h"
 #include "app/velmora_app.h"
 #include "compare/compare_mode.h"
@@ -268,7 +269,10 @@ int RunSoak(const Options& options) {
             }
             view->repaint();
         } else if (pick < 95) {
-            frame->Action(ID_VIEW_INK_STATS)->trigger();
+            // The ink statistics dock, or the other language for every window.
+            const int32_t language =
+                CurrentLanguage() == Language::Chinese ? ID_VIEW_LANGUAGE_EN : ID_VIEW_LANGUAGE_ZH;
+            frame->Action(random() % 2 == 0 ? ID_VIEW_INK_STATS : language)->trigger();
         } else if (pick < 96) {
             // A region of the ink statistics, or a new count of the whole file.
             auto* panel = frame->findChild<InkStatsPanel*>();
