@@ -1,0 +1,256 @@
+#!/usr/bin/env bash
+# Makes the user guide's pictures, docs/img/LANG/*.png, by running the real window under Xvfb
+# on pages that Ghostscript screens here and on the bundled sample chart. Every picture starts
+# from a fresh settings folder and a fixed window size, so a re-run after a change of the
+# window gives the new pictures and nothing else changes.
+# Usage: scripts/screenshots.sh [zh|en|all]   (after scripts/setup.sh; default all)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+build_dir=${VELMORA_BUILD_DIR:-build}
+
+case "${1:-all}" in
+    zh | en) languages=("$1") ;;
+    all) languages=(zh en) ;;
+    *)
+        echo "usage: scripts/screenshots.sh [zh|en|all]" >&2
+        exit 2
+        ;;
+esac
+
+for tool in Xvfb openbox xdotool xwininfo import convert pngquant gs; do
+    command -v "$tool" >/dev/null || {
+        echo "screenshots.sh: $tool is missing; run scripts/setup.sh first" >&2
+        exit 2
+    }
+done
+cmake --build "$build_dir" --target velmora velmora_make_sample >/dev/null
+velmora=$repo/$build_dir/velmora
+# A program without --lang has only its Chinese texts.
+has_lang=0
+"$velmora" --help | grep -q -- '--lang' && has_lang=1
+
+# A fixed folder: the window shows the file's path in places (the header inspector's caption).
+work=/tmp/velmora-screenshots
+rm -rf "$work"
+mkdir -p "$work"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The pages: a proof and a second proof with one disc moved by 4 pt, screened at 720 dpi by
+# Ghostscript and packed K first, and the sample chart.
+cd "$work"
+cp "$repo/docs/guide-page.ps" page.ps
+for proof in a b; do
+    variant=0
+    [ "$proof" = b ] && variant=1
+    gs -q -dSAFER -dBATCH -dNOPAUSE -dvariant=$variant -sDEVICE=tiffsep1 -r720 \
+        -o "$proof-sep%d.tif" page.ps
+    "$velmora" --pack "proof-$proof.rip" "$proof-sep1(Black).tif" "$proof-sep1(Cyan).tif" \
+        "$proof-sep1(Magenta).tif" "$proof-sep1(Yellow).tif" >/dev/null
+done
+"$repo/$build_dir/velmora_make_sample" chart.rip
+
+# Xvfb picks a free display itself, so a second X server on this machine does not matter.
+exec 3<> >(:)
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 10 display <&3
+export DISPLAY=:$display
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+width=1100
+height=720
+window=
+velmora_pid=
+
+# start LANG [SETTINGS-LINE...] -- ARGUMENT...: the window on a settings folder of its own
+# whose program settings are the lines given, at the fixed size, focused.
+start() {
+    local language=$1
+    shift
+    local home
+    home=$(mktemp -d "$work/home.XXXX")
+    local settings="$home/.config/Local AppWizard-Generated Applications/VELMORA.conf"
+    mkdir -p "$(dirname "$settings")"
+    while [ "$1" != -- ]; do
+        printf '%s\n' "$1" >>"$settings"
+        shift
+    done
+    shift
+    local lang=()
+    ((has_lang)) && lang=(--lang "$language")
+    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache \
+        XDG_RUNTIME_DIR=$home "$velmora" "${lang[@]}" "$@" >/dev/null 2>&1 &
+    velmora_pid=$!
+    window=$(xdotool search --sync --onlyvisible --pid "$velmora_pid" | head -n1)
+    xdotool windowmove "$window" 0 0 windowsize "$window" $width $height
+    xdotool windowactivate --sync "$window"
+    sleep 0.5
+}
+
+stop() {
+    kill "$velmora_pid"
+    wait "$velmora_pid" 2>/dev/null || true
+}
+
+keys() {
+    xdotool key --delay 80 "$@"
+}
+
+type_text() {
+    xdotool type --delay 20 "$1"
+}
+
+# Waits until a new window of the program shows (a dialog, the bit-column viewer, the
+# preview) and prints its id; fails when none comes.
+new_window() {
+    local known=$1 id
+    for _ in $(seq 50); do
+        for id in $(xdotool search --onlyvisible --pid "$velmora_pid" 2>/dev/null); do
+            grep -qx "$id" <<<"$known" || {
+                echo "$id"
+                return
+            }
+        done
+        sleep 0.2
+    done
+    echo "screenshots.sh: no new window came up" >&2
+    return 1
+}
+
+# shot NAME [WINDOW]: the window as it settles (two grabs alike; the draws, counts and
+# comparisons run in the background), as an indexed PNG. The main window's rectangle is
+# taken from the screen so that a dialog over it shows too.
+shot() {
+    local out=$1 id=${2:-}
+    local grab="$work/grab.png" last="$work/last.png"
+    rm -f "$last"
+    for _ in $(seq 40); do
+        sleep 0.4
+        if [ -n "$id" ]; then
+            import -window "$id" "$grab"
+        else
+            import -window root -crop "${width}x${height}+0+0" +repage "$grab"
+        fi
+        if [ -f "$last" ] && cmp -s <(convert "$grab" rgb:-) <(convert "$last" rgb:-); then
+            break
+        fi
+        mv "$grab" "$last"
+    done
+    pngquant --force --strip --speed 1 --output "$out" 256 -- "$grab"
+}
+
+# Toolbar buttons, by their place: the toolbar holds only pictures, in the same order in
+# every language.
+toolbar() {
+    local -A x=([layout]=245 [bitcolumns]=445 [header]=470)
+    xdotool mousemove --window "$window" "${x[$1]}" 35 click 1
+}
+
+# go_to X Y: centres the dot X, line Y (Ctrl+G).
+go_to() {
+    keys ctrl+g
+    type_text "$1"
+    keys Tab
+    type_text "$2"
+    keys Return
+}
+
+shoot() {
+    local language=$1
+    local img=$repo/docs/img/$language
+    mkdir -p "$img"
+    local proof=$work/proof-a.rip
+
+    # Open and look: the dot view, one screen pixel a dot, where the three discs overlap.
+    start "$language" -- "$proof"
+    go_to 2230 660
+    shot "$img/open-dots.png"
+    stop
+
+    # The tone view at 1/2 with the navigator.
+    start "$language" "[View]" "Mode=tone" "[Bars]" "OverviewDock\\Visible=true" -- "$proof"
+    keys minus
+    go_to 2000 800
+    shot "$img/open-tone.png"
+    stop
+
+    # Find a dot: 16 screen pixels a dot with rulers, the pointer on a dot and its readout.
+    start "$language" "[View]" "Mode=tone" "Rulers=true" "[Bars]" "PointReadout\\Visible=true" \
+        -- "$proof"
+    keys equal equal equal
+    go_to 2230 660
+    xdotool mousemove --window "$window" 300 300
+    shot "$img/find-readout.png"
+    # The line under the pointer in the bit-column viewer, from the context menu.
+    local known
+    known=$(xdotool search --onlyvisible --pid "$velmora_pid")
+    xdotool click 3
+    sleep 0.5
+    keys Down Return
+    local viewer
+    viewer=$(new_window "$known")
+    xdotool windowmove "$viewer" 120 80
+    shot "$img/find-bitcolumns.png"
+    stop
+
+    # Ink: the statistics dock with the hot spots and the ink-load overlay (the View menu's
+    # last item) on the whole page.
+    start "$language" "[View]" "Mode=tone" "[Bars]" "InkStatsDock\\Visible=true" -- "$proof"
+    keys ctrl+shift+p alt+v Up Return
+    shot "$img/ink.png"
+    stop
+
+    # Compare: B (the third item of the File menu), the differences (the compare toolbar's
+    # fourth button), the 差异 dock and F3.
+    start "$language" "[Bars]" "DifferencesDock\\Visible=true" -- "$proof"
+    keys alt+f Down Down Return
+    sleep 1
+    type_text "$work/proof-b.rip"
+    keys Return
+    sleep 1
+    keys minus
+    go_to 2300 900
+    shot "$img/compare.png"
+    stop
+
+    # Print preview (the File menu's eighth item).
+    start "$language" "[View]" "Mode=tone" -- "$proof"
+    keys ctrl+shift+p
+    known=$(xdotool search --onlyvisible --pid "$velmora_pid")
+    keys alt+f Down Down Down Down Down Down Return
+    local preview
+    preview=$(new_window "$known")
+    xdotool windowsize "$preview" $width $height
+    sleep 0.5
+    # The preview toolbar's last control chooses the way of printing: the second is 适合纸张.
+    xdotool mousemove --window "$preview" 712 18 click 1
+    sleep 0.5
+    keys Down Return
+    shot "$img/print-preview.png" "$preview"
+    stop
+
+    # The header inspector over the page packed from Ghostscript's separations.
+    start "$language" "[View]" "Mode=tone" -- "$proof"
+    keys ctrl+shift+p
+    toolbar header
+    sleep 1
+    shot "$img/pdf-header.png"
+    stop
+
+}
+
+for language in "${languages[@]}"; do
+    shoot "$language"
+done
+echo "Wrote $(find "$repo/docs/img" -name '*.png' | wc -l) pictures under docs/img"
