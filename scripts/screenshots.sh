@@ -44,17 +44,17 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The pages: a proof and a second proof with one disc moved by 4 pt, screened at 720 dpi by
-# Ghostscript and packed K first, and the sample chart.
+# The guide's two proofs, made as the guide makes them: a PDF of each, screened at 720 dpi by
+# Ghostscript, packed K first. Proof B has the magenta disc 4 pt to the right.
 cd "$work"
-cp "$repo/docs/guide-page.ps" page.ps
 for proof in a b; do
     variant=0
     [ "$proof" = b ] && variant=1
-    gs -q -dSAFER -dBATCH -dNOPAUSE -dvariant=$variant -sDEVICE=tiffsep1 -r720 \
-        -o "$proof-sep%d.tif" page.ps
-    "$velmora" --pack "proof-$proof.rip" "$proof-sep1(Black).tif" "$proof-sep1(Cyan).tif" \
-        "$proof-sep1(Magenta).tif" "$proof-sep1(Yellow).tif" >/dev/null
+    gs -q -dSAFER -sDEVICE=pdfwrite -dvariant=$variant -o "proof-$proof.pdf" \
+        "$repo/docs/guide-page.ps"
+    gs -q -dSAFER -sDEVICE=tiffsep1 -r720 -o "$proof-%d.tif" "proof-$proof.pdf"
+    "$velmora" --pack "proof-$proof.rip" "$proof-1(Black).tif" "$proof-1(Cyan).tif" \
+        "$proof-1(Magenta).tif" "$proof-1(Yellow).tif"
 done
 "$repo/$build_dir/velmora_make_sample" chart.rip
 
@@ -172,6 +172,11 @@ shoot() {
     mkdir -p "$img"
     local proof=$work/proof-a.rip
 
+    # Install: the thumbnail a file manager shows for the file.
+    QT_QPA_PLATFORM=offscreen "$velmora" --thumbnail 256 "$proof" "$work/thumbnail.png"
+    pngquant --force --strip --speed 1 --output "$img/install-thumbnail.png" 256 -- \
+        "$work/thumbnail.png"
+
     # Open and look: the dot view, one screen pixel a dot, where the three discs overlap.
     start "$language" -- "$proof"
     go_to 2230 660
@@ -185,12 +190,13 @@ shoot() {
     shot "$img/open-tone.png"
     stop
 
-    # Find a dot: 16 screen pixels a dot with rulers, the pointer on a dot and its readout.
+    # Find a dot: the sample chart's registration mark at 8 screen pixels a dot with rulers,
+    # the pointer on its centre and the readout of all eight channels there.
     start "$language" "[View]" "Mode=tone" "Rulers=true" "[Bars]" "PointReadout\\Visible=true" \
-        -- "$proof"
+        -- "$work/chart.rip"
     keys equal equal equal
-    go_to 2230 660
-    xdotool mousemove --window "$window" 300 300
+    go_to 80 80
+    xdotool mousemove --window "$window" 420 380
     shot "$img/find-readout.png"
     # The line under the pointer in the bit-column viewer, from the context menu.
     local known
