@@ -26,9 +26,17 @@ for tool in Xvfb openbox xdotool xwininfo import convert pngquant gs; do
 done
 cmake --build "$build_dir" --target velmora velmora_make_sample >/dev/null
 velmora=$repo/$build_dir/velmora
-# A program without --lang has only its Chinese texts.
+# A program without --lang has only its Chinese texts: its English pictures cannot be made.
 has_lang=0
 "$velmora" --help | grep -q -- '--lang' && has_lang=1
+if ((!has_lang)); then
+    [ "${languages[*]}" = en ] && {
+        echo "screenshots.sh: velmora has no --lang; only the Chinese pictures can be made" >&2
+        exit 1
+    }
+    ((${#languages[@]} == 1)) || echo "velmora has no --lang: making the Chinese pictures only"
+    languages=(zh)
+fi
 
 # A fixed folder: the window shows the file's path in places (the header inspector's caption).
 work=/tmp/velmora-screenshots
@@ -92,7 +100,11 @@ start() {
     HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache \
         XDG_RUNTIME_DIR=$home "$velmora" "${lang[@]}" "$@" >/dev/null 2>&1 &
     velmora_pid=$!
-    window=$(xdotool search --sync --onlyvisible --pid "$velmora_pid" | head -n1)
+    window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$velmora_pid" | head -n1) || true
+    [ -n "$window" ] || {
+        echo "screenshots.sh: the window did not come up" >&2
+        return 1
+    }
     xdotool windowmove "$window" 0 0 windowsize "$window" $width $height
     xdotool windowactivate --sync "$window"
     sleep 0.5
@@ -169,6 +181,8 @@ go_to() {
 shoot() {
     local language=$1
     local img=$repo/docs/img/$language
+    # A picture the script no longer makes goes too.
+    rm -rf "$img"
     mkdir -p "$img"
     local proof=$work/proof-a.rip
 
