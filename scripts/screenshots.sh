@@ -38,7 +38,8 @@ if ((!has_lang)); then
     languages=(zh)
 fi
 
-# A fixed folder: the window shows the file's path in places (the header inspector's caption).
+# A fixed folder, since the window shows the file's path in places (the header inspector's
+# caption); one run at a time.
 work=/tmp/velmora-screenshots
 rm -rf "$work"
 mkdir -p "$work"
@@ -159,14 +160,17 @@ shot() {
         fi
         mv "$grab" "$last"
     done
+    [ -f "$grab" ] || {
+        echo "screenshots.sh: $out did not settle; kept the last grab" >&2
+        mv "$last" "$grab"
+    }
     pngquant --force --strip --speed 1 --output "$out" 256 -- "$grab"
 }
 
-# Toolbar buttons, by their place: the toolbar holds only pictures, in the same order in
-# every language.
-toolbar() {
-    local -A x=([layout]=245 [bitcolumns]=445 [header]=470)
-    xdotool mousemove --window "$window" "${x[$1]}" 35 click 1
+# The toolbar holds only pictures, in the same order in every language, so a button is found
+# by its place: P, the header inspector, is the eighteenth.
+header_button() {
+    xdotool mousemove --window "$window" 470 35 click 1
 }
 
 # go_to X Y: centres the dot X, line Y (Ctrl+G).
@@ -184,7 +188,7 @@ shoot() {
     # A picture the script no longer makes goes too.
     rm -rf "$img"
     mkdir -p "$img"
-    local proof=$work/proof-a.rip
+    local proof=$work/proof-a.rip known viewer preview
 
     # Install: the thumbnail a file manager shows for the file.
     QT_QPA_PLATFORM=offscreen "$velmora" --thumbnail 256 "$proof" "$work/thumbnail.png"
@@ -213,12 +217,10 @@ shoot() {
     xdotool mousemove --window "$window" 420 380
     shot "$img/find-readout.png"
     # The line under the pointer in the bit-column viewer, from the context menu.
-    local known
     known=$(xdotool search --onlyvisible --pid "$velmora_pid")
     xdotool click 3
     sleep 0.5
     keys Down Return
-    local viewer
     viewer=$(new_window "$known")
     xdotool windowmove "$viewer" 120 80
     shot "$img/find-bitcolumns.png"
@@ -231,11 +233,12 @@ shoot() {
     shot "$img/ink.png"
     stop
 
-    # Compare: B (the third item of the File menu), the differences (the compare toolbar's
-    # fourth button), the 差异 dock and F3.
+    # Compare with proof B (the third item of the File menu asks for it) in the differences,
+    # the 差异 dock beside them.
     start "$language" "[Bars]" "DifferencesDock\\Visible=true" -- "$proof"
+    known=$(xdotool search --onlyvisible --pid "$velmora_pid")
     keys alt+f Down Down Return
-    sleep 1
+    new_window "$known" >/dev/null
     type_text "$work/proof-b.rip"
     keys Return
     sleep 1
@@ -244,12 +247,11 @@ shoot() {
     shot "$img/compare.png"
     stop
 
-    # Print preview (the File menu's eighth item).
+    # Print preview (the File menu's seventh item).
     start "$language" "[View]" "Mode=tone" -- "$proof"
     keys ctrl+shift+p
     known=$(xdotool search --onlyvisible --pid "$velmora_pid")
     keys alt+f Down Down Down Down Down Down Return
-    local preview
     preview=$(new_window "$known")
     xdotool windowsize "$preview" $width $height
     sleep 0.5
@@ -263,11 +265,11 @@ shoot() {
     # The header inspector over the page packed from Ghostscript's separations.
     start "$language" "[View]" "Mode=tone" -- "$proof"
     keys ctrl+shift+p
-    toolbar header
-    sleep 1
+    known=$(xdotool search --onlyvisible --pid "$velmora_pid")
+    header_button
+    new_window "$known" >/dev/null
     shot "$img/pdf-header.png"
     stop
-
 }
 
 for language in "${languages[@]}"; do
