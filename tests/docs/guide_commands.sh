@@ -43,4 +43,4 @@ awk -v guide="$guide" '
 
 cd "$work" &&
     HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
-        XDG_DATA_HOME=$work/home/.local/share QT_QPA_PLATFORM=offscreen bash "$script"
+        XDG_DATA_HOME=$work/home/.local/share bash "$script"
