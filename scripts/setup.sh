@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-translations-l10n libx11-dev
     fonts-wqy-microhei zlib1g-dev libtbb-dev libgtest-dev libgmock-dev libbenchmark-dev clang
     libclang-rt-14-dev libtiff-dev ghostscript desktop-file-utils libxml2-utils shared-mime-info
-    imagemagick qt6-l10n-tools qt6-tools-dev)
+    imagemagick qt6-l10n-tools qt6-tools-dev xvfb openbox xdotool x11-utils pngquant)
 missing=()
 for package in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
