@@ -40,7 +40,7 @@ class OverviewWindowTest : public AppTest {
         ASSERT_TRUE(ended.wait(20000));
     }
     OverviewKey KeyOf(const std::string& path) {
-        return OverviewKey::Of(*DefaultFileSystem().Stat(path));
+        return *OverviewKey::Of(*DefaultFileSystem().OpenRead(path));
     }
 };
 

@@ -361,11 +361,11 @@ TEST_F(ViewExportCliTest, ToneExportTakesTheCachedOverviewAndBuildsOneForLargeFi
     ASSERT_TRUE(doc.OpenRipFile(m_file.toStdString()));
     const std::string other = m_dir.File("other.rip");
     WriteNavigationFixture(other, 99);
-    const auto status = DefaultFileSystem().Stat(m_file.toStdString());
-    ASSERT_TRUE(status);
+    const auto key = OverviewKey::Of(*DefaultFileSystem().OpenRead(m_file.toStdString()));
+    ASSERT_TRUE(key);
     JobControl control;
     const auto planted = ToneOverview::Build(*DefaultFileSystem().OpenRead(other), doc.m_header,
-                                             OverviewKey::Of(*status), control);
+                                             *key, control);
     ASSERT_NE(planted, nullptr);
     ASSERT_TRUE(StoreCachedOverview(OverviewCacheFolder(), *planted));
     auto exported = [&](const char* zoom) {

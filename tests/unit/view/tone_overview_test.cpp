@@ -76,7 +76,7 @@ struct OverviewFixture {
         builder.FillRandom(seed, 0.35);
         builder.WriteTo(path, length);
     }
-    OverviewKey Key() { return OverviewKey::Of(*files.Stat(path)); }
+    OverviewKey Key() { return *OverviewKey::Of(*files.OpenRead(path)); }
     std::unique_ptr<ToneOverview> Build() {
         auto file = files.OpenRead(path);
         JobControl control;
@@ -233,9 +233,15 @@ TEST(OverviewCacheForm, RoundTripsAndRefusesWhatDoesNotVerifyOrBelong) {
     test::SealOverviewForm(sealed, header);
     EXPECT_EQ(sealed, bytes) << "the checksums are the form's definition";
 
-    OverviewKey otherKey = key;
-    otherKey.modifiedNs += 1;
-    EXPECT_EQ(ToneOverview::Parse(bytes.data(), bytes.size(), header, otherKey), nullptr);
+    // Another version of the file, by any one field of its key.
+    for (auto field : {&OverviewKey::modifiedNs, &OverviewKey::changedNs, &OverviewKey::size}) {
+        OverviewKey otherKey = key;
+        otherKey.*field += 1;
+        EXPECT_EQ(ToneOverview::Parse(bytes.data(), bytes.size(), header, otherKey), nullptr);
+    }
+    OverviewKey otherContent = key;
+    otherContent.content ^= 1;
+    EXPECT_EQ(ToneOverview::Parse(bytes.data(), bytes.size(), header, otherContent), nullptr);
     RipHeader otherHeader = header;
     otherHeader.Height -= 1;
     EXPECT_EQ(ToneOverview::Parse(bytes.data(), bytes.size(), otherHeader, key), nullptr);
@@ -256,7 +262,7 @@ TEST(OverviewCacheForm, RefusesACountLargerThanItsBlock) {
     std::vector<uint8_t> bytes = f.Build()->Serialize();
     // The first count of the base level follows the fields, the table of three levels and
     // the fields' checksum.
-    const size_t first = 8 + 4 + 4 * 8 + 4 * 4 + 4 + 3 * 16 + 8;
+    const size_t first = 8 + 4 + 6 * 8 + 4 * 4 + 4 + 3 * 16 + 8;
     bytes[first] = 0xFF;
     bytes[first + 1] = 0xFF;
     test::SealOverviewForm(bytes, f.doc.m_header);
@@ -274,7 +280,7 @@ TEST(OverviewCacheFolder, LoadsTheOneLevelADrawTakes) {
     ASSERT_TRUE(StoreCachedOverview(folder, *whole));
     const std::string entry = folder + "/" + ListFolder(folder).at(0).name;
     std::vector<uint8_t> bytes = whole->Serialize();
-    const size_t levels = 8 + 4 + 4 * 8 + 4 * 4 + 4 + 3 * 16 + 8;
+    const size_t levels = 8 + 4 + 6 * 8 + 4 * 4 + 4 + 3 * 16 + 8;
     const size_t base = 5 * 94 * 66 * 2;  // 32 x 32 blocks of 3000 x 2100 dots
     bytes[levels + base / 2] ^= 1;
     test::WriteWholeFile(entry, bytes);
@@ -369,12 +375,15 @@ TEST(OverviewCacheFolder, StoresLoadsAndDropsTheOldest) {
         test::WriteWholeFile(folder + "/" + listed[0].name, damaged);
         EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, f.Key()), nullptr);
     }
-    // Room for two entries: a third drops the oldest.
+    // Room for two entries: a third drops the oldest. Each is of a file of its own, the
+    // shape of the first.
+    ::usleep(20000);
+    f.path = f.dir.File("second.rip");
     f.Write(0, -1, 4);
-    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
     const OverviewKey second = f.Key();
     ASSERT_TRUE(StoreCachedOverview(folder, *f.Build(), static_cast<int64_t>(2 * entrySize)));
     ::usleep(20000);
+    f.path = f.dir.File("third.rip");
     f.Write(0, -1, 5);
     const OverviewKey third = f.Key();
     ASSERT_TRUE(StoreCachedOverview(folder, *f.Build(), static_cast<int64_t>(2 * entrySize)));
@@ -383,6 +392,7 @@ TEST(OverviewCacheFolder, StoresLoadsAndDropsTheOldest) {
     EXPECT_NE(LoadCachedOverview(folder, f.doc.m_header, third), nullptr);
     EXPECT_NE(LoadCachedOverview(folder, f.doc.m_header, second), nullptr);
     ::usleep(20000);
+    f.path = f.dir.File("fourth.rip");
     f.Write(0, -1, 6);
     ASSERT_TRUE(StoreCachedOverview(folder, *f.Build(), static_cast<int64_t>(2 * entrySize)));
     EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, second), nullptr)
