@@ -32,8 +32,8 @@ std::optional<OverviewKey> TimesOf(ReadableFile& file) {
     const std::optional<FileStatus> status = file.Status();
     if (!status)
         return std::nullopt;
-    return OverviewKey{status->device, status->inode, status->size, status->modifiedNs,
-                       status->changedNs, 0};
+    return OverviewKey{status->device,     status->inode,     status->size,
+                       status->modifiedNs, status->changedNs, 0};
 }
 
 int64_t CeilDiv(int64_t a, int64_t b) {

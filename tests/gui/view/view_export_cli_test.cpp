@@ -364,8 +364,8 @@ TEST_F(ViewExportCliTest, ToneExportTakesTheCachedOverviewAndBuildsOneForLargeFi
     const auto key = OverviewKey::Of(*DefaultFileSystem().OpenRead(m_file.toStdString()));
     ASSERT_TRUE(key);
     JobControl control;
-    const auto planted = ToneOverview::Build(*DefaultFileSystem().OpenRead(other), doc.m_header,
-                                             *key, control);
+    const auto planted =
+        ToneOverview::Build(*DefaultFileSystem().OpenRead(other), doc.m_header, *key, control);
     ASSERT_NE(planted, nullptr);
     ASSERT_TRUE(StoreCachedOverview(OverviewCacheFolder(), *planted));
     auto exported = [&](const char* zoom) {
