@@ -9,6 +9,7 @@
 
 #include "app/main_frame.h"
 #include "app_test_support.h"
+#include "base/private_folder.h"
 #include "gui/gui_test_helpers.h"
 #include "picture_assertion.h"
 #include "res/resource.h"
@@ -98,6 +99,46 @@ TEST_F(OverviewWindowTest, ProgressStandsInTheStatusBarWhileTheOverviewIsMade) {
     EXPECT_EQ(m_app.MainFrame()->MessageText(), QStringLiteral("正在生成概览… 42%"));
     Q_EMIT Overviews().BuildEnded();
     EXPECT_EQ(m_app.MainFrame()->MessageText(), QStringLiteral("就绪"));
+}
+
+// A cache folder open to others, then one that cannot be written: each cause is told once in
+// the session, after the progress has gone, and the overview is made from the file all the same.
+TEST_F(OverviewWindowTest, ACacheNotUsedOrNotKeptIsToldOnceInTheStatusBar) {
+    const std::string folder = OverviewCacheFolder();
+    ASSERT_TRUE(MakePrivateFolders(folder));
+    const std::string aside = folder + ".aside";
+    struct Restore {
+        const std::string& folder;
+        const std::string& aside;
+        ~Restore() {
+            ::chmod(folder.c_str(), 0700);
+            if (::access(aside.c_str(), F_OK) == 0) {
+                ::unlink(folder.c_str());
+                ::rename(aside.c_str(), folder.c_str());
+            }
+        }
+    } restore{folder, aside};
+    const auto told = [&](const std::string& name) {
+        EXPECT_TRUE(m_app.OpenDocumentFile(WritePage(name, 5)));
+        WaitForOverview();
+        EXPECT_NE(Overviews().Overview(), nullptr) << "made from the file";
+        return m_app.MainFrame()->MessageText();
+    };
+    const QString where = QString::fromStdString(folder);
+
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    EXPECT_EQ(told("open-1.rip"),
+              QStringLiteral("概览缓存文件夹 %1 不安全（是链接、属于其他用户或他人可写），"
+                             "不予使用：直接从文件绘制。")
+                  .arg(where));
+    EXPECT_EQ(told("open-2.rip"), QStringLiteral("就绪"));
+
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::rename(folder.c_str(), aside.c_str()), 0);
+    WriteWholeFile(folder, {1});
+    EXPECT_EQ(told("full-1.rip"),
+              QStringLiteral("无法写入概览缓存文件夹 %1：概览不会保留。").arg(where));
+    EXPECT_EQ(told("full-2.rip"), QStringLiteral("就绪"));
 }
 
 TEST_F(OverviewWindowTest, NavigatorShowsThePageOutlinesTheViewAndMovesIt) {
