@@ -85,6 +85,14 @@ struct OverviewFixture {
         JobControl control;
         return ToneOverview::Build(*file, doc.m_header, Key(), control);
     }
+    // Whether a tone frame at 1/32 drawn from `overview` is the formula's for the file as it
+    // is now.
+    testing::AssertionResult FrameIsTheFormulas(const ToneOverview& overview, const char* what) {
+        PixelCanvas canvas(60, 40);
+        const ViewState view{0, 0, 1.0f / 32};
+        ComposeToneView(doc, view, canvas, &overview);
+        return SamePicture(canvas, ReferenceTone(path, {}, view, 60, 40), what, 1);
+    }
 };
 
 struct FrameCase {
@@ -350,10 +358,7 @@ TEST(OverviewBuild, AFileThatChangesDuringThePassGetsNoOverview) {
     ASSERT_FALSE(after == before);
     const auto overview = ToneOverview::Build(file, f.doc.m_header, after, control);
     ASSERT_NE(overview, nullptr);
-    PixelCanvas canvas(60, 40);
-    const ViewState view{0, 0, 1.0f / 32};
-    ComposeToneView(f.doc, view, canvas, overview.get());
-    EXPECT_TRUE(SamePicture(canvas, ReferenceTone(f.path, {}, view, 60, 40), "after", 1));
+    EXPECT_TRUE(f.FrameIsTheFormulas(*overview, "after"));
 }
 
 TEST(OverviewCacheFolder, StoresLoadsAndDropsTheOldest) {
@@ -466,10 +471,7 @@ TEST(OverviewCacheKey, ARewriteThatPutsTheTimeBackIsNotServedTheOldOverview) {
         ASSERT_TRUE(StoreCachedOverview(folder, *f.Build()));
         const auto loaded = LoadCachedOverview(folder, f.doc.m_header, after);
         ASSERT_NE(loaded, nullptr);
-        PixelCanvas canvas(60, 40);
-        const ViewState view{0, 0, 1.0f / 32};
-        ComposeToneView(f.doc, view, canvas, loaded.get());
-        EXPECT_TRUE(SamePicture(canvas, ReferenceTone(f.path, {}, view, 60, 40), "now", 1));
+        EXPECT_TRUE(f.FrameIsTheFormulas(*loaded, "now"));
     }
 }
 
