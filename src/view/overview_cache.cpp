@@ -21,6 +21,8 @@ constexpr const char* kSuffix = ".bin";
 // ReplacingFile writes an entry to "." + its name + ".<process>.<serial>.tmp" first.
 constexpr const char* kTemporaryPrefix = ".overview-";
 constexpr const char* kTemporarySuffix = ".tmp";
+// A temporary file older than this was left by a run stopped while it wrote.
+constexpr int64_t kStaleTemporaryNs = int64_t{60} * 1000000000;
 
 std::atomic<CacheNotices*> g_exportNotices{nullptr};
 

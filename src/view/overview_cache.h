@@ -19,8 +19,6 @@ namespace velmora {
 // The overviews kept between runs: one file per version of a RIP file, in the user's cache
 // folder, at most kOverviewCacheBytes in all (the oldest entries go first).
 inline constexpr int64_t kOverviewCacheBytes = int64_t{1} << 30;
-// A store's temporary file older than this was left by a run stopped while it wrote.
-inline constexpr int64_t kStaleTemporaryNs = int64_t{60} * 1000000000;
 
 // $XDG_CACHE_HOME/velmora, else $HOME/.cache/velmora; empty with neither.
 std::string OverviewCacheFolder();
@@ -55,10 +53,10 @@ std::unique_ptr<ToneOverview> LoadCachedOverview(const std::string& folder, cons
                                                  const OverviewKey& key, int64_t blockSize = 0,
                                                  CacheNotices* notices = nullptr);
 // Stores `overview` under its key in `folder` (made with mode 0700 when missing), replacing
-// the entries of older versions of the same file, then prunes: temporary files older than
-// kStaleTemporaryNs go, and the oldest entries until the folder's overviews and temporary
-// files take at most `limitBytes`; an overview larger than that alone is not stored. False
-// when nothing was stored.
+// the entries of older versions of the same file, then prunes: temporary files older than a
+// minute go (left by runs stopped while they wrote), then the oldest entries until the
+// folder's overviews and temporary files take at most `limitBytes`; an overview larger than
+// that alone is not stored. False when nothing was stored.
 bool StoreCachedOverview(const std::string& folder, const ToneOverview& overview,
                          int64_t limitBytes = kOverviewCacheBytes, CacheNotices* notices = nullptr);
 

@@ -52,7 +52,8 @@ constexpr uint64_t kFnvBasis = 0xcbf29ce484222325ull;
 constexpr int64_t kContentPiece = 4096;
 constexpr int64_t kContentPieces = 16;
 
-// FNV-1a over the bytes, 64 bits, on from `hash`: the fields' checksum.
+// FNV-1a over the bytes, 64 bits, on from `hash`: the fields' checksum and the key's content
+// hash.
 uint64_t Checksum(const uint8_t* bytes, size_t size, uint64_t hash = kFnvBasis) {
     for (size_t i = 0; i < size; ++i) {
         hash ^= bytes[i];
