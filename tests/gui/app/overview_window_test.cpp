@@ -1,6 +1,8 @@
 // The overview in the window: made when a file opens, cached, dropped when the file changes,
 // its progress in the status bar, and the navigator dock that shows it and moves the view.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDockWidget>
@@ -88,6 +90,20 @@ TEST_F(OverviewWindowTest, AnotherOpenCancelsTheJobAndAChangedFileIsMadeAnew) {
     WritePage("second.rip", 3);
     m_app.View()->SetViewMode(ViewMode::Tone);
     // Choosing the tone view draws, and a draw checks the file.
+    EXPECT_EQ(Overviews().Overview(), nullptr);
+    WaitForOverview();
+    ASSERT_NE(Overviews().Overview(), nullptr);
+    EXPECT_EQ(Overviews().Overview()->Key(), KeyOf(second));
+
+    // Rewritten in place with its modification time put back, as `cp -p` leaves it.
+    struct stat written {};
+    ASSERT_EQ(::stat(second.c_str(), &written), 0);
+    ::usleep(20000);
+    WritePage("second.rip", 4);
+    const timespec times[2] = {written.st_atim, written.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, second.c_str(), times, 0), 0);
+    m_app.View()->SetViewMode(ViewMode::Dots);
+    m_app.View()->SetViewMode(ViewMode::Tone);
     EXPECT_EQ(Overviews().Overview(), nullptr);
     WaitForOverview();
     ASSERT_NE(Overviews().Overview(), nullptr);

@@ -1,4 +1,5 @@
-// The overview of counts: its frames against the formula, its cache form, the cache folder.
+// The overview of counts: its frames against the formula, the key of a file's version, its cache
+// form, the cache folder and the folders it trusts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
