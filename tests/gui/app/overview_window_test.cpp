@@ -1,5 +1,6 @@
 // The overview in the window: made when a file opens, cached, dropped when the file changes,
-// its progress in the status bar, and the navigator dock that shows it and moves the view.
+// its progress and the cache's notices in the status bar, and the navigator dock that shows it
+// and moves the view.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
