@@ -94,7 +94,7 @@ const ToneOverview& OverviewOf(const RipFileShape& shape, CVELMORADoc& doc) {
     }
     const std::string folder = BenchDataDir() + "/overviews";
     const auto file = DefaultFileSystem().OpenRead(doc.m_ripPath);
-    const OverviewKey key = OverviewKey::Of(*file->Status());
+    const OverviewKey key = *OverviewKey::Of(*file);
     auto overview = LoadCachedOverview(folder, doc.m_header, key);
     if (!overview) {
         JobControl control;
@@ -135,7 +135,7 @@ void BuildProduct(benchmark::State& state, const RipFileShape* shape) {
     if (!opened)
         return;
     const auto file = DefaultFileSystem().OpenRead(opened->path);
-    const OverviewKey key = OverviewKey::Of(*file->Status());
+    const OverviewKey key = *OverviewKey::Of(*file);
     const RipHeader& header = opened->doc.m_header;
     const int64_t heapBefore = HeapBytesInUse();
     int64_t memory = 0;

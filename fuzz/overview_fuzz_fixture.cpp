@@ -14,7 +14,12 @@ RipHeader OverviewHeader() {
 }
 
 OverviewKey OverviewKeyOfFixture() {
-    return {0x801, 123456, 48 + 2 * 256 * 1000, 1767000000000000000};
+    return {0x801,
+            123456,
+            48 + 2 * 256 * 1000,
+            1767000000000000000,
+            1767000000500000000,
+            0x5EEDC0DE12345678};
 }
 
 void FixOverviewChecksum(std::vector<uint8_t>& bytes) {

@@ -26,6 +26,10 @@ inline constexpr int32_t IDS_OPEN_LINE_IN_BITCOLUMNS = 260;
 inline constexpr int32_t IDS_COPY_READOUT_JSON = 261;
 // The status bar while the overview of a file is made; %1 is the percentage done.
 inline constexpr int32_t IDS_OVERVIEW_PROGRESS = 262;
+// The status bar when the overview cache is not used (a link, another user's folder, one open
+// to others) or cannot be written; %1 is the cache folder.
+inline constexpr int32_t IDS_OVERVIEW_CACHE_UNTRUSTED = 263;
+inline constexpr int32_t IDS_OVERVIEW_NOT_KEPT = 264;
 
 // Compare mode's texts: the status pane ("%1", "%2": the files A and B; "%3": what the view
 // shows), the names of what it shows, the differences dock's column heads, its progress and

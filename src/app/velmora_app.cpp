@@ -146,6 +146,17 @@ void CVELMORAApp::CreateDocumentFrameAndView() {
         });
     QObject::connect(&view->Overviews(), &OverviewBuilder::BuildEnded, m_frame.get(),
                      [this]() { m_frame->statusBar()->clearMessage(); });
+    // Why the cache did not serve or keep an overview, once per session for each cause.
+    auto cacheNotices = std::make_shared<CacheNotices>([this](CacheNotice cause,
+                                                              const std::string& folder) {
+        const int32_t id = cause == CacheNotice::Untrusted ? res::IDS_OVERVIEW_CACHE_UNTRUSTED
+                                                           : res::IDS_OVERVIEW_NOT_KEPT;
+        m_frame->statusBar()->showMessage(res::FindString(id).arg(QString::fromStdString(folder)));
+    });
+    QObject::connect(&view->Overviews(), &OverviewBuilder::CacheNoticed, m_frame.get(),
+                     [cacheNotices](CacheNotice cause, const QString& folder) {
+                         cacheNotices->Notice(cause, folder.toStdString());
+                     });
     m_frame->OnUpdateFrameTitle(m_documentBase->Title());
     m_frame->UpdateCommandUI();
     view->setFocus();

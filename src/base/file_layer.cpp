@@ -43,6 +43,7 @@ FileStatus ToFileStatus(const struct stat& st) {
     status.device = st.st_dev;
     status.inode = st.st_ino;
     status.modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+    status.changedNs = int64_t{st.st_ctim.tv_sec} * 1000000000 + st.st_ctim.tv_nsec;
     return status;
 }
 
@@ -231,12 +232,6 @@ std::optional<FileStatus> PosixFileSystem::Stat(const std::string& path) {
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
     return ToFileStatus(st);
-}
-
-bool MakeFolders(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return std::filesystem::is_directory(folder, error);
 }
 
 std::vector<FolderEntry> ListFolder(const std::string& folder) {

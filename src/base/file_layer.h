@@ -20,6 +20,9 @@ struct FileStatus {
     uint64_t device = 0;
     uint64_t inode = 0;
     int64_t modifiedNs = 0;  // the last modification, in nanoseconds since the epoch
+    // The last change of the file or of its status, which no one can set back the way a
+    // modification time can.
+    int64_t changedNs = 0;
 };
 
 // An entry of a folder, as ListFolder gives it.
@@ -148,9 +151,6 @@ class ReplacingFile {
     std::unique_ptr<WritableFile> m_file;
     bool m_committed = false;
 };
-// Folders of the program's own (the overview cache): made with any missing parents; true
-// when the folder exists afterwards.
-bool MakeFolders(const std::string& folder);
 // The regular files directly in `folder`; empty when it cannot be read.
 std::vector<FolderEntry> ListFolder(const std::string& folder);
 

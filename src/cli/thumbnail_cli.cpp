@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/cache_notices_cli.h"
 #include "cli/cli_support.h"
 #include "interop/png_writer.h"
 #include "interop/thumbnail.h"
@@ -24,6 +25,7 @@ int RunThumbnailCli(const QStringList& arguments) {
         QStringLiteral("The longer side of the picture, 1 to 4096 pixels."),
         QStringLiteral("SIZE"));
     parser.addOption(thumbnailOption);
+    const QCommandLineOption verboseOption = AddCacheVerboseOption(parser);
     parser.addPositionalArgument(QStringLiteral("INPUT"), QStringLiteral("The RIP file."));
     parser.addPositionalArgument(QStringLiteral("OUTPUT"), QStringLiteral("The PNG to write."));
 
@@ -37,6 +39,7 @@ int RunThumbnailCli(const QStringList& arguments) {
     if (given.size() != 2)
         return commandLine.UsageError(QStringLiteral("give INPUT and OUTPUT."));
 
+    const CacheNoticesOnStderr cacheNotices(parser.isSet(verboseOption));
     StderrUserInteraction ui;
     CVELMORADoc doc(ui);
     if (!doc.OpenRipFile(PathBytes(given[0])))

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "base/pixel_canvas.h"
+#include "cli/cache_notices_cli.h"
 #include "cli/cli_support.h"
 #include "cli/ink_load_options.h"
 #include "interop/png_writer.h"
@@ -156,6 +157,7 @@ int RunViewExportCli(const QStringList& arguments) {
     });
     const InkLoadOptions inkLoad =
         AddInkLoadOptions(parser, QStringLiteral("the windows over it are tinted."));
+    const QCommandLineOption verboseOption = AddCacheVerboseOption(parser);
     parser.addPositionalArgument(QStringLiteral("RIPFILE"), QStringLiteral("The RIP file."));
 
     if (const std::optional<int> answered = commandLine.Parse(arguments, &exportOption))
@@ -164,6 +166,7 @@ int RunViewExportCli(const QStringList& arguments) {
     if (!request)
         return kExitUsage;
 
+    const CacheNoticesOnStderr cacheNotices(parser.isSet(verboseOption));
     StderrUserInteraction ui;
     CVELMORADoc doc(ui);
     if (!doc.OpenRipFile(PathBytes(request->ripPath)))

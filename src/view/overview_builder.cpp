@@ -15,12 +15,17 @@ OverviewBuilder::OverviewBuilder(CVELMORADoc& doc, std::string cacheFolder, QObj
     : QObject(parent), m_doc(doc), m_cacheFolder(std::move(cacheFolder)) {
     connect(&m_task, &BackgroundTask::ProgressChanged, this, &OverviewBuilder::ProgressChanged);
     connect(&m_task, &BackgroundTask::Finished, this, [this](bool cancelled) {
-        if (!cancelled && m_result && *m_result) {
-            m_overview = std::move(*m_result);
+        const std::shared_ptr<Outcome> outcome = std::move(m_result);
+        if (!cancelled && outcome && outcome->overview) {
+            m_overview = std::move(outcome->overview);
             Q_EMIT OverviewChanged();
         }
-        m_result.reset();
         Q_EMIT BuildEnded();
+        // Told after the progress has left the status bar, so that nothing wipes them out.
+        if (!cancelled && outcome) {
+            for (const auto& [cause, folder] : outcome->notices)
+                Q_EMIT CacheNoticed(cause, QString::fromStdString(folder));
+        }
     });
     m_doc.AddListener(*this);
 }
@@ -56,29 +61,32 @@ void OverviewBuilder::Start() {
         m_task.Cancel();
         return;
     }
-    auto result = std::make_shared<std::unique_ptr<ToneOverview>>();
-    m_result = result;
+    auto outcome = std::make_shared<Outcome>();
+    m_result = outcome;
     m_task.Start([path = m_doc.m_ripPath, header, folder = m_cacheFolder,
-                  &files = m_doc.m_fileSystem, result](JobControl& control) {
+                  &files = m_doc.m_fileSystem, outcome](JobControl& control) {
+        CacheNotices notices([&](CacheNotice cause, const std::string& where) {
+            outcome->notices.emplace_back(cause, where);
+        });
+        std::unique_ptr<ToneOverview>& result = outcome->overview;
         const std::unique_ptr<ReadableFile> file = files.OpenRead(path);
         // A file that changes during a pass is counted again as it is then, a few times at
         // most; the draws' check of its status takes over after that.
         for (int attempt = 0; file && attempt < kBuildAttempts && !control.Cancelled(); ++attempt) {
-            const std::optional<FileStatus> status = file->Status();
-            if (!status)
+            const std::optional<OverviewKey> key = OverviewKey::Of(*file);
+            if (!key)
                 return;
-            const OverviewKey key = OverviewKey::Of(*status);
-            *result = LoadCachedOverview(folder, header, key);
-            if (*result)
+            result = LoadCachedOverview(folder, header, *key, 0, &notices);
+            if (result)
                 return;
-            *result = ToneOverview::Build(*file, header, key, control);
+            result = ToneOverview::Build(*file, header, *key, control);
             const std::optional<FileStatus> after = file->Status();
-            const bool changed = after && !(OverviewKey::Of(*after) == key);
-            if (*result && !changed) {
-                StoreCachedOverview(folder, **result);
+            const bool changed = after && !key->Names(*after);
+            if (result && !changed) {
+                StoreCachedOverview(folder, *result, kOverviewCacheBytes, &notices);
                 return;
             }
-            result->reset();
+            result.reset();
             if (!changed)
                 return;
         }

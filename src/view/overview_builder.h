@@ -6,6 +6,7 @@
 
 #include "rip/document_listener.h"
 #include "rip/velmora_doc.h"
+#include "view/overview_cache.h"
 #include "view/tone_overview.h"
 #include "widgets/background_task.h"
 
@@ -38,6 +39,9 @@ class OverviewBuilder : public QObject, public IDocumentListener {
     void OverviewChanged();
     // The job ended: ready, cancelled, or the file got no overview.
     void BuildEnded();
+    // After BuildEnded, for each thing that kept the cache from serving or keeping the
+    // overview in that job.
+    void CacheNoticed(CacheNotice cause, const QString& folder);
 
   private:
     void Start();
@@ -46,8 +50,13 @@ class OverviewBuilder : public QObject, public IDocumentListener {
     std::string m_cacheFolder;
     BackgroundTask m_task;
     std::shared_ptr<const ToneOverview> m_overview;
-    // Written by the job before it finishes, read here once it has.
-    std::shared_ptr<std::unique_ptr<ToneOverview>> m_result;
+    // What a job made and what the cache told it: written by the job before it finishes, read
+    // here once it has.
+    struct Outcome {
+        std::unique_ptr<ToneOverview> overview;
+        std::vector<std::pair<CacheNotice, std::string>> notices;
+    };
+    std::shared_ptr<Outcome> m_result;
 };
 
 }  // namespace velmora

@@ -16,16 +16,25 @@ constexpr int64_t kMemoryCeiling = int64_t{512} << 20;
 constexpr int64_t kBuildBandBytes = int64_t{16} << 20;
 
 constexpr char kMagic[8] = {'V', 'M', 'O', 'V', 'R', 'V', 'W', '1'};
-constexpr uint32_t kVersion = 2;
+constexpr uint32_t kVersion = 3;
 static_assert(std::endian::native == std::endian::little,
               "the cache form's counts are the machine's 16-bit words");
 // The fields before the level table: magic, version, key, the header's four words, levels.
-constexpr int64_t kFieldBytes = 8 + 4 + 4 * 8 + 4 * 4 + 4;
+constexpr int64_t kFieldBytes = 8 + 4 + 6 * 8 + 4 * 4 + 4;
 // A level's entry in the table: its block size and the checksum of its counts.
 constexpr int64_t kLevelEntryBytes = 16;
 // A level's counts are checksummed, and read, in pieces of this size on the workers.
 constexpr int64_t kChecksumPiece = int64_t{1} << 20;
 constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+
+// The key's fields that one fstat of the open file gives.
+std::optional<OverviewKey> TimesOf(ReadableFile& file) {
+    const std::optional<FileStatus> status = file.Status();
+    if (!status)
+        return std::nullopt;
+    return OverviewKey{status->device,     status->inode,     status->size,
+                       status->modifiedNs, status->changedNs, 0};
+}
 
 int64_t CeilDiv(int64_t a, int64_t b) {
     return a > 0 ? (a - 1) / b + 1 : 0;
@@ -38,9 +47,14 @@ int64_t LevelCount(int64_t baseBlockSize) {
     return levels;
 }
 
-// FNV-1a over the bytes, 64 bits: the fields' checksum.
-uint64_t Checksum(const uint8_t* bytes, size_t size) {
-    uint64_t hash = 0xcbf29ce484222325ull;
+constexpr uint64_t kFnvBasis = 0xcbf29ce484222325ull;
+// The pieces of a file its key's content hash reads.
+constexpr int64_t kContentPiece = 4096;
+constexpr int64_t kContentPieces = 16;
+
+// FNV-1a over the bytes, 64 bits, on from `hash`: the fields' checksum and the key's content
+// hash.
+uint64_t Checksum(const uint8_t* bytes, size_t size, uint64_t hash = kFnvBasis) {
     for (size_t i = 0; i < size; ++i) {
         hash ^= bytes[i];
         hash *= 0x100000001b3ull;
@@ -147,6 +161,27 @@ class Reader {
 
 }  // namespace
 
+std::optional<OverviewKey> OverviewKey::Of(ReadableFile& file) {
+    std::optional<OverviewKey> key = TimesOf(file);
+    if (!key)
+        return std::nullopt;
+    // The first piece holds the header, the last ends at the file's end; a file of at most
+    // 64 KiB is read whole.
+    std::vector<uint8_t> piece(static_cast<size_t>(kContentPiece));
+    const int64_t last = std::max<int64_t>(key->size - kContentPiece, 0);
+    uint64_t hash = kFnvBasis;
+    for (int64_t index = 0; index < (last > 0 ? kContentPieces : 1); ++index) {
+        const int64_t offset =
+            index == kContentPieces - 1 ? last : last / (kContentPieces - 1) * index;
+        const int64_t got = file.ReadAt(offset, piece.data(), kContentPiece);
+        if (got < 0)
+            return std::nullopt;
+        hash = Checksum(piece.data(), static_cast<size_t>(got), hash);
+    }
+    key->content = hash;
+    return key;
+}
+
 int64_t ToneOverview::MemoryFor(const RipHeader& header, int64_t baseBlockSize) {
     int64_t bytes = 0;
     for (int64_t size = baseBlockSize; size <= kCoarsestBlock; size *= 2) {
@@ -205,11 +240,7 @@ std::unique_ptr<ToneOverview> ToneOverview::Build(ReadableFile& file, const RipH
     if (base == 0)
         return nullptr;
     // One fstat before the pass and one after it.
-    const auto version = [&]() -> std::optional<OverviewKey> {
-        const std::optional<FileStatus> status = file.Status();
-        return status ? std::optional(OverviewKey::Of(*status)) : std::nullopt;
-    };
-    const std::optional<OverviewKey> before = version();
+    const std::optional<OverviewKey> before = TimesOf(file);
     std::unique_ptr<ToneOverview> overview(new ToneOverview(header, key, base, kCoarsestBlock));
     Level& finest = overview->m_levels.front();
     const BlockGeometry geometry{base, header.Width, header.Height};
@@ -243,7 +274,7 @@ std::unique_ptr<ToneOverview> ToneOverview::Build(ReadableFile& file, const RipH
             control.Advance(endRow - firstRow);
         }
     });
-    if (control.Cancelled() || version() != before)
+    if (control.Cancelled() || TimesOf(file) != before)
         return nullptr;
     for (size_t index = 1; index < overview->m_levels.size(); ++index) {
         const Level& finer = overview->m_levels[index - 1];
@@ -344,6 +375,8 @@ std::vector<uint8_t> ToneOverview::Serialize() const {
     writer.Unsigned(m_key.inode, 8);
     writer.Unsigned(static_cast<uint64_t>(m_key.size), 8);
     writer.Unsigned(static_cast<uint64_t>(m_key.modifiedNs), 8);
+    writer.Unsigned(static_cast<uint64_t>(m_key.changedNs), 8);
+    writer.Unsigned(m_key.content, 8);
     for (int32_t value : {m_dotsPerLine, m_height, m_colors, m_bytesPerLine})
         writer.Unsigned(static_cast<uint32_t>(value), 4);
     writer.Unsigned(m_levels.size(), 4);
@@ -408,10 +441,12 @@ std::unique_ptr<ToneOverview> ToneOverview::Read(const ReadBytes& read, int64_t 
     if (!reader.Bytes(magic, sizeof magic) || std::memcmp(magic, kMagic, sizeof kMagic) != 0 ||
         !reader.Unsigned(version, 4) || version != kVersion ||
         !reader.Unsigned(written.device, 8) || !reader.Unsigned(written.inode, 8) ||
-        !reader.Unsigned(words[0], 8) || !reader.Unsigned(words[1], 8))
+        !reader.Unsigned(words[0], 8) || !reader.Unsigned(words[1], 8) ||
+        !reader.Unsigned(words[2], 8) || !reader.Unsigned(written.content, 8))
         return nullptr;
     written.size = static_cast<int64_t>(words[0]);
     written.modifiedNs = static_cast<int64_t>(words[1]);
+    written.changedNs = static_cast<int64_t>(words[2]);
     if (!(written == key))
         return nullptr;
     for (uint64_t& word : words) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/file_layer.h"
@@ -12,16 +13,26 @@
 
 namespace velmora {
 
-// What names one version of a file: its device and inode, its size and its modification
-// time. Any change to the file (a write, a truncation, a replacement) changes one of them.
+// What names one version of a file: its device and inode, its size, its modification and
+// change times, and a hash of part of its content. A write changes the change time even when
+// the size stays and the modification time is put back (as `cp -p` does); the content's hash
+// catches a file system whose times do not tell.
 struct OverviewKey {
     uint64_t device = 0;
     uint64_t inode = 0;
     int64_t size = 0;
     int64_t modifiedNs = 0;
+    int64_t changedNs = 0;
+    uint64_t content = 0;
 
-    static OverviewKey Of(const FileStatus& status) {
-        return {status.device, status.inode, status.size, status.modifiedNs};
+    // The key of the open file as it is now: one fstat, and the hash of its first 4 KiB
+    // (the header) and of 4 KiB pieces spread evenly over the rest, 64 KiB at most read.
+    // Empty when the file has no status of its own or a read fails.
+    static std::optional<OverviewKey> Of(ReadableFile& file);
+    // Whether `status` still names this version, by its times alone (no read).
+    bool Names(const FileStatus& status) const {
+        return device == status.device && inode == status.inode && size == status.size &&
+               modifiedNs == status.modifiedNs && changedNs == status.changedNs;
     }
     bool operator==(const OverviewKey&) const = default;
 };
@@ -41,8 +52,8 @@ class ToneOverview {
 
     // Counts the file (header as the document holds it, DotsPerLine in word 20) in one pass
     // on the shared workers, with progress in rows of base blocks. Null when cancelled, when
-    // the file gets no overview, or when the open file's status (OverviewKey::Of) after the
-    // pass is not the one before it: the counts may mix two states of the file. Records
+    // the file gets no overview, or when the open file's status after the pass is not the one
+    // before it (OverviewKey::Names): the counts may mix two states of the file. Records
     // missing from a short file count as clear.
     static std::unique_ptr<ToneOverview> Build(ReadableFile& file, const RipHeader& header,
                                                const OverviewKey& key, JobControl& control);
@@ -63,7 +74,7 @@ class ToneOverview {
 
     const OverviewKey& Key() const { return m_key; }
     // Whether the overview was made from this file as it is now (`status` of the open file).
-    bool Matches(const FileStatus& status) const { return m_key == OverviewKey::Of(status); }
+    bool Matches(const FileStatus& status) const { return m_key.Names(status); }
     // Whether it was made for this header.
     bool Describes(const RipHeader& header) const;
     int64_t BaseBlockSize() const { return m_levels.front().blockSize; }

@@ -54,14 +54,14 @@ uint64_t CountsChecksum(const uint8_t* bytes, size_t size) {
 }  // namespace
 
 void SealOverviewForm(std::vector<uint8_t>& bytes, const RipHeader& header) {
-    // The fields: magic, version, key, the header's four words, the level count (at byte 60),
-    // then per level its block size and the checksum of its counts, then FNV-1a (64 bits) of
-    // all of them; the levels' counts follow, finest first, each Colors x rows x columns
-    // 16-bit words.
-    constexpr size_t kFields = 64;
+    // The fields: magic, version, key (six 64-bit words), the header's four words, the level
+    // count (at byte 76), then per level its block size and the checksum of its counts, then
+    // FNV-1a (64 bits) of all of them; the levels' counts follow, finest first, each Colors x
+    // rows x columns 16-bit words.
+    constexpr size_t kFields = 80;
     if (bytes.size() < kFields + 8)
         return;
-    const size_t levels = static_cast<size_t>(std::min<uint64_t>(Unsigned(bytes, 60, 4), 16));
+    const size_t levels = static_cast<size_t>(std::min<uint64_t>(Unsigned(bytes, 76, 4), 16));
     const size_t fieldsEnd = kFields + 16 * levels;
     if (bytes.size() < fieldsEnd + 8)
         return;

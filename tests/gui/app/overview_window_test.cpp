@@ -1,6 +1,9 @@
 // The overview in the window: made when a file opens, cached, dropped when the file changes,
-// its progress in the status bar, and the navigator dock that shows it and moves the view.
+// its progress and the cache's notices in the status bar, and the navigator dock that shows it
+// and moves the view.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDockWidget>
@@ -9,6 +12,7 @@
 
 #include "app/main_frame.h"
 #include "app_test_support.h"
+#include "base/private_folder.h"
 #include "gui/gui_test_helpers.h"
 #include "picture_assertion.h"
 #include "res/resource.h"
@@ -40,7 +44,7 @@ class OverviewWindowTest : public AppTest {
         ASSERT_TRUE(ended.wait(20000));
     }
     OverviewKey KeyOf(const std::string& path) {
-        return OverviewKey::Of(*DefaultFileSystem().Stat(path));
+        return *OverviewKey::Of(*DefaultFileSystem().OpenRead(path));
     }
 };
 
@@ -91,6 +95,20 @@ TEST_F(OverviewWindowTest, AnotherOpenCancelsTheJobAndAChangedFileIsMadeAnew) {
     WaitForOverview();
     ASSERT_NE(Overviews().Overview(), nullptr);
     EXPECT_EQ(Overviews().Overview()->Key(), KeyOf(second));
+
+    // Rewritten in place with its modification time put back, as `cp -p` leaves it.
+    struct stat written {};
+    ASSERT_EQ(::stat(second.c_str(), &written), 0);
+    ::usleep(20000);
+    WritePage("second.rip", 4);
+    const timespec times[2] = {written.st_atim, written.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, second.c_str(), times, 0), 0);
+    m_app.View()->SetViewMode(ViewMode::Dots);
+    m_app.View()->SetViewMode(ViewMode::Tone);
+    EXPECT_EQ(Overviews().Overview(), nullptr);
+    WaitForOverview();
+    ASSERT_NE(Overviews().Overview(), nullptr);
+    EXPECT_EQ(Overviews().Overview()->Key(), KeyOf(second));
 }
 
 TEST_F(OverviewWindowTest, ProgressStandsInTheStatusBarWhileTheOverviewIsMade) {
@@ -98,6 +116,46 @@ TEST_F(OverviewWindowTest, ProgressStandsInTheStatusBarWhileTheOverviewIsMade) {
     EXPECT_EQ(m_app.MainFrame()->MessageText(), QStringLiteral("正在生成概览… 42%"));
     Q_EMIT Overviews().BuildEnded();
     EXPECT_EQ(m_app.MainFrame()->MessageText(), QStringLiteral("就绪"));
+}
+
+// A cache folder open to others, then one that cannot be written: each cause is told once in
+// the session, after the progress has gone, and the overview is made from the file all the same.
+TEST_F(OverviewWindowTest, ACacheNotUsedOrNotKeptIsToldOnceInTheStatusBar) {
+    const std::string folder = OverviewCacheFolder();
+    ASSERT_TRUE(MakePrivateFolders(folder));
+    const std::string aside = folder + ".aside";
+    struct Restore {
+        const std::string& folder;
+        const std::string& aside;
+        ~Restore() {
+            ::chmod(folder.c_str(), 0700);
+            if (::access(aside.c_str(), F_OK) == 0) {
+                ::unlink(folder.c_str());
+                ::rename(aside.c_str(), folder.c_str());
+            }
+        }
+    } restore{folder, aside};
+    const auto told = [&](const std::string& name) {
+        EXPECT_TRUE(m_app.OpenDocumentFile(WritePage(name, 5)));
+        WaitForOverview();
+        EXPECT_NE(Overviews().Overview(), nullptr) << "made from the file";
+        return m_app.MainFrame()->MessageText();
+    };
+    const QString where = QString::fromStdString(folder);
+
+    ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    EXPECT_EQ(told("open-1.rip"),
+              QStringLiteral("概览缓存文件夹 %1 不安全（是链接、属于其他用户或他人可写），"
+                             "不予使用：直接从文件绘制。")
+                  .arg(where));
+    EXPECT_EQ(told("open-2.rip"), QStringLiteral("就绪"));
+
+    ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::rename(folder.c_str(), aside.c_str()), 0);
+    WriteWholeFile(folder, {1});
+    EXPECT_EQ(told("full-1.rip"),
+              QStringLiteral("无法写入概览缓存文件夹 %1：概览不会保留。").arg(where));
+    EXPECT_EQ(told("full-2.rip"), QStringLiteral("就绪"));
 }
 
 TEST_F(OverviewWindowTest, NavigatorShowsThePageOutlinesTheViewAndMovesIt) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include "literal_stats.h"
 #include "literal_tone.h"
 #include "rip_file_builder.h"
+#include "sparse_file.h"
 #include "view/compose.h"
 #include "view/overview_cache.h"
 #include "view/tone_compose.h"
@@ -41,9 +43,43 @@ Outcome RunVelmora(const QStringList& arguments) {
             QString::fromUtf8(process.readAllStandardError())};
 }
 
+// A blank page of 8 channels past 256 MiB, the size from which an export builds the overview;
+// a hole on the disk.
+bool WriteBlankLargeFile(const std::string& path) {
+    const RipHeader header = PlainHeader(8, 4096, 8200);
+    return WriteSparseFile(path, RIP_HEADER_SIZE + int64_t{8} * 4096 * 8200,
+                           {{0, HeaderBytes(header)}});
+}
+
+// XDG_CACHE_HOME for the programs a test runs, put back afterwards.
+class CacheHomeFor {
+  public:
+    explicit CacheHomeFor(const std::string& folder) : m_before(qgetenv("XDG_CACHE_HOME")) {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(QString::fromStdString(folder)));
+    }
+    ~CacheHomeFor() { qputenv("XDG_CACHE_HOME", m_before); }
+    CacheHomeFor(const CacheHomeFor&) = delete;
+    CacheHomeFor& operator=(const CacheHomeFor&) = delete;
+
+  private:
+    QByteArray m_before;
+};
+
 class ViewExportCliTest : public ::testing::Test {
   protected:
     void SetUp() override { WriteNavigationFixture(m_file.toStdString()); }
+
+    // An overview of another page under the key of m_file as it is: an entry that does not
+    // describe the file it claims to.
+    std::unique_ptr<ToneOverview> PlantedOverview(const RipHeader& header) {
+        const std::string other = m_dir.File("other.rip");
+        WriteNavigationFixture(other, 99);
+        const auto key = OverviewKey::Of(*DefaultFileSystem().OpenRead(m_file.toStdString()));
+        if (!key)
+            return nullptr;
+        JobControl control;
+        return ToneOverview::Build(*DefaultFileSystem().OpenRead(other), header, *key, control);
+    }
 
     TempDir m_dir;
     QString m_file = QString::fromStdString(m_dir.File("chart.rip"));
@@ -353,19 +389,11 @@ TEST_F(ViewExportCliTest, ViewToneWritesTheTonePictureAndDotsTheDefault) {
 // The export draws from a cached overview of the file: one made from other dots under the
 // file's own key shows, where it serves, what it holds.
 TEST_F(ViewExportCliTest, ToneExportTakesTheCachedOverviewAndBuildsOneForLargeFiles) {
-    const QByteArray cache = QFile::encodeName(QString::fromStdString(m_dir.File("cache")));
-    const QByteArray before = qgetenv("XDG_CACHE_HOME");
-    qputenv("XDG_CACHE_HOME", cache);
+    const CacheHomeFor cache(m_dir.File("cache"));
     FakeUserInteraction ui;
     CVELMORADoc doc(ui);
     ASSERT_TRUE(doc.OpenRipFile(m_file.toStdString()));
-    const std::string other = m_dir.File("other.rip");
-    WriteNavigationFixture(other, 99);
-    const auto status = DefaultFileSystem().Stat(m_file.toStdString());
-    ASSERT_TRUE(status);
-    JobControl control;
-    const auto planted = ToneOverview::Build(*DefaultFileSystem().OpenRead(other), doc.m_header,
-                                             OverviewKey::Of(*status), control);
+    const auto planted = PlantedOverview(doc.m_header);
     ASSERT_NE(planted, nullptr);
     ASSERT_TRUE(StoreCachedOverview(OverviewCacheFolder(), *planted));
     auto exported = [&](const char* zoom) {
@@ -383,27 +411,85 @@ TEST_F(ViewExportCliTest, ToneExportTakesTheCachedOverviewAndBuildsOneForLargeFi
     EXPECT_TRUE(SamePicture(exported("1/16"), expected, "finer than the overview"));
 
     // Past 256 MiB an export at 1/32 builds the overview and caches it.
-    RipHeader header;
-    header.BytesPerLine = 4096;
-    header.Width = 4096 * 8;
-    header.Height = 8200;
-    header.Colors = 8;
-    uint8_t headerBytes[RIP_HEADER_SIZE];
-    header.ToBytes(headerBytes);
     const QString large = QString::fromStdString(m_dir.File("large.rip"));
-    {
-        QFile file(large);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(headerBytes), RIP_HEADER_SIZE);
-        ASSERT_TRUE(file.resize(RIP_HEADER_SIZE + int64_t{8} * 4096 * 8200));
-    }
+    ASSERT_TRUE(WriteBlankLargeFile(large.toStdString()));
     const auto entries = ListFolder(OverviewCacheFolder()).size();
     const Outcome outcome = RunVelmora({QStringLiteral("--export"), m_png, QStringLiteral("--view"),
                                         QStringLiteral("tone"), QStringLiteral("--zoom"),
                                         QStringLiteral("1/64"), large});
     EXPECT_EQ(outcome.exitCode, kExitOk) << outcome.err.toStdString();
     EXPECT_EQ(ListFolder(OverviewCacheFolder()).size(), entries + 1);
-    qputenv("XDG_CACHE_HOME", before);
+}
+
+// A cache folder open to others holds an overview planted for the file: the modes that draw
+// from the cache leave it, draw from the file, and say so in one line without being asked.
+TEST_F(ViewExportCliTest, AnOpenCacheFolderIsNotReadAndSaysSoOnce) {
+    FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    ASSERT_TRUE(doc.OpenRipFile(m_file.toStdString()));
+    const auto planted = PlantedOverview(doc.m_header);
+    ASSERT_NE(planted, nullptr);
+    const std::string home = m_dir.File("cache");
+    const std::string folder = home + "/velmora";
+    ASSERT_TRUE(StoreCachedOverview(folder, *planted));
+    const std::string empty = m_dir.File("empty");
+    const QStringList modes[] = {
+        {QStringLiteral("--export"), m_png, QStringLiteral("--view"), QStringLiteral("tone"),
+         QStringLiteral("--zoom"), QStringLiteral("1/32"), QStringLiteral("--size"),
+         QStringLiteral("60x40"), m_file},
+        {QStringLiteral("--thumbnail"), QStringLiteral("64"), m_file, m_png},
+    };
+    for (const QStringList& mode : modes) {
+        SCOPED_TRACE(mode.front().toStdString());
+        const auto picture = [&](const std::string& cacheHome, const QString& err) {
+            const CacheHomeFor cache(cacheHome);
+            const Outcome outcome = RunVelmora(mode);
+            EXPECT_EQ(outcome.exitCode, kExitOk) << outcome.err.toStdString();
+            EXPECT_EQ(outcome.err, err);
+            return CanvasOf(QImage(m_png));
+        };
+        const PixelCanvas fromFile = picture(empty, {});
+        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+        EXPECT_FALSE(SamePicture(picture(home, {}), fromFile, "from the planted entry"))
+            << "the private folder serves the planted overview";
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+        const QString told =
+            QStringLiteral(
+                "velmora: the overview cache %1 is not used (a link, another user's, "
+                "or writable by others); drawing from the file.\n")
+                .arg(QString::fromStdString(folder));
+        EXPECT_TRUE(SamePicture(picture(home, told), fromFile, "from the file"));
+    }
+}
+
+// Where the cache folder cannot be made, an export that builds an overview draws all the same;
+// it tells that the overview is not kept with --verbose alone.
+TEST_F(ViewExportCliTest, ACacheThatCannotBeWrittenIsToldWithVerbose) {
+    const QString large = QString::fromStdString(m_dir.File("large.rip"));
+    ASSERT_TRUE(WriteBlankLargeFile(large.toStdString()));
+    const std::string home = m_dir.File("cache");
+    WriteWholeFile(home, {1});  // a file where the folder would be
+    const CacheHomeFor cache(home);
+    const QString folder = QString::fromStdString(home + "/velmora");
+    for (const bool verbose : {false, true}) {
+        QStringList arguments{QStringLiteral("--export"),
+                              m_png,
+                              QStringLiteral("--view"),
+                              QStringLiteral("tone"),
+                              QStringLiteral("--zoom"),
+                              QStringLiteral("1/64"),
+                              large};
+        if (verbose)
+            arguments << QStringLiteral("--verbose");
+        const Outcome outcome = RunVelmora(arguments);
+        EXPECT_EQ(outcome.exitCode, kExitOk) << outcome.err.toStdString();
+        EXPECT_EQ(outcome.err,
+                  verbose ? QStringLiteral("velmora: the overview is not kept: the cache %1 "
+                                           "cannot be written.\n")
+                                .arg(folder)
+                          : QString());
+        EXPECT_EQ(QImage(m_png).pixel(0, 0), qRgb(255, 255, 255));
+    }
 }
 
 TEST_F(ViewExportCliTest, UnwritableOutputExitsOne) {

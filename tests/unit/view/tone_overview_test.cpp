@@ -1,12 +1,16 @@
-// The overview of counts: its frames against the formula, its cache form, the cache folder.
+// The overview of counts: its frames against the formula, the key of a file's version, its cache
+// form, the cache folder and the folders it trusts.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -50,11 +54,19 @@ struct OverviewFixture {
         builder.FillRandom(seed, 0.35);
         builder.WriteTo(path, length);
     }
-    OverviewKey Key() { return OverviewKey::Of(*files.Stat(path)); }
+    OverviewKey Key() { return *OverviewKey::Of(*files.OpenRead(path)); }
     std::unique_ptr<ToneOverview> Build() {
         auto file = files.OpenRead(path);
         JobControl control;
         return ToneOverview::Build(*file, doc.m_header, Key(), control);
+    }
+    // Whether a tone frame at 1/32 drawn from `overview` is the formula's for the file as it
+    // is now.
+    testing::AssertionResult FrameIsTheFormulas(const ToneOverview& overview, const char* what) {
+        PixelCanvas canvas(60, 40);
+        const ViewState view{0, 0, 1.0f / 32};
+        ComposeToneView(doc, view, canvas, &overview);
+        return SamePicture(canvas, ReferenceTone(path, {}, view, 60, 40), what, 1);
     }
 };
 
@@ -207,9 +219,15 @@ TEST(OverviewCacheForm, RoundTripsAndRefusesWhatDoesNotVerifyOrBelong) {
     test::SealOverviewForm(sealed, header);
     EXPECT_EQ(sealed, bytes) << "the checksums are the form's definition";
 
-    OverviewKey otherKey = key;
-    otherKey.modifiedNs += 1;
-    EXPECT_EQ(ToneOverview::Parse(bytes.data(), bytes.size(), header, otherKey), nullptr);
+    // Another version of the file, by any one field of its key.
+    for (auto field : {&OverviewKey::modifiedNs, &OverviewKey::changedNs, &OverviewKey::size}) {
+        OverviewKey otherKey = key;
+        otherKey.*field += 1;
+        EXPECT_EQ(ToneOverview::Parse(bytes.data(), bytes.size(), header, otherKey), nullptr);
+    }
+    OverviewKey otherContent = key;
+    otherContent.content ^= 1;
+    EXPECT_EQ(ToneOverview::Parse(bytes.data(), bytes.size(), header, otherContent), nullptr);
     RipHeader otherHeader = header;
     otherHeader.Height -= 1;
     EXPECT_EQ(ToneOverview::Parse(bytes.data(), bytes.size(), otherHeader, key), nullptr);
@@ -230,7 +248,7 @@ TEST(OverviewCacheForm, RefusesACountLargerThanItsBlock) {
     std::vector<uint8_t> bytes = f.Build()->Serialize();
     // The first count of the base level follows the fields, the table of three levels and
     // the fields' checksum.
-    const size_t first = 8 + 4 + 4 * 8 + 4 * 4 + 4 + 3 * 16 + 8;
+    const size_t first = 8 + 4 + 6 * 8 + 4 * 4 + 4 + 3 * 16 + 8;
     bytes[first] = 0xFF;
     bytes[first + 1] = 0xFF;
     test::SealOverviewForm(bytes, f.doc.m_header);
@@ -248,7 +266,7 @@ TEST(OverviewCacheFolder, LoadsTheOneLevelADrawTakes) {
     ASSERT_TRUE(StoreCachedOverview(folder, *whole));
     const std::string entry = folder + "/" + ListFolder(folder).at(0).name;
     std::vector<uint8_t> bytes = whole->Serialize();
-    const size_t levels = 8 + 4 + 4 * 8 + 4 * 4 + 4 + 3 * 16 + 8;
+    const size_t levels = 8 + 4 + 6 * 8 + 4 * 4 + 4 + 3 * 16 + 8;
     const size_t base = 5 * 94 * 66 * 2;  // 32 x 32 blocks of 3000 x 2100 dots
     bytes[levels + base / 2] ^= 1;
     test::WriteWholeFile(entry, bytes);
@@ -315,10 +333,7 @@ TEST(OverviewBuild, AFileThatChangesDuringThePassGetsNoOverview) {
     ASSERT_FALSE(after == before);
     const auto overview = ToneOverview::Build(file, f.doc.m_header, after, control);
     ASSERT_NE(overview, nullptr);
-    PixelCanvas canvas(60, 40);
-    const ViewState view{0, 0, 1.0f / 32};
-    ComposeToneView(f.doc, view, canvas, overview.get());
-    EXPECT_TRUE(SamePicture(canvas, ReferenceTone(f.path, {}, view, 60, 40), "after", 1));
+    EXPECT_TRUE(f.FrameIsTheFormulas(*overview, "after"));
 }
 
 TEST(OverviewCacheFolder, StoresLoadsAndDropsTheOldest) {
@@ -343,12 +358,15 @@ TEST(OverviewCacheFolder, StoresLoadsAndDropsTheOldest) {
         test::WriteWholeFile(folder + "/" + listed[0].name, damaged);
         EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, f.Key()), nullptr);
     }
-    // Room for two entries: a third drops the oldest.
+    // Room for two entries: a third drops the oldest. Each is of a file of its own, the
+    // shape of the first.
+    ::usleep(20000);
+    f.path = f.dir.File("second.rip");
     f.Write(0, -1, 4);
-    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
     const OverviewKey second = f.Key();
     ASSERT_TRUE(StoreCachedOverview(folder, *f.Build(), static_cast<int64_t>(2 * entrySize)));
     ::usleep(20000);
+    f.path = f.dir.File("third.rip");
     f.Write(0, -1, 5);
     const OverviewKey third = f.Key();
     ASSERT_TRUE(StoreCachedOverview(folder, *f.Build(), static_cast<int64_t>(2 * entrySize)));
@@ -357,12 +375,282 @@ TEST(OverviewCacheFolder, StoresLoadsAndDropsTheOldest) {
     EXPECT_NE(LoadCachedOverview(folder, f.doc.m_header, third), nullptr);
     EXPECT_NE(LoadCachedOverview(folder, f.doc.m_header, second), nullptr);
     ::usleep(20000);
+    f.path = f.dir.File("fourth.rip");
     f.Write(0, -1, 6);
     ASSERT_TRUE(StoreCachedOverview(folder, *f.Build(), static_cast<int64_t>(2 * entrySize)));
     EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, second), nullptr)
         << "the fourth store drops the second, now the oldest";
     EXPECT_NE(LoadCachedOverview(folder, f.doc.m_header, third), nullptr);
     EXPECT_FALSE(StoreCachedOverview(folder, *f.Build(), 100)) << "larger than the cache";
+}
+
+// Writes `bytes` at `offset` of the file where it lies (its inode stays), then puts its
+// modification time back, as `cp -p` or `rsync --inplace -t` leave a rewritten file.
+void RewriteKeepingTimes(const std::string& path, int64_t offset,
+                         const std::vector<uint8_t>& bytes) {
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ::usleep(20000);  // the change time moves on past the clock's tick
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), offset), static_cast<ssize_t>(bytes.size()));
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::futimens(fd, times), 0);
+    ::close(fd);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+}
+
+// Tells every notice, in order.
+struct HeardNotices {
+    std::vector<std::pair<CacheNotice, std::string>> heard;
+    CacheNotices notices{[this](CacheNotice cause, const std::string& folder) {
+        heard.emplace_back(cause, folder);
+    }};
+};
+
+void SetModifiedSecondsAgo(const std::string& path, int seconds) {
+    const timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// A rewrite that keeps size and modification time is another version: the stale entry is not
+// served, whether the change falls in the part the key hashes or beside it.
+TEST(OverviewCacheKey, ARewriteThatPutsTheTimeBackIsNotServedTheOldOverview) {
+    struct Case {
+        const char* name;
+        int64_t offset;  // in the file of 48 + 5 x 375 x 2100 bytes
+    };
+    const int64_t size = 48 + 5 * 375 * 2100;
+    const int64_t step = (size - 4096) / 15;
+    const Case cases[] = {
+        {"InAHashedPiece", step * 3 + 100},
+        {"BetweenHashedPieces", step * 7 + step / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverviewFixture f;
+        f.Write();
+        ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+        const std::string folder = f.dir.File("cache");
+        ASSERT_TRUE(StoreCachedOverview(folder, *f.Build()));
+        const OverviewKey before = f.Key();
+        RewriteKeepingTimes(f.path, c.offset, std::vector<uint8_t>(64, 0xA5));
+        const OverviewKey after = f.Key();
+        EXPECT_EQ(after.modifiedNs, before.modifiedNs);
+        EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, after), nullptr);
+        // The overview of the file as it is now is stored and served in its place.
+        ASSERT_TRUE(StoreCachedOverview(folder, *f.Build()));
+        const auto loaded = LoadCachedOverview(folder, f.doc.m_header, after);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_TRUE(f.FrameIsTheFormulas(*loaded, "now"));
+    }
+}
+
+// On a file system whose times do not move, a change of the header or of the records the key
+// hashes still tells the versions apart.
+TEST(OverviewCacheKey, TheContentHashTellsVersionsWithTheSameTimesApart) {
+    // The files report the status they had when frozen.
+    class FrozenStatusFileSystem : public PosixFileSystem {
+      public:
+        std::optional<FileStatus> frozen;
+        std::unique_ptr<ReadableFile> OpenRead(const std::string& path) override {
+            auto file = PosixFileSystem::OpenRead(path);
+            return file ? std::make_unique<Frozen>(std::move(file), frozen) : nullptr;
+        }
+
+      private:
+        class Frozen : public ReadableFile {
+          public:
+            Frozen(std::unique_ptr<ReadableFile> file, std::optional<FileStatus> status)
+                : m_file(std::move(file)), m_status(status) {}
+            int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
+                return m_file->ReadAt(offset, buffer, count);
+            }
+            int64_t Length() override { return m_file->Length(); }
+            std::optional<FileStatus> Status() override { return m_status; }
+
+          private:
+            std::unique_ptr<ReadableFile> m_file;
+            std::optional<FileStatus> m_status;
+        };
+    };
+    const int64_t size = 48 + 5 * 375 * 2100;
+    for (const int64_t offset : {int64_t{40}, size - 10, (size - 4096) / 15 * 9}) {
+        SCOPED_TRACE(offset);
+        OverviewFixture f;
+        f.Write();
+        FrozenStatusFileSystem files;
+        files.frozen = files.Stat(f.path);
+        const auto key = [&] { return *OverviewKey::Of(*files.OpenRead(f.path)); };
+        ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+        const std::string folder = f.dir.File("cache");
+        auto file = files.OpenRead(f.path);
+        JobControl control;
+        ASSERT_TRUE(StoreCachedOverview(
+            folder, *ToneOverview::Build(*file, f.doc.m_header, key(), control)));
+        ASSERT_NE(LoadCachedOverview(folder, f.doc.m_header, key()), nullptr);
+        RewriteKeepingTimes(f.path, offset, {0x5A, 0x5A});
+        EXPECT_TRUE(key().Names(*files.frozen));
+        EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, key()), nullptr);
+    }
+}
+
+// A store drops the entries of older versions of the same file, and the temporary files that
+// runs stopped while writing left a minute ago or more; a fresh one, another run's store in
+// progress, stays and takes room under the cap.
+TEST(OverviewCacheFolder, DropsOlderVersionsAndStaleTemporaries) {
+    OverviewFixture f;
+    f.Write();
+    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+    const std::string folder = f.dir.File("cache");
+    const auto first = f.Build();
+    const int64_t entrySize = static_cast<int64_t>(first->Serialize().size());
+    ASSERT_TRUE(StoreCachedOverview(folder, *first));
+    // Another file's entry, older than all else.
+    const std::string otherPath = f.path;
+    f.path = f.dir.File("other.rip");
+    f.Write(0, -1, 8);
+    const OverviewKey other = f.Key();
+    ASSERT_TRUE(StoreCachedOverview(folder, *f.Build()));
+    for (const FolderEntry& entry : ListFolder(folder))
+        SetModifiedSecondsAgo(folder + "/" + entry.name, 300);
+    f.path = otherPath;
+
+    const std::string stale = folder + "/.overview-0000000000000801-1.bin.4242.0.tmp";
+    const std::string fresh = folder + "/.overview-0000000000000801-2.bin.4242.1.tmp";
+    const std::string foreign = folder + "/notes.txt";
+    test::WriteWholeFile(stale, std::vector<uint8_t>(5000, 1));
+    SetModifiedSecondsAgo(stale, 61);
+    test::WriteWholeFile(fresh, std::vector<uint8_t>(static_cast<size_t>(entrySize), 2));
+    SetModifiedSecondsAgo(fresh, 30);
+    test::WriteWholeFile(foreign, {1, 2, 3});
+
+    // The file rewritten in place: the same inode, another version.
+    RewriteKeepingTimes(f.path, 1000, std::vector<uint8_t>(500, 0xFF));
+    const OverviewKey now = f.Key();
+    ASSERT_TRUE(StoreCachedOverview(folder, *f.Build(), 4 * entrySize));
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : ListFolder(folder))
+        names.push_back(entry.name);
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 4u) << testing::PrintToString(names);
+    EXPECT_EQ(names[0], fresh.substr(folder.size() + 1));
+    EXPECT_EQ(names[1], "notes.txt");
+    EXPECT_NE(LoadCachedOverview(folder, f.doc.m_header, now), nullptr);
+    EXPECT_NE(LoadCachedOverview(folder, f.doc.m_header, other), nullptr);
+
+    // The fresh temporary file counts: with room for two, the other file's older entry goes.
+    f.Write(0, -1, 9);
+    ASSERT_TRUE(StoreCachedOverview(folder, *f.Build(), 2 * entrySize));
+    EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, other), nullptr);
+    EXPECT_NE(LoadCachedOverview(folder, f.doc.m_header, f.Key()), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+}
+
+// A folder that is a link, another user's, or writable by a group or others is neither read
+// nor written, and says so once; one in which nothing can be written says that once.
+TEST(OverviewCacheFolder, UsesOnlyAPrivateFolderAndTellsWhyNotOnce) {
+    struct Case {
+        const char* name;
+        // Makes the folder at `folder` from the private one at `kept`; false to skip.
+        std::function<bool(const std::string& kept, const std::string& folder)> make;
+        CacheNotice notice;
+    };
+    const Case cases[] = {
+        {"WritableByOthers",
+         [](const std::string& kept, const std::string& folder) {
+             return ::rename(kept.c_str(), folder.c_str()) == 0 &&
+                    ::chmod(folder.c_str(), 0707) == 0;
+         },
+         CacheNotice::Untrusted},
+        {"WritableByTheGroup",
+         [](const std::string& kept, const std::string& folder) {
+             return ::rename(kept.c_str(), folder.c_str()) == 0 &&
+                    ::chmod(folder.c_str(), 0770) == 0;
+         },
+         CacheNotice::Untrusted},
+        {"ALinkToAPrivateFolder",
+         [](const std::string& kept, const std::string& folder) {
+             return ::symlink(kept.c_str(), folder.c_str()) == 0;
+         },
+         CacheNotice::Untrusted},
+        {"AnotherUsers",
+         [](const std::string& kept, const std::string& folder) {
+             return ::geteuid() == 0 && ::rename(kept.c_str(), folder.c_str()) == 0 &&
+                    ::chown(folder.c_str(), 65534, 65534) == 0;
+         },
+         CacheNotice::Untrusted},
+        {"AFileInItsPlace",
+         [](const std::string&, const std::string& folder) {
+             test::WriteWholeFile(folder, {1});
+             return true;
+         },
+         CacheNotice::NotKept},
+        {"AFileInThePlaceOfItsParent",
+         [](const std::string&, const std::string& folder) {
+             test::WriteWholeFile(folder, {1});
+             return true;
+         },
+         CacheNotice::NotKept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverviewFixture f;
+        f.Write();
+        ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+        const auto overview = f.Build();
+        const std::string kept = f.dir.File("kept");
+        ASSERT_TRUE(StoreCachedOverview(kept, *overview));
+        const size_t entries = ListFolder(kept).size();
+        const std::string made = f.dir.File("cache");
+        if (!c.make(kept, made)) {
+            std::printf("[  SKIPPED ] %s: cannot be arranged here\n", c.name);
+            continue;
+        }
+        const bool parent = std::string(c.name) == "AFileInThePlaceOfItsParent";
+        const std::string folder = parent ? made + "/velmora" : made;
+        HeardNotices heard;
+        for (int twice = 0; twice < 2; ++twice) {
+            EXPECT_EQ(LoadCachedOverview(folder, f.doc.m_header, f.Key(), 0, &heard.notices),
+                      nullptr);
+            EXPECT_FALSE(
+                StoreCachedOverview(folder, *overview, kOverviewCacheBytes, &heard.notices));
+        }
+        ASSERT_EQ(heard.heard.size(), 1u);
+        EXPECT_EQ(heard.heard[0].first, c.notice);
+        EXPECT_EQ(heard.heard[0].second, folder);
+        if (std::filesystem::is_directory(made) && !std::filesystem::is_symlink(made)) {
+            EXPECT_EQ(ListFolder(made).size(), entries) << "nothing written there";
+        }
+        if (std::filesystem::exists(kept)) {
+            EXPECT_EQ(ListFolder(kept).size(), entries) << "nothing written through the link";
+        }
+    }
+}
+
+// The folder and its missing parents are made for the user alone, whatever the umask; a
+// folder that is there keeps its mode.
+TEST(OverviewCacheFolder, MakesItsFoldersForTheUserAlone) {
+    OverviewFixture f;
+    f.Write();
+    ASSERT_TRUE(f.doc.OpenRipFile(f.path));
+    const std::string top = f.dir.File("home");
+    ASSERT_EQ(::mkdir(top.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(top.c_str(), 0755), 0);
+    const mode_t umask = ::umask(0);
+    const bool stored = StoreCachedOverview(top + "/.cache/velmora", *f.Build());
+    ::umask(umask);
+    ASSERT_TRUE(stored);
+    for (const auto& [path, mode] : std::vector<std::pair<std::string, mode_t>>{
+             {top, 0755}, {top + "/.cache", 0700}, {top + "/.cache/velmora", 0700}}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << path;
+    }
 }
 
 TEST(OverviewCacheFolder, FollowsXdgCacheHome) {
