@@ -15,10 +15,11 @@ constexpr StringEntry One(int32_t id, const char* text) {
 
 constexpr std::array kStringTable = {
     One(IDS_OVERVIEW_PROGRESS, QT_TRANSLATE_NOOP("Strings", "正在生成概览… %1%")),
+    // The translation tools take a text only as one literal.
+    // clang-format off
     One(IDS_OVERVIEW_CACHE_UNTRUSTED,
-        QT_TRANSLATE_NOOP("Strings",
-                          "概览缓存文件夹 %1 "
-                          "不安全（是链接、属于其他用户或他人可写），不予使用：直接从文件绘制。")),
+        QT_TRANSLATE_NOOP("Strings", "概览缓存文件夹 %1 不安全（是链接、属于其他用户或他人可写），不予使用：直接从文件绘制。")),
+    // clang-format on
     One(IDS_OVERVIEW_NOT_KEPT,
         QT_TRANSLATE_NOOP("Strings", "无法写入概览缓存文件夹 %1：概览不会保留。")),
     One(IDS_SAVE_OVER_RIP_FILE,

@@ -906,5 +906,13 @@ Close Preview</translation>
         <source>实际尺寸需要 %1 张纸，超过 %2 张的上限；请改用“适合纸张”。</source>
         <translation>Actual size needs %1 sheets, over the limit of %2; choose “Fit to paper” instead.</translation>
     </message>
+    <message>
+        <source>概览缓存文件夹 %1 不安全（是链接、属于其他用户或他人可写），不予使用：直接从文件绘制。</source>
+        <translation>The overview cache folder %1 is not safe (a link, another user’s, or writable by others) and is not used: drawing from the file.</translation>
+    </message>
+    <message>
+        <source>无法写入概览缓存文件夹 %1：概览不会保留。</source>
+        <translation>Cannot write to the overview cache folder %1: the overview is not kept.</translation>
+    </message>
 </context>
 </TS>

@@ -91,8 +91,7 @@ struct SolidPage {
     std::unique_ptr<ToneOverview> Build() {
         auto file = files.OpenRead(path);
         JobControl control;
-        return ToneOverview::Build(*file, doc.m_header, OverviewKey::Of(*files.Stat(path)),
-                                   control);
+        return ToneOverview::Build(*file, doc.m_header, *OverviewKey::Of(*file), control);
     }
 };
 
