@@ -162,5 +162,23 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileHeaderTest, ::testing::ValuesIn(AllRuns())
                              return RowName(info.param);
                          });
 
+// An allocation that fails becomes a message and exit 1, not an abort: an RGB export of the
+// largest size under an address space of 1 GiB.
+TEST(OutOfMemoryTest, EndsWithAMessageAndExitOne) {
+    TempDir dir;
+    WriteHostile(dir.File("page.rip"), kHeaders[1], 0x5A);
+    const test::BoundedOutcome outcome = test::RunBounded(
+        VELMORA_EXECUTABLE,
+        {"--export", dir.File("out.png"), "--size", "32767x32767", "--ink-load",
+         dir.File("page.rip")},
+        60, 1LL << 30);
+    EXPECT_EQ(outcome.signal, 0) << outcome.err;
+    EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
+    EXPECT_NE(outcome.err.find("velmora: out of memory while running --export\n"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.png")));
+}
+
 }  // namespace
 }  // namespace velmora
