@@ -17,7 +17,7 @@ shift || true
 build_dir=${VELMORA_FUZZ_BUILD_DIR:-build-fuzz}
 targets=("$@")
 ((${#targets[@]})) || targets=(parse_field_number number_text header_rewrite bit_columns rip_draw ink_report probe
-    pbm_reader tiff_reader overview_cache rip_diff argument_text)
+    pbm_reader tiff_reader overview_cache rip_diff argument_text thumbnail)
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DVELMORA_BUILD_FUZZ=ON >/dev/null

@@ -13,6 +13,7 @@
 #include "view/compose.h"
 #include "view/overview_cache.h"
 #include "view/tone_compose.h"
+#include "view/tone_overview.h"
 #include "view/view_mode.h"
 
 namespace velmora {
@@ -198,7 +199,10 @@ PixelCanvas ComposePage(CVELMORADoc& doc, int64_t blockSize, const ThumbnailBudg
     };
     const auto file = doc.m_fileSystem.OpenRead(doc.m_ripPath);
     const std::optional<FileStatus> status = file ? file->Status() : std::nullopt;
-    if (status) {
+    // Only an overview that serves the block size is looked for: below its base size the
+    // cache would read every level.
+    const int64_t base = ToneOverview::BaseBlockSizeFor(header);
+    if (status && base != 0 && blockSize >= base) {
         const std::unique_ptr<ToneOverview> cached =
             LoadCachedOverview(OverviewCacheFolder(), header, OverviewKey::Of(*status), blockSize);
         if (cached && cached->Serves(blockSize)) {
