@@ -118,11 +118,23 @@ std::vector<HostileRun> AllRuns() {
     return runs;
 }
 
+// Runs the program and expects it to end by itself within the bounds, with an exit code of its
+// own (0, or 1 for a refusal or a differing --diff), never killed or aborted.
+void ExpectWithinBounds(const std::vector<std::string>& arguments) {
+    const test::BoundedOutcome outcome =
+        test::RunBounded(VELMORA_EXECUTABLE, arguments, 10 * kWallSeconds, kAddressSpaceBytes);
+    EXPECT_FALSE(outcome.killed);
+    EXPECT_EQ(outcome.signal, 0) << outcome.err;
+    EXPECT_TRUE(outcome.exitCode == 0 || outcome.exitCode == 1)
+        << "exit " << outcome.exitCode << ": " << outcome.err;
+    EXPECT_LT(outcome.seconds, kWallSeconds);
+    EXPECT_LT(outcome.maxResidentKiB, kResidentKiB);
+}
+
 class HostileHeaderTest : public ::testing::TestWithParam<HostileRun> {};
 
 // Each mode, run as its own process on a 100-byte file whose header claims an enormous page,
-// ends by itself within a second and 256 MiB, with an exit code of its own (0, 1 or, for a
-// differing --diff, 1), never killed or aborted.
+// ends within a second and 256 MiB.
 TEST_P(HostileHeaderTest, EndsWithinASecondAnd256MiB) {
     const HostileRun& run = GetParam();
     const std::string name = RowName(run);
@@ -147,14 +159,7 @@ TEST_P(HostileHeaderTest, EndsWithinASecondAnd256MiB) {
             arguments.push_back(argument);
         }
     }
-    const test::BoundedOutcome outcome =
-        test::RunBounded(VELMORA_EXECUTABLE, arguments, 10 * kWallSeconds, kAddressSpaceBytes);
-    EXPECT_FALSE(outcome.killed);
-    EXPECT_EQ(outcome.signal, 0) << outcome.err;
-    EXPECT_TRUE(outcome.exitCode == 0 || outcome.exitCode == 1)
-        << "exit " << outcome.exitCode << ": " << outcome.err;
-    EXPECT_LT(outcome.seconds, kWallSeconds);
-    EXPECT_LT(outcome.maxResidentKiB, kResidentKiB);
+    ExpectWithinBounds(arguments);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileHeaderTest, ::testing::ValuesIn(AllRuns()),
@@ -162,16 +167,52 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileHeaderTest, ::testing::ValuesIn(AllRuns())
                              return RowName(info.param);
                          });
 
+// --pack reads separations rather than RIP files: theirs claim the largest pages it takes.
+struct HostileSeparation {
+    const char* name;
+    std::string header;
+    std::vector<std::string> options;
+};
+
+void PrintTo(const HostileSeparation& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HostileSeparationTest : public ::testing::TestWithParam<HostileSeparation> {};
+
+TEST_P(HostileSeparationTest, PackEndsWithinASecondAnd256MiB) {
+    const HostileSeparation& c = GetParam();
+    TempDir dir;
+    {
+        std::ofstream out(dir.File("separation"), std::ios::binary);
+        out << c.header << std::string(100, '\x5A');
+    }
+    std::vector<std::string> arguments = {"--pack", dir.File("out.rip")};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back(dir.File("separation"));
+    ExpectWithinBounds(arguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, HostileSeparationTest,
+    ::testing::Values(HostileSeparation{"PbmLargestSquare", "P4\n16777216 16777216\n", {}},
+                      HostileSeparation{"PbmLargestLine", "P4\n16777216 1\n", {}},
+                      HostileSeparation{"PbmTallest", "P4\n1 16777216\n", {}},
+                      HostileSeparation{"PgmLargestSquare",
+                                        "P5\n16777216 16777216\n255\n",
+                                        {"--bits-per-pixel", "2"}}),
+    test::ByName());
+
 // An allocation that fails becomes a message and exit 1, not an abort: an RGB export of the
 // largest size under an address space of 1 GiB.
 TEST(OutOfMemoryTest, EndsWithAMessageAndExitOne) {
     TempDir dir;
     WriteHostile(dir.File("page.rip"), kHeaders[1], 0x5A);
-    const test::BoundedOutcome outcome = test::RunBounded(
-        VELMORA_EXECUTABLE,
-        {"--export", dir.File("out.png"), "--size", "32767x32767", "--ink-load",
-         dir.File("page.rip")},
-        60, 1LL << 30);
+    const test::BoundedOutcome outcome =
+        test::RunBounded(VELMORA_EXECUTABLE,
+                         {"--export", dir.File("out.png"), "--size", "32767x32767", "--ink-load",
+                          dir.File("page.rip")},
+                         60, 1LL << 30);
     EXPECT_EQ(outcome.signal, 0) << outcome.err;
     EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
     EXPECT_NE(outcome.err.find("velmora: out of memory while running --export\n"),
