@@ -80,7 +80,8 @@ void ThumbnailRow(benchmark::State& state, const RipFileShape& shape, const std:
     targets.maxSeconds = 1.0;
     targets.maxPeakBytes = 256 << 20;
     ReportTargets(state, targets);
-    state.SetLabel(cache.empty() ? "whole process, sampled" : "whole process, cached overview");
+    state.SetLabel(cache.empty() ? "whole process, sampled; peak resident"
+                                 : "whole process, cached overview; peak resident");
 }
 
 // The cache folder holding the overview of `shape`, built once.
