@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -210,6 +211,58 @@ INSTANTIATE_TEST_SUITE_P(
         // Too few reads even for one line a row at 8: blocks of 16, one line each of 32 rows.
         SampledCase{"CoarserBlocksForFewReads", 64, 512, 64, {40000, 32}, 16}),
     test::ByName());
+
+// On a page of smooth tone gradients, dots set at random at each place's density, the sampled
+// picture (4 of each row's 32 lines) stays close to the exact one: on average within a few
+// steps per component, nowhere far off.
+TEST(SampledThumbnailTest, ApproximatesTheToneOfARealisticPage) {
+    constexpr int32_t kColors = 3;
+    constexpr int32_t kBytesPerLine = 256;
+    constexpr int32_t kHeight = 2048;
+    TempDir dir;
+    const std::string path = dir.File("page.rip");
+    RipFileBuilder builder(kColors, kBytesPerLine, kHeight);
+    uint64_t state = 12345;
+    const auto random = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / static_cast<double>(uint64_t{1} << 53);
+    };
+    for (int32_t line = 0; line < kHeight; ++line) {
+        for (int32_t dot = 0; dot < kBytesPerLine * 8; ++dot) {
+            const double across = dot / (kBytesPerLine * 8.0);
+            const double down = line / static_cast<double>(kHeight);
+            const double density[kColors] = {across, down, 0.5 * (1 - across * down)};
+            for (int32_t channel = 0; channel < kColors; ++channel) {
+                if (random() < density[channel])
+                    builder.SetDot(channel, line, dot);
+            }
+        }
+    }
+    builder.WriteTo(path);
+    test::FakeUserInteraction ui;
+    CVELMORADoc doc(ui);
+    ASSERT_TRUE(doc.OpenRipFile(path));
+
+    const int64_t lineBytes = int64_t{kColors} * kBytesPerLine;
+    const PixelCanvas sampled = ComposeThumbnail(doc, 64, {64 * 4 * lineBytes, 1 << 16});
+    const PixelCanvas exact = ExpectedPage(path, doc.m_header, 32, 64, 64);
+    ASSERT_EQ(sampled.Width(), 64);
+    ASSERT_EQ(sampled.Height(), 64);
+    double total = 0;
+    int worst = 0;
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int a = static_cast<int>((sampled.GetPixel(x, y) >> shift) & 0xFFu);
+                const int b = static_cast<int>((exact.GetPixel(x, y) >> shift) & 0xFFu);
+                total += std::abs(a - b);
+                worst = std::max(worst, std::abs(a - b));
+            }
+        }
+    }
+    EXPECT_LT(total / (64 * 64 * 3), 8.0);
+    EXPECT_LT(worst, 64);
+}
 
 // A cached overview that serves the block size gives the exact page without reading the file.
 TEST(CachedThumbnailTest, DrawsFromTheOverviewWithoutReadingTheFile) {
