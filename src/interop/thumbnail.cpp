@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -82,10 +83,17 @@ uint64_t CountDots(const uint8_t* bytes, int64_t firstDot, int64_t endDot) {
     return set;
 }
 
-// Reads `count` bytes at `offset` into `into`, what the file does not hold as zero.
-void ReadOrZero(ReadableFile& file, int64_t offset, uint8_t* into, int64_t count) {
-    const int64_t got = offset < 0 ? 0 : std::max<int64_t>(file.ReadAt(offset, into, count), 0);
+// Reads `count` bytes at `offset` into `into`, what the file does not hold as zero; false when
+// it holds none of them (past the end of a short file, `length` long), which leaves `into` as
+// it was and needs no read.
+bool ReadOrZero(ReadableFile& file, int64_t length, int64_t offset, uint8_t* into, int64_t count) {
+    if (offset < 0 || offset >= length)
+        return false;
+    const int64_t got = std::max<int64_t>(file.ReadAt(offset, into, count), 0);
+    if (got == 0)
+        return false;
     std::memset(into + got, 0, static_cast<size_t>(count - got));
+    return true;
 }
 
 // The counts of a tone page estimated from the sample of `plan`: each block's sampled share of
@@ -93,7 +101,10 @@ void ReadOrZero(ReadableFile& file, int64_t offset, uint8_t* into, int64_t count
 class SampledCounts {
   public:
     SampledCounts(ReadableFile& file, const RipHeader& header, const SamplePlan& plan)
-        : m_file(file), m_header(header), m_plan(plan) {}
+        : m_file(file),
+          m_length(file.Length() >= 0 ? file.Length() : INT64_MAX),
+          m_header(header),
+          m_plan(plan) {}
 
     void operator()(const BlockGeometry& geometry, int64_t firstRow, int64_t endRow,
                     int64_t firstColumn, int64_t endColumn, const std::vector<int32_t>& channels,
@@ -149,10 +160,13 @@ class SampledCounts {
         const int64_t size = m_plan.blockSize;
         const int64_t columns = endColumn - firstColumn;
         const int64_t bytesPerLine = m_header.BytesPerLine;
+        // A line the file does not hold has no set dot.
+        bool held = true;
         if (m_plan.spanBytes == 0) {
             const int64_t lineBytes = m_header.Colors * bytesPerLine;
             buffer.resize(static_cast<size_t>(lineBytes));
-            ReadOrZero(m_file, RecordByteOffset(m_header, line, 0, 0), buffer.data(), lineBytes);
+            held = ReadOrZero(m_file, m_length, RecordByteOffset(m_header, line, 0, 0),
+                              buffer.data(), lineBytes);
         } else {
             buffer.resize(static_cast<size_t>(m_plan.spanBytes));
         }
@@ -169,14 +183,16 @@ class SampledCounts {
                 endDot = std::min(endDot, (firstByte + span) * 8);
             }
             seen[static_cast<size_t>(c)] += static_cast<uint64_t>(endDot - firstDot);
-            for (size_t k = 0; k < channels.size(); ++k) {
+            for (size_t k = 0; held && k < channels.size(); ++k) {
                 const uint8_t* record = nullptr;
                 if (m_plan.spanBytes == 0) {
                     record = buffer.data() + channels[k] * bytesPerLine;
                 } else {
                     const int64_t span = CeilDiv(endDot, 8) - firstByte;
-                    ReadOrZero(m_file, RecordByteOffset(m_header, line, channels[k], firstByte),
-                               buffer.data(), span);
+                    if (!ReadOrZero(m_file, m_length,
+                                    RecordByteOffset(m_header, line, channels[k], firstByte),
+                                    buffer.data(), span))
+                        continue;
                     record = buffer.data() - firstByte;
                 }
                 set[k * static_cast<size_t>(columns) + c] += CountDots(record, firstDot, endDot);
@@ -185,6 +201,7 @@ class SampledCounts {
     }
 
     ReadableFile& m_file;
+    int64_t m_length;
     const RipHeader& m_header;
     SamplePlan m_plan;
 };
@@ -268,12 +285,16 @@ PixelCanvas ComposeThumbnail(CVELMORADoc& doc, int32_t size, const ThumbnailBudg
     if (page.Width() == fittedWidth && page.Height() == fittedHeight)
         return page;
     PixelCanvas fitted(static_cast<int32_t>(fittedWidth), static_cast<int32_t>(fittedHeight));
+    std::vector<int32_t> sourceX(static_cast<size_t>(fitted.Width()));
+    for (int32_t x = 0; x < fitted.Width(); ++x)
+        sourceX[static_cast<size_t>(x)] =
+            static_cast<int32_t>(int64_t{x} * page.Width() / fitted.Width());
     for (int32_t y = 0; y < fitted.Height(); ++y) {
-        const auto sourceY = static_cast<int32_t>(int64_t{y} * page.Height() / fitted.Height());
-        for (int32_t x = 0; x < fitted.Width(); ++x) {
-            const auto sourceX = static_cast<int32_t>(int64_t{x} * page.Width() / fitted.Width());
-            fitted.Row(y)[x] = page.Row(sourceY)[sourceX];
-        }
+        const uint32_t* from =
+            page.Row(static_cast<int32_t>(int64_t{y} * page.Height() / fitted.Height()));
+        uint32_t* into = fitted.Row(y);
+        for (int32_t x = 0; x < fitted.Width(); ++x)
+            into[x] = from[sourceX[static_cast<size_t>(x)]];
     }
     return fitted;
 }
