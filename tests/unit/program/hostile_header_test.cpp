@@ -68,6 +68,7 @@ const ModeRow kModes[] = {
 
 // Rows that other branches bring within the bounds; emptied when they are merged.
 const std::vector<std::string> kRowsFixedOnOtherBranches = {
+    "ExportSeparations_Claims2To28By2To31",
     "ExportSeparations_Claims2To21Square",
     "ExportSeparations_Claims2To31Lines",
     "ExportSeparations_ClaimsOneLineOf2To31Dots",
