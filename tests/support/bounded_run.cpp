@@ -34,7 +34,8 @@ BoundedOutcome RunBounded(const std::string& program, const std::vector<std::str
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = nullFd >= 0 && errFd >= 0 ? ::fork() : -1;
     if (pid == 0) {
-        if (::dup2(nullFd, 1) < 0 || ::dup2(errFd, 2) < 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+        if (::dup2(nullFd, 1) < 0 || ::dup2(errFd, 2) < 0 ||
+            (addressSpaceBytes > 0 && ::setrlimit(RLIMIT_AS, &limit) != 0))
             ::_exit(127);
         ::execv(program.c_str(), argv.data());
         ::_exit(127);

@@ -16,8 +16,8 @@ struct BoundedOutcome {
 };
 
 // Runs `program` with `arguments` (no shell, stdout discarded) and waits at most `killAfter`
-// seconds for it; its address space is capped at `addressSpaceBytes` as a safety net against a
-// runaway run, its peak resident memory measured.
+// seconds for it; its address space is capped at `addressSpaceBytes` (when above 0) as a safety
+// net against a runaway run, its peak resident memory measured.
 BoundedOutcome RunBounded(const std::string& program, const std::vector<std::string>& arguments,
                           double killAfter, long long addressSpaceBytes);
 

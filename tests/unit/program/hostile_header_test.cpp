@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/target_clones.h"
 #include "bounded_run.h"
 #include "case_name.h"
 #include "rip/rip_header.h"
@@ -17,12 +18,20 @@ namespace {
 
 using test::TempDir;
 
+#ifndef VELMORA_SANITIZED_BUILD
 // Whatever a file of at most 1 MiB claims, every mode ends within this, or refuses at once.
 constexpr double kWallSeconds = 1.0;
 constexpr long kResidentKiB = 256 * 1024;
 // Only a net against a runaway run: the worker threads' stacks and arenas take address space
 // far beyond what they touch.
 constexpr long long kAddressSpaceBytes = 16LL << 30;
+#else
+// The sanitizers' runtime reserves terabytes of address space, adds its shadow and slows every
+// run several times: here the bounds only catch a runaway.
+constexpr double kWallSeconds = 10.0;
+constexpr long kResidentKiB = 2 * 1024 * 1024;
+constexpr long long kAddressSpaceBytes = 0;
+#endif
 
 // A 100-byte RIP file: its header, then 52 bytes of a pattern.
 struct HostileHeader {
@@ -207,6 +216,9 @@ INSTANTIATE_TEST_SUITE_P(
 // An allocation that fails becomes a message and exit 1, not an abort: an RGB export of the
 // largest size under an address space of 1 GiB.
 TEST(OutOfMemoryTest, EndsWithAMessageAndExitOne) {
+#ifdef VELMORA_SANITIZED_BUILD
+    GTEST_SKIP() << "the sanitizers' allocator reports a failed allocation itself";
+#endif
     TempDir dir;
     WriteHostile(dir.File("page.rip"), kHeaders[1], 0x5A);
     const test::BoundedOutcome outcome =
