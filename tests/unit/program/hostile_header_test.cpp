@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -214,18 +215,21 @@ INSTANTIATE_TEST_SUITE_P(
     test::ByName());
 
 // An allocation that fails becomes a message and exit 1, not an abort: an RGB export of the
-// largest size under an address space of 1 GiB.
+// largest size under an address space of 384 MiB. Two malloc arenas keep the worker threads'
+// reservations from taking that space before the export does.
 TEST(OutOfMemoryTest, EndsWithAMessageAndExitOne) {
 #ifdef VELMORA_SANITIZED_BUILD
     GTEST_SKIP() << "the sanitizers' allocator reports a failed allocation itself";
 #endif
     TempDir dir;
     WriteHostile(dir.File("page.rip"), kHeaders[1], 0x5A);
+    setenv("MALLOC_ARENA_MAX", "2", 1);
     const test::BoundedOutcome outcome =
         test::RunBounded(VELMORA_EXECUTABLE,
                          {"--export", dir.File("out.png"), "--size", "32767x32767", "--ink-load",
                           dir.File("page.rip")},
-                         60, 1LL << 30);
+                         60, 384LL << 20);
+    unsetenv("MALLOC_ARENA_MAX");
     EXPECT_EQ(outcome.signal, 0) << outcome.err;
     EXPECT_EQ(outcome.exitCode, 1) << outcome.err;
     EXPECT_NE(outcome.err.find("velmora: out of memory while running --export\n"),
