@@ -74,7 +74,8 @@ CliMode FindCliMode(const QStringList& arguments) {
 
 int RunCliModeGuarded(CliMode mode, const QStringList& arguments) {
     const ModeEntry* entry = FindModeEntry(arguments);
-    const QString name = entry != nullptr ? QLatin1String(entry->option) : QStringLiteral("it");
+    const QString name =
+        entry != nullptr ? QLatin1String(entry->option) : QStringLiteral("velmora");
     try {
         return mode(arguments);
     } catch (const std::bad_alloc&) {
