@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -8,9 +9,13 @@
 #include "base/file_layer.h"
 #include "bench_files.h"
 #include "bench_support.h"
+#include "bounded_run.h"
 #include "interop/rip_pack.h"
 #include "interop/separation_export.h"
+#include "rip/rip_header.h"
 #include "run_program.h"
+#include "view/overview_cache.h"
+#include "view/tone_overview.h"
 
 namespace velmora::bench {
 namespace {
@@ -52,9 +57,70 @@ void Register(const std::string& scenario, const char* role, void (*body)(benchm
         ->Iterations(iterations);
 }
 
+// A file manager's thumbnail of `shape` at its "large" size, the whole process, with the cache
+// folder `cache` ("" for an empty one): its peak resident memory is the row's peak.
+void ThumbnailRow(benchmark::State& state, const RipFileShape& shape, const std::string& cache) {
+    const std::string in = EnsureRipFile(shape);
+    const std::string folder = cache.empty() ? Scratch("thumbnail-cache-empty") : cache;
+    if (cache.empty())
+        std::filesystem::remove_all(folder);
+    setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+    long peakKiB = 0;
+    for (auto _ : state) {
+        const test::BoundedOutcome outcome = test::RunBounded(
+            VELMORA_EXECUTABLE, {"--thumbnail", "256", in, Scratch("thumbnail.png")}, 60,
+            int64_t{64} << 30);
+        if (outcome.exitCode != 0)
+            state.SkipWithError(("thumbnail failed: " + outcome.err).c_str());
+        peakKiB = std::max(peakKiB, outcome.maxResidentKiB);
+    }
+    unsetenv("XDG_CACHE_HOME");
+    state.counters["peak_bytes"] = static_cast<double>(peakKiB) * 1024;
+    Targets targets;
+    targets.maxSeconds = 1.0;
+    targets.maxPeakBytes = 256 << 20;
+    ReportTargets(state, targets);
+    state.SetLabel(cache.empty() ? "whole process, sampled; peak resident"
+                                 : "whole process, cached overview; peak resident");
+}
+
+// The cache folder holding the overview of `shape`, built once.
+std::string CachedOverviewFolder(const RipFileShape& shape) {
+    const std::string folder = Scratch("thumbnail-cache");
+    const std::string path = EnsureRipFile(shape);
+    const auto file = DefaultFileSystem().OpenRead(path);
+    const std::optional<FileStatus> status = file ? file->Status() : std::nullopt;
+    if (!status)
+        return folder;
+    const OverviewKey key = OverviewKey::Of(*status);
+    // One bit per pixel: the header's Width is DotsPerLine already.
+    const RipHeader header = RipFileHeader(shape);
+    if (LoadCachedOverview(folder + "/velmora", header, key))
+        return folder;
+    JobControl control;
+    if (auto built = ToneOverview::Build(*file, header, key, control))
+        StoreCachedOverview(folder + "/velmora", *built);
+    return folder;
+}
+
 }  // namespace
 
 void RegisterInteropBenchmarks() {
+    // The thumbnailer on the files a file manager may list: at most a second each, however
+    // large, with or without the window's overview in the cache.
+    Register(
+        "thumbnail 256 dense 4.3 GB uncached", kProduct,
+        [](benchmark::State& state) { ThumbnailRow(state, kDense4GbFile, ""); }, 3);
+    Register(
+        "thumbnail 256 dense 4.3 GB cached", kProduct,
+        [](benchmark::State& state) {
+            ThumbnailRow(state, kDense4GbFile, CachedOverviewFolder(kDense4GbFile));
+        },
+        3);
+    Register(
+        "thumbnail 256 sparse 24 GiB uncached", kProduct,
+        [](benchmark::State& state) { ThumbnailRow(state, kSparse24GiBFile, ""); }, 3);
+
     // The pack streams four PBMs into a RIP file and forces it to the device before the
     // rename; the yardstick copies the same bytes with dd and forces them too.
     const std::string pack = "pack 4ch 6120x7920 from PBM";

@@ -378,6 +378,33 @@ void OverviewCacheSeeds(const std::string& root) {
     }
 }
 
+void ThumbnailSeeds(const std::string& root) {
+    SeedFolder folder(root, "thumbnail");
+    struct Seed {
+        uint8_t size;
+        uint32_t bytes;
+        uint16_t reads;
+        std::vector<uint8_t> file;
+    };
+    const std::vector<uint8_t> page = SmallRipFile(3, 40, 300, 5);
+    RipFileBuilder claim(4, 1 << 18, 0);
+    claim.Header().Height = 1 << 21;
+    const Seed seeds[] = {
+        {63, 1 << 20, 4000, page},                   // read whole
+        {15, 3000, 4000, page},                      // whole lines sampled
+        {63, 900, 4000, page},                       // spans of each block
+        {255, 1 << 16, 64, Cut(claim.Bytes(), 48)},  // an enormous claim
+    };
+    for (const Seed& seed : seeds) {
+        folder.Add(FuzzInputWriter()
+                       .U8(seed.size)
+                       .U32(seed.bytes)
+                       .U16(seed.reads)
+                       .Bytes(seed.file)
+                       .Result());
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
@@ -395,5 +422,6 @@ int main(int argc, char** argv) {
     OverviewCacheSeeds(root);
     RipDiffSeeds(root);
     ArgumentTextSeeds(root);
+    ThumbnailSeeds(root);
     return 0;
 }

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
+#include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -22,7 +25,7 @@ int RunCommandLineMode(int argc, char** argv, velmora::CliMode mode) {
     QCoreApplication application(argc, argv);
     // From argv itself, as the file system's bytes: QCoreApplication's list has lost the
     // bytes of a name that is no valid text.
-    return mode(ArgumentList(argc, argv));
+    return velmora::RunCliModeGuarded(mode, ArgumentList(argc, argv));
 }
 
 int CheckWindowCommandLine(const QStringList& arguments) {
@@ -32,9 +35,7 @@ int CheckWindowCommandLine(const QStringList& arguments) {
     return velmora::CVELMORAApp::ParseCommandLine(bytes) ? velmora::kExitOk : velmora::kExitUsage;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int RunProgram(int argc, char** argv) {
     using namespace velmora;
     const QStringList arguments = ArgumentList(argc, argv);
     if (const CliMode mode = FindCliMode(arguments))
@@ -56,4 +57,21 @@ int main(int argc, char** argv) {
     // Closing the main window ends the program, even with bit-column windows still open.
     QObject::connect(app.MainFrame(), &CMainFrame::Closed, &application, &QCoreApplication::quit);
     return QApplication::exec();
+}
+
+}  // namespace
+
+// No exception leaves the program: a file manager or a script sees a message and exit 1, never
+// an abort.
+int main(int argc, char** argv) {
+    try {
+        return RunProgram(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("velmora: out of memory while running the window\n", stderr);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "velmora: %s\n", error.what());
+    } catch (...) {
+        std::fputs("velmora: failed\n", stderr);
+    }
+    return velmora::kExitRefused;
 }

@@ -31,6 +31,10 @@ int RunDiffCli(const QStringList& arguments);               // --diff
 // The mode whose option the arguments give, as "--name" or "--name=VALUE" ("--export" is not
 // taken for "--export-bitcolumns"); null when they ask for the window.
 CliMode FindCliMode(const QStringList& arguments);
+// Runs `mode` on the arguments that select it (or the window's --help). No exception leaves: an
+// allocation failure prints "velmora: out of memory while running MODE", any other "velmora:
+// MODE failed: WHAT", and either returns kExitRefused.
+int RunCliModeGuarded(CliMode mode, const QStringList& arguments);
 // For the window's --help: one line per mode and the exit codes.
 QString CliModesHelp();
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <utility>
 
 #include "interop/png_writer.h"
@@ -55,14 +57,35 @@ bool HasOption(const QStringList& arguments, const QString& option) {
     });
 }
 
+const ModeEntry* FindModeEntry(const QStringList& arguments) {
+    for (const ModeEntry& mode : kModes) {
+        if (HasOption(arguments, QLatin1String(mode.option)))
+            return &mode;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 CliMode FindCliMode(const QStringList& arguments) {
-    for (const ModeEntry& mode : kModes) {
-        if (HasOption(arguments, QLatin1String(mode.option)))
-            return mode.run;
+    const ModeEntry* mode = FindModeEntry(arguments);
+    return mode != nullptr ? mode->run : nullptr;
+}
+
+int RunCliModeGuarded(CliMode mode, const QStringList& arguments) {
+    const ModeEntry* entry = FindModeEntry(arguments);
+    const QString name =
+        entry != nullptr ? QLatin1String(entry->option) : QStringLiteral("velmora");
+    try {
+        return mode(arguments);
+    } catch (const std::bad_alloc&) {
+        PrintError(QStringLiteral("out of memory while running %1").arg(name));
+    } catch (const std::exception& error) {
+        PrintError(QStringLiteral("%1 failed: %2").arg(name, QString::fromLocal8Bit(error.what())));
+    } catch (...) {
+        PrintError(QStringLiteral("%1 failed").arg(name));
     }
-    return nullptr;
+    return kExitRefused;
 }
 
 QString CliModesHelp() {

@@ -18,7 +18,11 @@ int RunThumbnailCli(const QStringList& arguments) {
             "  velmora --thumbnail SIZE INPUT OUTPUT\n"
             "Writes a PNG of the whole page of the RIP file INPUT to OUTPUT, at most SIZE\n"
             "pixels (1 to 4096) on its longer side: the thumbnail a file manager shows, as the\n"
-            "freedesktop thumbnailer entry velmora.thumbnailer asks for it."));
+            "freedesktop thumbnailer entry velmora.thumbnailer asks for it.\n"
+            "It draws from the overview the window keeps in the cache where there is one;\n"
+            "otherwise a file whose image data exceeds 64 MiB gets a sampled thumbnail: lines\n"
+            "spread over the page, at most 64 MiB and 65536 reads in all, so that any file\n"
+            "takes about as long as a small one, and its tone is close, not exact."));
     QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption thumbnailOption(
         QStringLiteral("thumbnail"),

@@ -99,8 +99,8 @@ std::unique_ptr<ReadableFile> OpenForTone(CVELMORADoc& doc, PixelCanvas& canvas,
     return file;
 }
 
-void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview,
-              const ToneFrame& frame, PixelCanvas& canvas) {
+void DrawTone(CVELMORADoc& doc, const ToneCounts& countBlocks, const ToneFrame& frame,
+              PixelCanvas& canvas) {
     const int32_t width = canvas.Width();
     const int32_t height = canvas.Height();
     const RipHeader& header = doc.m_header;
@@ -110,7 +110,6 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
     const int64_t baseColumn = frame.baseColumn;
     const int64_t baseRow = frame.baseRow;
     const int32_t shift = scale.pixelShift;
-    const bool fromOverview = overview != nullptr && overview->Serves(scale.blockSize);
     // Past 64 x 64 dots a block's factors are worked out as they are needed.
     const bool tabled = wholeDots <= 64 * 64;
 
@@ -167,13 +166,7 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
                 const int64_t firstRow = baseRow + FloorShift(int64_t{top} - offsetY, shift);
                 const int64_t endRow =
                     baseRow + FloorShift(int64_t{bottom} - 1 - offsetY, shift) + 1;
-                if (fromOverview) {
-                    overview->Count(geometry, firstRow, endRow, firstColumn, endColumn, slots,
-                                    counts);
-                } else {
-                    CountBlocks(file, header, geometry, firstRow, endRow, firstColumn, endColumn,
-                                slots, counts);
-                }
+                countBlocks(geometry, firstRow, endRow, firstColumn, endColumn, slots, counts);
                 for (size_t m = 0; m < members.size(); ++m) {
                     const ToneChannel& channel = channels[members[m]];
                     const BlockCounts& held = counts[m];
@@ -244,6 +237,23 @@ void DrawTone(CVELMORADoc& doc, ReadableFile& file, const ToneOverview* overview
     });
 }
 
+// The counts of the overview where it serves the block size, else of the file.
+ToneCounts CountsOf(ReadableFile& file, const RipHeader& header, const ToneOverview* overview,
+                    int64_t blockSize) {
+    if (overview != nullptr && overview->Serves(blockSize))
+        return [overview](const BlockGeometry& geometry, int64_t firstRow, int64_t endRow,
+                          int64_t firstColumn, int64_t endColumn,
+                          const std::vector<int32_t>& channels, std::vector<BlockCounts>& out) {
+            overview->Count(geometry, firstRow, endRow, firstColumn, endColumn, channels, out);
+        };
+    return [&file, &header](const BlockGeometry& geometry, int64_t firstRow, int64_t endRow,
+                            int64_t firstColumn, int64_t endColumn,
+                            const std::vector<int32_t>& channels, std::vector<BlockCounts>& out) {
+        CountBlocks(file, header, geometry, firstRow, endRow, firstColumn, endColumn, channels,
+                    out);
+    };
+}
+
 }  // namespace
 
 void ComposeToneView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canvas,
@@ -254,7 +264,7 @@ void ComposeToneView(CVELMORADoc& doc, const ViewState& view, PixelCanvas& canva
     const ToneScale scale = ScaleOf(view.m_zoom);
     // The block of the view's origin, the origin rounded down to a multiple of f.
     const int32_t blockShift = std::countr_zero(static_cast<uint64_t>(scale.blockSize));
-    DrawTone(doc, *file, overview,
+    DrawTone(doc, CountsOf(*file, doc.m_header, overview, scale.blockSize),
              {scale, FloorShift(view.m_originX, blockShift), FloorShift(view.m_originY, blockShift),
               true},
              canvas);
@@ -272,12 +282,29 @@ int64_t TonePageBlockSize(const RipHeader& header, int32_t width, int32_t height
     return size;
 }
 
+namespace {
+
+int64_t PageBlockSize(const CVELMORADoc& doc, const PixelCanvas& canvas) {
+    return TonePageBlockSize(doc.m_header, std::max(canvas.Width(), 1),
+                             std::max(canvas.Height(), 1));
+}
+
+}  // namespace
+
 int64_t ComposeTonePage(CVELMORADoc& doc, PixelCanvas& canvas, const ToneOverview* overview) {
-    const int64_t size =
-        TonePageBlockSize(doc.m_header, std::max(canvas.Width(), 1), std::max(canvas.Height(), 1));
+    const int64_t size = PageBlockSize(doc, canvas);
     const std::unique_ptr<ReadableFile> file = OpenForTone(doc, canvas, overview);
     if (file)
-        DrawTone(doc, *file, overview, {{size, 0}, 0, 0, false}, canvas);
+        DrawTone(doc, CountsOf(*file, doc.m_header, overview, size), {{size, 0}, 0, 0, false},
+                 canvas);
+    return size;
+}
+
+int64_t ComposeTonePageFrom(CVELMORADoc& doc, PixelCanvas& canvas, const ToneCounts& counts) {
+    const int64_t size = PageBlockSize(doc, canvas);
+    const ToneOverview* overview = nullptr;
+    if (OpenForTone(doc, canvas, overview))
+        DrawTone(doc, counts, {{size, 0}, 0, 0, false}, canvas);
     return size;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "base/pixel_canvas.h"
+#include "view/block_counts.h"
 #include "view/compose.h"
 
 namespace velmora {
@@ -40,6 +44,15 @@ int64_t ToneBlockSize(float zoom);
 // canvas's, every visible channel without its screen offsets. Returns f (1 with no image).
 int64_t ComposeTonePage(CVELMORADoc& doc, PixelCanvas& canvas,
                         const ToneOverview* overview = nullptr);
+// Where a tone draw takes the set dots of its blocks from, with CountBlocks' contract except
+// that it need not read the file: an estimate from a sample of it gives a page in tone
+// whatever the file's size. Called from several workers at once.
+using ToneCounts = std::function<void(
+    const BlockGeometry& geometry, int64_t firstRow, int64_t endRow, int64_t firstColumn,
+    int64_t endColumn, const std::vector<int32_t>& channels, std::vector<BlockCounts>& out)>;
+// As ComposeTonePage, the counts of each block from `counts`; no count may exceed the dots of
+// its block inside the image.
+int64_t ComposeTonePageFrom(CVELMORADoc& doc, PixelCanvas& canvas, const ToneCounts& counts);
 // That f for a canvas of width x height pixels (both at least 1).
 int64_t TonePageBlockSize(const RipHeader& header, int32_t width, int32_t height);
 
