@@ -89,10 +89,10 @@ std::string CachedOverviewFolder(const RipFileShape& shape) {
     const std::string folder = Scratch("thumbnail-cache");
     const std::string path = EnsureRipFile(shape);
     const auto file = DefaultFileSystem().OpenRead(path);
-    const std::optional<FileStatus> status = file ? file->Status() : std::nullopt;
-    if (!status)
+    const std::optional<OverviewKey> found = file ? OverviewKey::Of(*file) : std::nullopt;
+    if (!found)
         return folder;
-    const OverviewKey key = OverviewKey::Of(*status);
+    const OverviewKey& key = *found;
     // One bit per pixel: the header's Width is DotsPerLine already.
     const RipHeader header = RipFileHeader(shape);
     if (LoadCachedOverview(folder + "/velmora", header, key))

@@ -215,13 +215,12 @@ PixelCanvas ComposePage(CVELMORADoc& doc, int64_t blockSize, const ThumbnailBudg
                            static_cast<int32_t>(CeilDiv(header.Height, size)));
     };
     const auto file = doc.m_fileSystem.OpenRead(doc.m_ripPath);
-    const std::optional<FileStatus> status = file ? file->Status() : std::nullopt;
     // Only an overview that serves the block size is looked for: below its base size the
     // cache would read every level.
     const int64_t base = ToneOverview::BaseBlockSizeFor(header);
-    if (status && base != 0 && blockSize >= base) {
+    if (file && base != 0 && blockSize >= base) {
         const std::unique_ptr<ToneOverview> cached =
-            LoadCachedOverview(OverviewCacheFolder(), header, OverviewKey::Of(*status), blockSize);
+            LoadExportCachedOverview(*file, header, blockSize);
         if (cached && cached->Serves(blockSize)) {
             PixelCanvas page = canvasFor(blockSize);
             ComposeTonePageFrom(

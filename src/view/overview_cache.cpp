@@ -181,17 +181,26 @@ bool StoreCachedOverview(const std::string& folder, const ToneOverview& overview
     return true;
 }
 
+std::unique_ptr<ToneOverview> LoadExportCachedOverview(ReadableFile& file, const RipHeader& header,
+                                                       int64_t blockSize) {
+    const std::optional<OverviewKey> key = OverviewKey::Of(file);
+    return key ? LoadCachedOverview(OverviewCacheFolder(), header, *key, blockSize,
+                                    g_exportNotices.load())
+               : nullptr;
+}
+
 std::unique_ptr<ToneOverview> OverviewForExport(CVELMORADoc& doc, const ViewState& view) {
     constexpr int64_t kBuildFrom = int64_t{256} << 20;
     const auto file = doc.m_fileSystem.OpenRead(doc.m_ripPath);
-    const std::optional<OverviewKey> key = file ? OverviewKey::Of(*file) : std::nullopt;
+    if (!file)
+        return nullptr;
+    if (auto cached = LoadExportCachedOverview(*file, doc.m_header, ToneBlockSize(view.m_zoom)))
+        return cached;
+    const std::optional<OverviewKey> key = OverviewKey::Of(*file);
     if (!key)
         return nullptr;
     const std::string folder = OverviewCacheFolder();
     CacheNotices* notices = g_exportNotices.load();
-    if (auto cached =
-            LoadCachedOverview(folder, doc.m_header, *key, ToneBlockSize(view.m_zoom), notices))
-        return cached;
     if (view.m_zoom > 1.0f / 32 || key->size <= kBuildFrom)
         return nullptr;
     JobControl control;

@@ -60,7 +60,12 @@ std::unique_ptr<ToneOverview> LoadCachedOverview(const std::string& folder, cons
 bool StoreCachedOverview(const std::string& folder, const ToneOverview& overview,
                          int64_t limitBytes = kOverviewCacheBytes, CacheNotices* notices = nullptr);
 
-// The overview a picture made without a window (an export, a thumbnail) draws from: the level
+// The level of the cached overview of `file` (the document's open file) that a draw at
+// `blockSize` takes, for a picture made without a window: null when there is none; what kept
+// the cache from serving goes to the notices of SetExportCacheNotices.
+std::unique_ptr<ToneOverview> LoadExportCachedOverview(ReadableFile& file, const RipHeader& header,
+                                                       int64_t blockSize);
+// The overview an export draws from: the level
 // of the cached one of the document's file that the view's zoom takes, when there is one;
 // else, for a zoom of 1/32 or below on a file larger than 256 MiB, one built now (one pass,
 // all cores) and cached whole, so that the next export or window on the file starts at once.

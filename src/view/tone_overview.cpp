@@ -48,9 +48,8 @@ int64_t LevelCount(int64_t baseBlockSize) {
 }
 
 constexpr uint64_t kFnvBasis = 0xcbf29ce484222325ull;
-// The pieces of a file its key's content hash reads.
-constexpr int64_t kContentPiece = 4096;
-constexpr int64_t kContentPieces = 16;
+constexpr int64_t kContentPiece = OverviewKey::kContentPieceBytes;
+constexpr int64_t kContentPieces = OverviewKey::kContentPieces;
 
 // FNV-1a over the bytes, 64 bits, on from `hash`: the fields' checksum and the key's content
 // hash.

@@ -25,6 +25,10 @@ struct OverviewKey {
     int64_t changedNs = 0;
     uint64_t content = 0;
 
+    // What Of reads at most: kContentPieces pieces of kContentPieceBytes.
+    static constexpr int64_t kContentPieceBytes = 4096;
+    static constexpr int64_t kContentPieces = 16;
+
     // The key of the open file as it is now: one fstat, and the hash of its first 4 KiB
     // (the header) and of 4 KiB pieces spread evenly over the rest, 64 KiB at most read.
     // Empty when the file has no status of its own or a read fails.

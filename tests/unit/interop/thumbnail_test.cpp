@@ -9,6 +9,7 @@
 
 #include "base/file_layer.h"
 #include "case_name.h"
+#include "counting_file_system.h"
 #include "fake_user_interaction.h"
 #include "interop/thumbnail.h"
 #include "literal_reference.h"
@@ -22,38 +23,9 @@
 namespace velmora {
 namespace {
 
+using test::CountingFileSystem;
 using test::RipFileBuilder;
 using test::TempDir;
-
-// The real file system, counting the reads of every file it opens and the bytes they ask for.
-class CountingFileSystem : public PosixFileSystem {
-  public:
-    std::atomic<int64_t> reads{0};
-    std::atomic<int64_t> bytes{0};
-
-    std::unique_ptr<ReadableFile> OpenRead(const std::string& path) override {
-        auto file = PosixFileSystem::OpenRead(path);
-        return file ? std::make_unique<Counted>(std::move(file), *this) : nullptr;
-    }
-
-  private:
-    class Counted : public ReadableFile {
-      public:
-        Counted(std::unique_ptr<ReadableFile> file, CountingFileSystem& counts)
-            : m_file(std::move(file)), m_counts(counts) {}
-        int64_t ReadAt(int64_t offset, void* buffer, int64_t count) override {
-            ++m_counts.reads;
-            m_counts.bytes += count;
-            return m_file->ReadAt(offset, buffer, count);
-        }
-        int64_t Length() override { return m_file->Length(); }
-        std::optional<FileStatus> Status() override { return m_file->Status(); }
-
-      private:
-        std::unique_ptr<ReadableFile> m_file;
-        CountingFileSystem& m_counts;
-    };
-};
 
 // The page in tone of blocks of f dots (any power of two), as the literal transcription of the
 // printer-scale tone picture has it at f dots per pixel, taken by position onto width x height.
@@ -190,8 +162,10 @@ TEST_P(SampledThumbnailTest, KeepsToTheBudgetAndShowsTheBlocksShare) {
     files.bytes = 0;
 
     const PixelCanvas thumbnail = ComposeThumbnail(doc, c.size, c.budget);
-    EXPECT_LE(files.bytes.load(), c.budget.bytes);
-    EXPECT_LE(files.reads.load(), c.budget.reads);
+    // Besides the sample, the cache lookup's key hashes a few pieces of the file.
+    constexpr int64_t kKeyPieces = OverviewKey::kContentPieces;
+    EXPECT_LE(files.bytes.load(), c.budget.bytes + kKeyPieces * OverviewKey::kContentPieceBytes);
+    EXPECT_LE(files.reads.load(), c.budget.reads + kKeyPieces);
     const int64_t full = int64_t{kColors} * c.bytesPerLine * c.height;
     EXPECT_LT(files.bytes.load(), full);
     EXPECT_TRUE(test::SamePicture(
@@ -265,7 +239,7 @@ TEST(SampledThumbnailTest, ApproximatesTheToneOfARealisticPage) {
 }
 
 // A cached overview that serves the block size gives the exact page without reading the file.
-TEST(CachedThumbnailTest, DrawsFromTheOverviewWithoutReadingTheFile) {
+TEST(CachedThumbnailTest, DrawsFromTheOverviewReadingOnlyItsKeysPieces) {
     TempDir dir;
     const std::string path = dir.File("page.rip");
     RipFileBuilder builder(3, 512, 4096);
@@ -282,7 +256,7 @@ TEST(CachedThumbnailTest, DrawsFromTheOverviewWithoutReadingTheFile) {
         const auto file = files.OpenRead(path);
         JobControl control;
         const auto overview =
-            ToneOverview::Build(*file, doc.m_header, OverviewKey::Of(*file->Status()), control);
+            ToneOverview::Build(*file, doc.m_header, *OverviewKey::Of(*file), control);
         ASSERT_NE(overview, nullptr);
         ASSERT_TRUE(StoreCachedOverview(OverviewCacheFolder(), *overview));
     }
@@ -294,7 +268,8 @@ TEST(CachedThumbnailTest, DrawsFromTheOverviewWithoutReadingTheFile) {
     } else {
         unsetenv("XDG_CACHE_HOME");
     }
-    EXPECT_EQ(files.bytes.load(), 0);
+    // Only the key's pieces are read, to find the entry.
+    EXPECT_LE(files.bytes.load(), OverviewKey::kContentPieces * OverviewKey::kContentPieceBytes);
     EXPECT_TRUE(test::SamePicture(thumbnail, ExpectedPage(path, doc.m_header, 64, 64, 64),
                                   "cached thumbnail", 1));
 }
