@@ -1,4 +1,5 @@
 #include <QCommandLineParser>
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "cli/cli_support.h"
 #include "compare/difference_compose.h"
 #include "compare/rip_compare.h"
+#include "interop/png_writer.h"
 #include "widgets/number_text_qt.h"
 
 namespace velmora {
@@ -233,16 +235,29 @@ int RunDiffCli(const QStringList& arguments) {
     if (parser.isSet(imageOption)) {
         ComparedFile a;
         ComparedFile b;
-        PixelCanvas canvas(picture->clientSize.width(), picture->clientSize.height());
-        if (OpenComparedFile(DefaultFileSystem(), pathA, a) != nullptr ||
-            OpenComparedFile(DefaultFileSystem(), pathB, b) != nullptr ||
-            !ComposeDifferenceView(DefaultFileSystem(), a, b, ChannelLayout(), picture->view,
-                                   canvas)) {
+        std::atomic<bool> unread{OpenComparedFile(DefaultFileSystem(), pathA, a) != nullptr ||
+                                 OpenComparedFile(DefaultFileSystem(), pathB, b) != nullptr};
+        const std::string imagePath = PathBytes(parser.value(imageOption));
+        // Composed and compressed band by band, so that no picture of the whole size is held.
+        const std::optional<std::string> refusal =
+            unread ? std::nullopt
+                   : WritePngInBands(
+                         DefaultFileSystem(), imagePath, picture->clientSize.width(),
+                         picture->clientSize.height(), DifferencePalette(),
+                         [&](PixelCanvas& band, int32_t, int32_t) {
+                             if (!ComposeDifferenceView(DefaultFileSystem(), a, b, ChannelLayout(),
+                                                        picture->view, band))
+                                 unread = true;
+                         });
+        if (refusal) {
+            PrintError(QString::fromStdString(*refusal));
+            return kExitTrouble;
+        }
+        if (unread) {
+            std::remove(imagePath.c_str());
             PrintError(QStringLiteral("the files could not be read again for the image."));
             return kExitTrouble;
         }
-        if (!SaveCanvasPng(canvas, parser.value(imageOption)))
-            return kExitTrouble;
     }
     return result.Identical() ? kExitIdentical : kExitDifferent;
 }

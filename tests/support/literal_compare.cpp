@@ -160,55 +160,55 @@ PixelCanvas ReferenceDifferenceCompose(const std::string& pathA, const std::stri
     LiteralFile b;
     if (Open(pathA, a) != nullptr || Open(pathB, b) != nullptr)
         return canvas;
-    const float zoom = view.m_zoom;
+    const double zoom = view.m_zoom;
     const int64_t colors = std::max(a.colors, b.colors);
     const int64_t dots = std::max(a.dotsPerLine, b.dotsPerLine);
     const int64_t lines = std::max(a.height, b.height);
     auto saturate = [](double v) {
         return static_cast<int64_t>(std::clamp(v, double{INT32_MIN}, double{INT32_MAX}));
     };
-    const int64_t w = std::min(saturate(width / static_cast<double>(zoom)), dots - view.m_originX);
-    const int64_t h = std::max<int64_t>(
-        std::min(saturate(height / static_cast<double>(zoom)), lines - view.m_originY), 0);
-    const int64_t widthBytes = std::max<int64_t>(w / 8, 0);
-    const int64_t firstDot = view.m_originX / 8 * 8;
-    std::vector<std::vector<uint8_t>> common(static_cast<size_t>(colors));
-    std::vector<std::vector<uint8_t>> onlyA(static_cast<size_t>(colors));
-    std::vector<std::vector<uint8_t>> onlyB(static_cast<size_t>(colors));
+    const int64_t x0 = view.m_originX;
+    const int64_t y0 = view.m_originY;
+    const int64_t w = std::max<int64_t>(std::min(saturate(width / zoom), dots - x0), 0);
+    const int64_t h = std::max<int64_t>(std::min(saturate(height / zoom), lines - y0), 0);
+    // What lands on each pixel, over every visible slot.
+    enum : uint8_t { kBoth = 1, kA = 2, kB = 4, kMarker = 8 };
+    std::vector<uint8_t> landed(static_cast<size_t>(width) * std::max(height, 0), 0);
+    auto land = [&](int64_t px, int64_t py, uint8_t what) {
+        if (px >= 0 && px < width && py >= 0 && py < height)
+            landed[static_cast<size_t>(py * width + px)] |= what;
+    };
     for (int64_t c = 0; c < colors; ++c) {
-        common[c].assign(static_cast<size_t>(widthBytes * h), 0);
-        onlyA[c].assign(common[c].size(), 0);
-        onlyB[c].assign(common[c].size(), 0);
+        if (layout.visible[c] == 0)
+            continue;
+        const int64_t markerColumn = w >= 1 ? static_cast<int64_t>((w - 1) * zoom) : 0;
         for (int64_t i = 0; i < h; ++i) {
-            for (int64_t k = 0; k < widthBytes * 8; ++k) {
-                const bool da = a.Dot(c, view.m_originY + i, firstDot + k);
-                const bool db = b.Dot(c, view.m_originY + i, firstDot + k);
-                const size_t at = static_cast<size_t>(i * widthBytes + k / 8);
-                const uint8_t bit = static_cast<uint8_t>(0x80 >> (k % 8));
-                if (da && db)
-                    common[c][at] |= bit;
-                if (da && !db)
-                    onlyA[c][at] |= bit;
-                if (db && !da)
-                    onlyB[c][at] |= bit;
+            const int64_t py = static_cast<int64_t>(layout.offsetY[c] + i * zoom);
+            land(layout.offsetX[c] + markerColumn, py, kMarker);
+            for (int64_t k = 0; k < w; ++k) {
+                const bool da = a.Dot(c, y0 + i, x0 + k);
+                const bool db = b.Dot(c, y0 + i, x0 + k);
+                const uint8_t what = da && db ? kBoth : da ? kA : db ? kB : 0;
+                land(layout.offsetX[c] + static_cast<int64_t>(k * zoom), py, what);
             }
         }
     }
-    auto plot = [&](int64_t c, const std::vector<uint8_t>& bytes, COLORREF colour) {
-        // A region 0 bytes wide still has rows, which draw their markers.
-        static const uint8_t kNoBytes = 0;
-        ReferencePlotChannel(
-            layout.offsetX[c], layout.offsetY[c], bytes.empty() ? &kNoBytes : bytes.data(),
-            static_cast<int32_t>(widthBytes), static_cast<int32_t>(h), zoom, &canvas, colour);
-    };
-    for (int64_t c = 0; c < colors; ++c) {
-        if (layout.visible[c] != 0)
-            plot(c, common[c], kCommonColour);
-    }
-    for (int64_t c = 0; c < colors; ++c) {
-        if (layout.visible[c] != 0) {
-            plot(c, onlyA[c], kOnlyAColour);
-            plot(c, onlyB[c], kOnlyBColour);
+    for (int32_t py = 0; py < height; ++py) {
+        for (int32_t px = 0; px < width; ++px) {
+            const uint8_t what = landed[static_cast<size_t>(py) * width + px];
+            COLORREF colour = kWhite;
+            if ((what & kA) && (what & kB)) {
+                colour = kBothKindsColour;
+            } else if (what & kA) {
+                colour = kOnlyAColour;
+            } else if (what & kB) {
+                colour = kOnlyBColour;
+            } else if (what & kMarker) {
+                colour = kMarkerGrey;
+            } else if (what & kBoth) {
+                colour = kCommonColour;
+            }
+            canvas.SetPixel(px, py, colour);
         }
     }
     return canvas;
