@@ -19,8 +19,11 @@ struct LiteralFile {
     int64_t dotsPerLine = 0;
 
     // The dot is the file's bit where it lies in the image and in the file, clear elsewhere.
-    bool Dot(int64_t c, int64_t y, int64_t x) const {
-        if (c < 0 || c >= colors || y < 0 || y >= height || x < 0 || x >= dotsPerLine)
+    bool Dot(int64_t c, int64_t y, int64_t x) const { return x < dotsPerLine && Bit(c, y, x); }
+
+    // The bit of the record where it lies in the record and in the file, clear elsewhere.
+    bool Bit(int64_t c, int64_t y, int64_t x) const {
+        if (c < 0 || c >= colors || y < 0 || y >= height || x < 0 || x >= 8 * bytesPerLine)
             return false;
         const int64_t offset = 48 + (y * colors + c) * bytesPerLine + x / 8;
         if (offset >= static_cast<int64_t>(bytes.size()))
@@ -89,20 +92,28 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
     }
     const int64_t colors = std::max(a.colors, b.colors);
     const int64_t height = std::max(a.height, b.height);
-    const int64_t width = std::max(a.dotsPerLine, b.dotsPerLine);
+    const int64_t dotsPerLine = std::max(a.dotsPerLine, b.dotsPerLine);
+    const int64_t recordBits = 8 * std::max(a.bytesPerLine, b.bytesPerLine);
+    // With the padding, every bit of a record is a dot.
+    const int64_t width = options.padding ? recordBits : dotsPerLine;
+    auto dotOf = [&](const LiteralFile& f, int64_t c, int64_t y, int64_t x) {
+        return options.padding ? f.Bit(c, y, x) : f.Dot(c, y, x);
+    };
     for (int64_t c = 0; c < colors; ++c) {
         ChannelDifference d;
         d.slot = static_cast<int32_t>(c);
         int64_t x0 = width, y0 = height, x1 = -1, y1 = -1;
         for (int64_t y = 0; y < height; ++y) {
-            for (int64_t x = 0; x < width; ++x) {
+            for (int64_t x = 0; x < std::max(width, recordBits); ++x) {
                 const bool before = options.from && (y < options.from->y ||
                                                      (y == options.from->y && x < options.from->x));
                 if (before || (options.endLine && y >= *options.endLine))
                     continue;
-                const bool da = a.Dot(c, y, x);
-                const bool db = b.Dot(c, y, x);
-                if (da == db)
+                const bool da = dotOf(a, c, y, x);
+                const bool db = dotOf(b, c, y, x);
+                if (x >= dotsPerLine && a.Bit(c, y, x) != b.Bit(c, y, x))
+                    ++d.paddingDiffering;
+                if (x >= width || da == db)
                     continue;
                 ++d.differing;
                 (da ? d.onlyA : d.onlyB) += 1;
@@ -111,12 +122,11 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
                 y0 = std::min(y0, y);
                 y1 = std::max(y1, y);
                 if (static_cast<int64_t>(d.first.size()) < options.maxDots)
-                    d.first.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y)});
+                    d.first.push_back({x, static_cast<int32_t>(y)});
             }
         }
         if (d.differing > 0) {
-            d.bbox = std::array<int32_t, 4>{static_cast<int32_t>(x0), static_cast<int32_t>(y0),
-                                            static_cast<int32_t>(x1), static_cast<int32_t>(y1)};
+            d.bbox = std::array<int64_t, 4>{x0, y0, x1, y1};
         }
         if (options.shiftSearch && !options.from && !options.endLine) {
             const int32_t k = *options.shiftSearch;
@@ -139,7 +149,7 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
                 int64_t count = 0;
                 for (int64_t y = std::min<int64_t>(0, dy); y < height + std::max(0, dy); ++y) {
                     for (int64_t x = std::min<int64_t>(0, dx); x < width + std::max(0, dx); ++x) {
-                        if (a.Dot(c, y, x) != b.Dot(c, y - dy, x - dx))
+                        if (dotOf(a, c, y, x) != dotOf(b, c, y - dy, x - dx))
                             ++count;
                     }
                 }

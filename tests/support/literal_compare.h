@@ -12,8 +12,10 @@ namespace velmora::test {
 // files are read whole; each header is checked as the RIP open checks it; then every dot of
 // every slot below the larger Colors, line below the larger Height and dot below the larger
 // DotsPerLine is looked up bit by bit in each file (clear where the dot lies outside that
-// file's image or past its end), and every shift is tried over the whole plane, one dot at a
-// time. Keep the files given to it small.
+// file's image or past its end; with the padding, outside its record), and every shift is
+// tried over the whole plane, one dot at a time. Every bit past the larger DotsPerLine and
+// below the larger BytesPerLine x 8 whose two records' bits differ is a padding bit that
+// differs. Keep the files given to it small.
 CompareResult ReferenceCompare(const std::string& pathA, const std::string& pathB,
                                const CompareOptions& options);
 

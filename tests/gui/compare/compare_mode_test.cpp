@@ -192,7 +192,7 @@ TEST_F(CompareModeTest, NextDifferenceGoesFromPlaceToPlaceInLineOrder) {
     for (const DotPlace& place : kChanged) {
         Next();
         const QSize client = View().ClientSize();
-        EXPECT_EQ(View().State().m_originX, std::max(0, place.x - client.width() / 2));
+        EXPECT_EQ(View().State().m_originX, std::max<int64_t>(0, place.x - client.width() / 2));
         EXPECT_EQ(View().State().m_originY, std::max(0, place.y - client.height() / 2));
     }
     const ViewState last = View().State();
