@@ -150,11 +150,11 @@ int RunDiffCli(const QStringList& arguments) {
             "if any, and they make the files different.\n"
             "--image draws every differing dot at its place from the origin on, the last\n"
             "DotsPerLine mod 8 dots of a line too: red (224,32,32) set only in A, blue\n"
-            "(16,112,224) set only in B, purple (160,32,224) where both kinds fall on one pixel,\n"
-            "light grey (220,220,220) set in both, white in neither. Below zoom 1 a pixel shows\n"
-            "a difference when any dot of its block differs. The grey (192,192,192) column marks\n"
-            "the last dot of the lines drawn, as in the view, but never covers a difference.\n"
-            "The padding is never drawn."),
+            "(16,112,224) set only in B, purple (160,32,224) where both kinds fall on one\n"
+            "pixel, light grey (220,220,220) set in both, white in neither. Below zoom 1 a\n"
+            "pixel shows a difference when any dot of its block differs. The grey\n"
+            "(192,192,192) column marks the last dot of the lines drawn, as in the view, but\n"
+            "never covers a difference. The padding is never drawn."),
         kDiffExitCodes);
     QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption imageOption(
