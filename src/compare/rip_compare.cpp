@@ -67,15 +67,14 @@ inline uint64_t Word(const RecordPart& r, int64_t q) {
     return Word(r, q, r.limit);
 }
 
-// The 64 dots from x0 + 64 q - dx of the record, |dx| <= kMaxShiftSearch.
-inline uint64_t ShiftedWord(const RecordPart& r, int64_t q, int32_t dx) {
-    const int64_t rel = 64 * q - dx;
-    const int64_t word = rel >= 0 ? rel / 64 : -1;
-    const int32_t bit = static_cast<int32_t>(rel - 64 * word);
-    const uint64_t high = Word(r, word);
-    if (bit == 0)
-        return high;
-    return (high << bit) | (Word(r, word + 1) >> (64 - bit));
+// The 64 dots from x0 + 64 q - dx of a record, |dx| <= kMaxShiftSearch, from its words q - 1,
+// q and q + 1.
+inline uint64_t ShiftedWord(uint64_t before, uint64_t here, uint64_t after, int32_t dx) {
+    if (dx > 0)
+        return (here >> dx) | (before << (64 - dx));
+    if (dx < 0)
+        return (here << -dx) | (after >> (64 + dx));
+    return here;
 }
 
 // File offset of byte `byte` of record (line, channel), or -1 past any 64-bit offset.
@@ -291,6 +290,39 @@ int64_t CountDifferingBits(const RecordPart& ra, const RecordPart& rb, int64_t s
     return count;
 }
 
+// Adds to overlap[dx + reach] the dots set both in A's record part and in B's `shifted` one
+// moved by dx, for every dx from -reach to reach, over A's words 0 to aWords - 1.
+[[gnu::always_inline]] inline void AddOverlapsBody(const RecordPart& ra, const RecordPart& shifted,
+                                                   int64_t aWords, int32_t reach,
+                                                   int64_t* overlap) {
+    for (int64_t q = 0; q < aWords; ++q) {
+        const uint64_t wa = Word(ra, q);
+        if (wa == 0)
+            continue;
+        const uint64_t before = Word(shifted, q - 1);
+        const uint64_t here = Word(shifted, q);
+        const uint64_t after = Word(shifted, q + 1);
+        for (int32_t dx = -reach; dx <= reach; ++dx)
+            overlap[dx + reach] += std::popcount(wa & ShiftedWord(before, here, after, dx));
+    }
+}
+
+[[gnu::target("popcnt")]] void AddOverlapsWithPopcount(const RecordPart& ra,
+                                                       const RecordPart& shifted, int64_t aWords,
+                                                       int32_t reach, int64_t* overlap) {
+    AddOverlapsBody(ra, shifted, aWords, reach, overlap);
+}
+
+void AddOverlaps(const RecordPart& ra, const RecordPart& shifted, int64_t aWords, int32_t reach,
+                 int64_t* overlap) {
+    static const bool hasPopcount = __builtin_cpu_supports("popcnt");
+    if (hasPopcount) {
+        AddOverlapsWithPopcount(ra, shifted, aWords, reach, overlap);
+    } else {
+        AddOverlapsBody(ra, shifted, aWords, reach, overlap);
+    }
+}
+
 FileShape ShapeOf(ReadableFile* file, const RipHeader& withDots, bool padding) {
     FileShape f;
     f.file = file;
@@ -399,19 +431,23 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
     const size_t maxDots = static_cast<size_t>(std::max(options.maxDots, 0));
 
     // Bands of whole lines where a band of the longer line (with the lines a shift reaches)
-    // fits the budget; otherwise single lines cut into columns that fit it.
+    // fits the budget, and enough of them to keep every worker busy, since a shift search
+    // costs hundreds of passes over a band; otherwise single lines cut into columns that fit
+    // it.
     const int64_t longestLine = std::max(a.lineBytes, b.lineBytes);
     const int64_t rowBytes = ((bits + 63) / 64) * 8;
     const bool wholeLines = longestLine * side <= kBandBytes;
+    const int64_t lines = std::max<int64_t>(endLine - firstLine, 0);
+    const int64_t linesPerWorker = (lines + 4 * WorkerCount() - 1) / (4 * WorkerCount());
     const int64_t bandLines =
-        wholeLines
-            ? std::max<int64_t>(1, kBandBytes / std::max<int64_t>(longestLine, 1) - 2 * reach)
-            : 1;
+        wholeLines ? std::max<int64_t>(
+                         1, std::min(kBandBytes / std::max<int64_t>(longestLine, 1) - 2 * reach,
+                                     linesPerWorker))
+                   : 1;
     const int64_t chunkBytes =
         wholeLines ? std::max<int64_t>(rowBytes, 8)
                    : std::max<int64_t>(64, (kBandBytes / (int64_t{slots} * side)) / 8 * 8);
     const int64_t chunks = (rowBytes + chunkBytes - 1) / chunkBytes;
-    const int64_t lines = std::max<int64_t>(endLine - firstLine, 0);
     const int64_t bands = bits == 0 ? 0 : (lines + bandLines - 1) / bandLines * chunks;
     if (control)
         control->SetTotal(bands);
@@ -475,16 +511,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                         const RecordPart shifted = readerB.Record(y - dy, c);
                         if (shifted.limit == 0)
                             continue;
-                        int64_t* overlap =
-                            t.overlap.data() + static_cast<size_t>(dy + reach) * side;
-                        for (int64_t q = 0; q < aWords; ++q) {
-                            const uint64_t wa = Word(ra, q);
-                            if (wa == 0)
-                                continue;
-                            for (int32_t dx = -reach; dx <= reach; ++dx)
-                                overlap[dx + reach] +=
-                                    std::popcount(wa & ShiftedWord(shifted, q, dx));
-                        }
+                        AddOverlaps(ra, shifted, aWords, reach,
+                                    t.overlap.data() + static_cast<size_t>(dy + reach) * side);
                     }
                 }
             }
