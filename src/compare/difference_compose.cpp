@@ -43,45 +43,80 @@ int64_t LinesWithData(ReadableFile& file, const RipHeader& header) {
     return std::min<int64_t>(header.Height, (data + lineBytes - 1) / lineBytes);
 }
 
-// Rows first to first + count - 1 of the region of every slot of one file into `rows`
-// (row-major, then slot, `words` words each), with its dots outside its image cleared.
-void ReadBand(ReadableFile& file, const RipHeader& header, const Region& region, int64_t dataEnd,
-              int64_t first, int32_t count, int32_t slots, std::vector<uint64_t>& rows,
-              std::vector<uint8_t>& scratch) {
-    std::fill(rows.begin(), rows.end(), 0);
-    const int64_t lastRow = std::min<int64_t>(count, dataEnd - (region.y + first));
-    if (lastRow <= 0)
-        return;
-    // Whole bytes from the one holding dot x; dot x is bit `lead` of the first.
-    const int64_t firstByte = region.x >= 0 ? region.x / 8 : -((7 - region.x) / 8);
-    const int32_t lead = static_cast<int32_t>(region.x - 8 * firstByte);
-    const int64_t widthBytes = (lead + region.width + 7) / 8;
-    // Dots of the file's image past x that the region holds.
-    const int64_t valid = std::clamp<int64_t>(int64_t{header.Width} - region.x, 0, region.width);
-    scratch.assign(static_cast<size_t>(8 * region.words + 16), 0);
-    RegionReader reader(
-        file, header, static_cast<int32_t>(8 * firstByte), static_cast<int32_t>(region.y + first),
-        RegionSize{static_cast<int32_t>(widthBytes), static_cast<int32_t>(lastRow)});
-    reader.ForEachRecord([&](int32_t row, int32_t c, const uint8_t* bytes) {
-        const int64_t line = region.y + first + row;
-        if (bytes == nullptr || line < 0 || line >= header.Height)
-            return;
-        std::memcpy(scratch.data(), bytes, static_cast<size_t>(widthBytes));
-        uint64_t* out = rows.data() + (static_cast<size_t>(row) * slots + c) * region.words;
-        for (int64_t q = 0; q < region.words && 64 * q < valid; ++q) {
-            uint64_t w;
-            std::memcpy(&w, scratch.data() + 8 * q, 8);
-            if constexpr (std::endian::native == std::endian::little)
-                w = __builtin_bswap64(w);
-            if (lead != 0)
-                w = w << lead | scratch[static_cast<size_t>(8 * q + 8)] >> (8 - lead);
-            const int64_t keep = valid - 64 * q;
-            if (keep < 64)
-                w &= ~uint64_t{0} << (64 - keep);
-            out[q] = w;
+// One file's rows of a band of the region: per row, then slot, `words` words, of which the
+// first `validWords` hold the dots that its image reaches and the rest stay clear.
+class BandRows {
+  public:
+    BandRows(ReadableFile& file, const RipHeader& header, const Region& region, int64_t dataEnd,
+             int32_t slots, int32_t rows)
+        : m_file(file),
+          m_header(header),
+          m_region(region),
+          m_slots(slots),
+          m_dataEnd(dataEnd),
+          m_valid(std::clamp<int64_t>(int64_t{header.Width} - region.x, 0, region.width)),
+          m_rows(static_cast<size_t>(rows) * slots * region.words, 0) {}
+
+    const uint64_t* Row(int32_t row, int32_t slot) const {
+        return m_rows.data() + (static_cast<size_t>(row) * m_slots + slot) * m_region.words;
+    }
+
+    // Reads rows first to first + count - 1 of the region; the words of a row that may hold a
+    // dot, 0 when the band lies past the file's data.
+    int64_t Read(int64_t first, int32_t count, std::vector<uint8_t>& scratch) {
+        const int64_t validWords = (m_valid + 63) / 64;
+        if (m_written) {
+            for (size_t at = 0; at < m_rows.size(); at += m_region.words)
+                std::fill_n(m_rows.begin() + static_cast<ptrdiff_t>(at), validWords, 0);
+            m_written = false;
         }
-    });
-}
+        const int64_t lastRow = std::min<int64_t>(count, m_dataEnd - (m_region.y + first));
+        if (lastRow <= 0 || validWords == 0)
+            return 0;
+        m_written = true;
+        // Whole bytes from the one holding dot x; dot x is bit `lead` of the first.
+        const int64_t x = m_region.x;
+        const int64_t firstByte = x >= 0 ? x / 8 : -((7 - x) / 8);
+        const int32_t lead = static_cast<int32_t>(x - 8 * firstByte);
+        const int64_t widthBytes = (lead + m_valid + 7) / 8;
+        scratch.assign(static_cast<size_t>(8 * m_region.words + 16), 0);
+        RegionReader reader(
+            m_file, m_header, static_cast<int32_t>(8 * firstByte),
+            static_cast<int32_t>(m_region.y + first),
+            RegionSize{static_cast<int32_t>(widthBytes), static_cast<int32_t>(lastRow)});
+        reader.ForEachRecord([&](int32_t row, int32_t c, const uint8_t* bytes) {
+            const int64_t line = m_region.y + first + row;
+            if (bytes == nullptr || line < 0 || line >= m_header.Height)
+                return;
+            std::memcpy(scratch.data(), bytes, static_cast<size_t>(widthBytes));
+            uint64_t* out =
+                m_rows.data() + (static_cast<size_t>(row) * m_slots + c) * m_region.words;
+            for (int64_t q = 0; q < validWords; ++q) {
+                uint64_t w;
+                std::memcpy(&w, scratch.data() + 8 * q, 8);
+                if constexpr (std::endian::native == std::endian::little)
+                    w = __builtin_bswap64(w);
+                if (lead != 0)
+                    w = w << lead | scratch[static_cast<size_t>(8 * q + 8)] >> (8 - lead);
+                const int64_t keep = m_valid - 64 * q;
+                if (keep < 64)
+                    w &= ~uint64_t{0} << (64 - keep);
+                out[q] = w;
+            }
+        });
+        return validWords;
+    }
+
+  private:
+    ReadableFile& m_file;
+    const RipHeader& m_header;
+    const Region& m_region;
+    int32_t m_slots;
+    int64_t m_dataEnd;
+    int64_t m_valid;  // dots of the file's image past x that the region holds
+    std::vector<uint64_t> m_rows;
+    bool m_written = false;  // some word may be set
+};
 
 // The pixels that one slot's rows land on. The rows of a screen line are gathered, each kind
 // of dot ORed over them, and put on the line when the next line begins: below zoom 1 a pixel
@@ -106,8 +141,9 @@ class SlotPlotter {
         }
     }
 
-    // Row `row` of the region, from the two files' words.
-    void AddRow(int64_t row, const uint64_t* a, const uint64_t* b) {
+    // Row `row` of the region, from the two files' words, of which the first `words` may hold
+    // a dot.
+    void AddRow(int64_t row, const uint64_t* a, const uint64_t* b, int64_t words) {
         const int64_t line = m_mapping.LineOfRow(m_offsetY, row);
         if (line != m_line) {
             Flush();
@@ -120,7 +156,7 @@ class SlotPlotter {
             for (std::vector<uint64_t>& kind : m_kinds)
                 kind.assign(m_words, 0);
         }
-        for (size_t q = 0; q < m_words; ++q) {
+        for (int64_t q = 0; q < words; ++q) {
             if ((a[q] | b[q]) == 0)
                 continue;
             m_kinds[0][q] |= a[q] & b[q];
@@ -240,9 +276,11 @@ bool ComposeDifferenceView(FileSystem& fileSystem, const ComparedFile& a, const 
     }
     // Rows past both files' data hold no dot: only their markers are drawn. Of the others
     // only those that land on the canvas's lines in some visible slot are read.
-    const int64_t dataEnd =
-        std::max(LinesWithData(*fileA, a.header), LinesWithData(*fileB, b.header));
-    int64_t rowsFirst = std::clamp<int64_t>(dataEnd - region.y, 0, region.height);
+    const int64_t dataEndA = LinesWithData(*fileA, a.header);
+    const int64_t dataEndB = LinesWithData(*fileB, b.header);
+    const int64_t dataRows =
+        std::clamp<int64_t>(std::max(dataEndA, dataEndB) - region.y, 0, region.height);
+    int64_t rowsFirst = dataRows;
     int64_t rowsEnd = 0;
     for (int32_t c = 0; c < slots; ++c) {
         if (!plotters[c])
@@ -251,23 +289,21 @@ bool ComposeDifferenceView(FileSystem& fileSystem, const ComparedFile& a, const 
         rowsFirst = std::min(rowsFirst, rows.first);
         rowsEnd = std::max(rowsEnd, rows.end);
     }
-    rowsEnd = std::min(rowsEnd, std::clamp<int64_t>(dataEnd - region.y, 0, region.height));
+    rowsEnd = std::min(rowsEnd, dataRows);
     const int64_t rowWords = std::max<int64_t>(region.words * slots, 1);
     const int32_t bandRows = static_cast<int32_t>(std::clamp<int64_t>(
         kBandBytes / 8 / rowWords, 1, std::max<int64_t>(rowsEnd - rowsFirst, 1)));
-    std::vector<uint64_t> rowsA(static_cast<size_t>(bandRows * rowWords));
-    std::vector<uint64_t> rowsB(rowsA.size());
+    BandRows rowsA(*fileA, a.header, region, dataEndA, slots, bandRows);
+    BandRows rowsB(*fileB, b.header, region, dataEndB, slots, bandRows);
     std::vector<uint8_t> scratch;
-    for (int64_t first = rowsFirst; first < rowsEnd && region.words > 0; first += bandRows) {
+    for (int64_t first = rowsFirst; first < rowsEnd; first += bandRows) {
         const int32_t count = static_cast<int32_t>(std::min<int64_t>(bandRows, rowsEnd - first));
-        ReadBand(*fileA, a.header, region, dataEnd, first, count, slots, rowsA, scratch);
-        ReadBand(*fileB, b.header, region, dataEnd, first, count, slots, rowsB, scratch);
-        for (int32_t row = 0; row < count; ++row) {
+        const int64_t words =
+            std::max(rowsA.Read(first, count, scratch), rowsB.Read(first, count, scratch));
+        for (int32_t row = 0; row < count && words > 0; ++row) {
             for (int32_t c = 0; c < slots; ++c) {
-                if (!plotters[c])
-                    continue;
-                const size_t at = (static_cast<size_t>(row) * slots + c) * region.words;
-                plotters[c]->AddRow(first + row, rowsA.data() + at, rowsB.data() + at);
+                if (plotters[c])
+                    plotters[c]->AddRow(first + row, rowsA.Row(row, c), rowsB.Row(row, c), words);
             }
         }
     }

@@ -28,6 +28,8 @@ struct FileShape {
     int64_t recordBits = 0;  // BytesPerLine x 8
     int64_t dots = 0;        // the bits compared as dots: imageDots, or recordBits with padding
     int64_t lineBytes = 0;   // Colors x BytesPerLine
+    // The file's bytes past the header; unbounded when its length is unknown.
+    int64_t dataBytes = std::numeric_limits<int64_t>::max();
     // The lines, dots and record bits that the file's length leaves room for: past them every
     // bit is clear, so a short file with a huge header costs what its bytes cost.
     int64_t extentLines = 0;
@@ -99,13 +101,17 @@ class BandReader {
         m_end = endLine;
         m_b0 = b0;
         m_wholeLines = wholeLines;
-        // The lines of the band that the file's image holds.
-        const int64_t lo = std::clamp<int64_t>(firstLine, 0, f.height);
-        const int64_t hi = std::clamp<int64_t>(endLine, 0, f.height);
+        // The lines of the band that the file's image and data hold.
+        const int64_t lo = std::clamp<int64_t>(firstLine, 0, f.extentLines);
+        const int64_t hi = std::clamp<int64_t>(endLine, 0, f.extentLines);
         m_fileFirst = lo;
         m_fileEnd = hi;
         if (wholeLines) {
-            const int64_t count = (hi - lo) * f.lineBytes;
+            // The last line may end early in the file.
+            int64_t before = 0;
+            const int64_t left =
+                __builtin_mul_overflow(lo, f.lineBytes, &before) ? 0 : f.dataBytes - before;
+            const int64_t count = std::clamp<int64_t>(left, 0, (hi - lo) * f.lineBytes);
             m_buffer.resize(static_cast<size_t>(count + 24));
             m_delivered = 0;
             if (count > 0) {
@@ -340,6 +346,7 @@ FileShape ShapeOf(ReadableFile* file, const RipHeader& withDots, bool padding) {
     const int64_t length = file->Length();
     if (length >= RIP_HEADER_SIZE) {
         const int64_t data = length - RIP_HEADER_SIZE;
+        f.dataBytes = data;
         if (f.lineBytes > 0)
             f.extentLines = std::min<int64_t>(f.height, (data + f.lineBytes - 1) / f.lineBytes);
         f.extentDots = std::min<int64_t>(f.dots, data * 8);
@@ -434,7 +441,10 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
     // fits the budget, and enough of them to keep every worker busy, since a shift search
     // costs hundreds of passes over a band; otherwise single lines cut into columns that fit
     // it.
-    const int64_t longestLine = std::max(a.lineBytes, b.lineBytes);
+    // A file holds no more of a line than its data: a huge line of a small file takes a band
+    // of whole lines all the same.
+    const int64_t longestLine =
+        std::max(std::min(a.lineBytes, a.dataBytes), std::min(b.lineBytes, b.dataBytes));
     const int64_t rowBytes = ((bits + 63) / 64) * 8;
     const bool wholeLines = longestLine * side <= kBandBytes;
     const int64_t lines = std::max<int64_t>(endLine - firstLine, 0);
