@@ -355,6 +355,11 @@ FileShape ShapeOf(ReadableFile* file, const RipHeader& withDots, bool padding) {
     return f;
 }
 
+// The most bytes of a record that the file holds in lines first to end - 1.
+int64_t RecordBytesIn(const FileShape& f, int64_t first, int64_t end) {
+    return first < f.extentLines && end > 0 ? std::min(f.bytesPerLine, f.dataBytes) : 0;
+}
+
 // The words of the header by offset, 0 to 44.
 std::array<uint32_t, 12> HeaderWordValues(const RipHeader& header) {
     uint8_t bytes[RIP_HEADER_SIZE];
@@ -488,6 +493,14 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
             const int64_t y1 = std::min(endLine, y0 + bandLines);
             const int64_t b0 = band % chunks * chunkBytes;
             const int64_t b1 = std::min(rowBytes, b0 + chunkBytes);
+            // Columns past every record that either file holds in the band's lines compare
+            // nothing: a long record of a few lines makes no work for the other lines.
+            if (b0 >=
+                std::max(RecordBytesIn(a, y0, y1), RecordBytesIn(b, y0 - reach, y1 + reach))) {
+                if (control)
+                    control->Advance(1);
+                continue;
+            }
             if (!readerA.Fetch(a, slots, y0, y1, b0, b1, wholeLines)) {
                 fail(CompareFailure::kReadA);
                 return;
