@@ -321,6 +321,18 @@ const PairCase kPairs[] = {
      {},
      false},
     {"LongLinesShiftedInColumns", Shifted(1, 230000, 2, -2, 1), Shift(2), false},
+    // A's two lines are cut into columns; B's short lines go on below them, with padding.
+    {"LongLinesBesideShortOnes",
+     [](const TempDir& dir) {
+         RipFileBuilder a(2, 600000, 2);
+         a.FillRandom(8, 0.001);
+         RipFileBuilder b(2, 10, 6);
+         b.Header().Width = 77;
+         b.FillRandom(9, 0.3);
+         WriteSame(dir, a, b);
+     },
+     {},
+     false},
 };
 
 class ComparePairTest : public testing::TestWithParam<PairCase> {};
