@@ -43,8 +43,8 @@ int64_t LinesWithData(ReadableFile& file, const RipHeader& header) {
     return std::min<int64_t>(header.Height, (data + lineBytes - 1) / lineBytes);
 }
 
-// One file's rows of a band of the region: per row, then slot, `words` words, of which the
-// first `validWords` hold the dots that its image reaches and the rest stay clear.
+// One file's rows of a band of the region: per row, then slot, the region's words, of which
+// those that the file's image reaches hold its dots and the rest stay clear.
 class BandRows {
   public:
     BandRows(ReadableFile& file, const RipHeader& header, const Region& region, int64_t dataEnd,
