@@ -445,9 +445,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
     // Bands of whole lines where a band of the longer line (with the lines a shift reaches)
     // fits the budget, and enough of them to keep every worker busy, since a shift search
     // costs hundreds of passes over a band; otherwise single lines cut into columns that fit
-    // it.
-    // A file holds no more of a line than its data: a huge line of a small file takes a band
-    // of whole lines all the same.
+    // it. A file holds no more of a line than its data, so a huge line of a small file still
+    // goes in bands of whole lines.
     const int64_t longestLine =
         std::max(std::min(a.lineBytes, a.dataBytes), std::min(b.lineBytes, b.dataBytes));
     const int64_t rowBytes = ((bits + 63) / 64) * 8;
