@@ -186,7 +186,18 @@ struct ChannelTally {
     int64_t y0 = std::numeric_limits<int64_t>::max();
     int64_t y1 = -1;
     std::vector<DotPlace> first;
-    std::vector<int64_t> overlap;  // per shift: dots set in A and in the shifted B
+    // Per shift: dots set in A and in the shifted B; empty in a band's tally until a shift
+    // finds B's record, so that a slot that B lacks costs nothing per band.
+    std::vector<int64_t> overlap;
+
+    // No dot yet; the buffers are kept for the next band.
+    void Reset() {
+        onlyA = onlyB = common = padding = 0;
+        x0 = y0 = std::numeric_limits<int64_t>::max();
+        x1 = y1 = -1;
+        first.clear();
+        std::fill(overlap.begin(), overlap.end(), 0);
+    }
 };
 
 bool LineOrder(const DotPlace& l, const DotPlace& r) {
@@ -509,10 +520,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                 return;
             }
             const int64_t words = (b1 - b0) / 8;
-            for (ChannelTally& t : part) {
-                t = ChannelTally();
-                t.overlap.assign(shifts, 0);
-            }
+            for (ChannelTally& t : part)
+                t.Reset();
             for (int64_t y = y0; y < y1; ++y) {
                 for (int32_t c = 0; c < slots; ++c) {
                     const RecordPart ra = readerA.Record(y, c);
@@ -533,6 +542,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                         const RecordPart shifted = readerB.Record(y - dy, c);
                         if (shifted.limit == 0)
                             continue;
+                        if (t.overlap.empty())
+                            t.overlap.assign(shifts, 0);
                         AddOverlaps(ra, shifted, aWords, reach,
                                     t.overlap.data() + static_cast<size_t>(dy + reach) * side);
                     }
