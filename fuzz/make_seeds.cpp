@@ -281,8 +281,11 @@ void RipDiffSeeds(const std::string& root) {
     RipFileBuilder narrow(3, 5, 12);
     narrow.Header().Width = 37;
     narrow.FillRandom(4, 0.5);
+    // The same dots, the padding bits past dot 37 flipped on line 3.
+    RipFileBuilder narrowPadding = narrow;
+    narrowPadding.SetByte(1, 3, 4, static_cast<uint8_t>(narrow.GetByte(1, 3, 4) ^ 0x07));
     struct Seed {
-        uint8_t shift;  // none, or K + 1
+        uint8_t shift;  // none, or K + 1; plus 5 with the padding compared
         std::vector<uint8_t> a, b;
     };
     const Seed seeds[] = {
@@ -293,6 +296,9 @@ void RipDiffSeeds(const std::string& root) {
         {2, Cut(eight, 48 + 30), eight},
         {0, Cut(eight, 47), eight},
         {4, SmallRipFile(12, 1, 3, 9), SmallRipFile(12, 1, 4, 9)},
+        {0, narrow.Bytes(), narrowPadding.Bytes()},
+        {5, narrow.Bytes(), narrowPadding.Bytes()},
+        {7, narrow.Bytes(), narrowPadding.Bytes()},
     };
     for (const Seed& seed : seeds) {
         folder.Add(FuzzInputWriter()

@@ -14,7 +14,8 @@
 
 // Compares two fuzzed RIP files and draws their differences at a fuzzed origin, zoom (a power
 // of two from 1/64 to 64) and client size (up to 256 x 256). Input: a byte for the shift
-// search (none, or K 0 to 3), one for the dots listed, two for the length of file A, the view,
+// search (none, or K 0 to 3) and whether the padding is compared, one for the dots listed, two
+// for the length of file A, the view,
 // then file A's bytes and file B's. Where the files' images are small enough for the literal
 // yardstick, the figures and every pixel must match it.
 
@@ -25,7 +26,7 @@ using velmora::fuzz::FuzzInput;
 constexpr double kLiteralDots = 1 << 18;
 
 // The dots the literal yardstick visits for the headers' claims, whatever the files hold:
-// every slot, line and dot of the larger image, with the margin a shift adds on every side.
+// every slot, line and bit of the longer record, with the margin a shift adds on every side.
 double LiteralVisits(const std::vector<uint8_t>& fileA, const std::vector<uint8_t>& fileB,
                      int32_t reach) {
     double colors = 0, lines = 0, dots = 0;
@@ -37,7 +38,7 @@ double LiteralVisits(const std::vector<uint8_t>& fileA, const std::vector<uint8_
             continue;
         colors = std::max<double>(colors, check.withDots.Colors);
         lines = std::max<double>(lines, check.withDots.Height);
-        dots = std::max<double>(dots, check.withDots.Width);
+        dots = std::max<double>(dots, 8.0 * check.withDots.BytesPerLine);
     }
     const double side = 2.0 * reach + 1;
     return colors * (lines + side) * (dots + side) * side * side;
@@ -55,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velmora::CompareOptions options;
     if (shift % 5 != 0)
         options.shiftSearch = shift % 5 - 1;
+    options.padding = shift / 5 % 2 != 0;
     options.maxDots = input.U8() % 40;
     const uint16_t lengthA = input.U16();
     velmora::ViewState view;

@@ -1,4 +1,5 @@
 #include <QCommandLineParser>
+#include <atomic>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "cli/cli_support.h"
 #include "compare/difference_compose.h"
 #include "compare/rip_compare.h"
+#include "interop/png_writer.h"
 #include "widgets/number_text_qt.h"
 
 namespace velmora {
@@ -18,8 +20,8 @@ constexpr int kExitDifferent = 1;
 constexpr int kExitTrouble = 2;
 
 const QString kDiffExitCodes = QStringLiteral(
-    "  0 identical: no header word and no dot differs\n"
-    "  1 different\n"
+    "  0 identical: no header word, no dot and no padding bit differs\n"
+    "  1 different, also when only padding bits differ (with or without --padding)\n"
     "  2 trouble: bad usage, a file refused or unreadable, the image not written");
 
 std::string JsonString(const std::string& text) {
@@ -61,7 +63,8 @@ std::string Json(const CompareResult& result, const std::string& pathA, const st
                ", \"name\": " + (*name != '\0' ? JsonString(name) : "null") +
                ", \"differing\": " + std::to_string(c.differing) +
                ", \"only_a\": " + std::to_string(c.onlyA) +
-               ", \"only_b\": " + std::to_string(c.onlyB) + ", \"bbox\": ";
+               ", \"only_b\": " + std::to_string(c.onlyB) +
+               ", \"padding_differing\": " + std::to_string(c.paddingDiffering) + ", \"bbox\": ";
         if (c.bbox) {
             out += "[" + std::to_string((*c.bbox)[0]) + ", " + std::to_string((*c.bbox)[1]) + ", " +
                    std::to_string((*c.bbox)[2]) + ", " + std::to_string((*c.bbox)[3]) + "]";
@@ -118,6 +121,14 @@ std::string Text(const CompareResult& result, const std::string& pathA, const st
             out += "\n";
         }
     }
+    int64_t padding = 0;
+    for (const ChannelDifference& c : result.channels)
+        padding += c.paddingDiffering;
+    if (padding != 0) {
+        out +=
+            "padding: " + std::to_string(padding) +
+            (padding == 1 ? " bit past DotsPerLine differs\n" : " bits past DotsPerLine differ\n");
+    }
     out += result.Identical() ? "identical\n" : "different\n";
     return out;
 }
@@ -131,14 +142,19 @@ int RunDiffCli(const QStringList& arguments) {
             "Compares two RIP files dot by dot, channel by channel. Each is opened as the\n"
             "window opens a RIP file; then every slot below the larger Colors, line below the\n"
             "larger Height and dot below the larger DotsPerLine is compared, a dot outside a\n"
-            "file's image or past its end counting as clear; padding bits are not compared.\n"
+            "file's image or past its end counting as clear.\n"
             "Reports, per slot, the dots that differ, those set only in A and only in B, their\n"
             "bounding box (x0,y0 to x1,y1) and the first ones in line order, and the header\n"
-            "words that differ.\n"
-            "--image draws the differences as the channel view draws dots: red (224,32,32) set\n"
-            "only in A, blue (16,112,224) set only in B, light grey (220,220,220) set in both,\n"
-            "white in neither; the grey (192,192,192) column marks each line's last dot, as in\n"
-            "the view."),
+            "words that differ. The padding bits past DotsPerLine of both files are compared\n"
+            "apart: a line \"padding: N bits past DotsPerLine differ\" tells how many differ,\n"
+            "if any, and they make the files different.\n"
+            "--image draws every differing dot at its place from the origin on, the last\n"
+            "DotsPerLine mod 8 dots of a line too: red (224,32,32) set only in A, blue\n"
+            "(16,112,224) set only in B, purple (160,32,224) where both kinds fall on one\n"
+            "pixel, light grey (220,220,220) set in both, white in neither. Below zoom 1 a\n"
+            "pixel shows a difference when any dot of its block differs. The grey\n"
+            "(192,192,192) column marks the last dot of the lines drawn, as in the view, but\n"
+            "never covers a difference. The padding is never drawn."),
         kDiffExitCodes);
     QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption imageOption(
@@ -157,6 +173,9 @@ int RunDiffCli(const QStringList& arguments) {
          QStringLiteral("Also find, per slot, the shift of B by at most K dots and lines each "
                         "way (K 0 to 16) that leaves the fewest dots differing."),
          QStringLiteral("K")},
+        {QStringLiteral("padding"),
+         QStringLiteral("Count the padding bits past DotsPerLine as dots: every figure then "
+                        "covers all BytesPerLine x 8 bits of each record.")},
         imageOption,
     });
     AddPictureOptions(parser);
@@ -203,6 +222,7 @@ int RunDiffCli(const QStringList& arguments) {
         }
         options.shiftSearch = *k;
     }
+    options.padding = parser.isSet(QStringLiteral("padding"));
     const std::optional<PictureOptions> picture = ParsePictureOptions(commandLine);
     if (!picture)
         return kExitTrouble;
@@ -233,16 +253,29 @@ int RunDiffCli(const QStringList& arguments) {
     if (parser.isSet(imageOption)) {
         ComparedFile a;
         ComparedFile b;
-        PixelCanvas canvas(picture->clientSize.width(), picture->clientSize.height());
-        if (OpenComparedFile(DefaultFileSystem(), pathA, a) != nullptr ||
-            OpenComparedFile(DefaultFileSystem(), pathB, b) != nullptr ||
-            !ComposeDifferenceView(DefaultFileSystem(), a, b, ChannelLayout(), picture->view,
-                                   canvas)) {
+        std::atomic<bool> unread{OpenComparedFile(DefaultFileSystem(), pathA, a) != nullptr ||
+                                 OpenComparedFile(DefaultFileSystem(), pathB, b) != nullptr};
+        const std::string imagePath = PathBytes(parser.value(imageOption));
+        // Composed and compressed band by band, so that no picture of the whole size is held.
+        const std::optional<std::string> refusal =
+            unread ? std::nullopt
+                   : WritePngInBands(
+                         DefaultFileSystem(), imagePath, picture->clientSize.width(),
+                         picture->clientSize.height(), DifferencePalette(),
+                         [&](PixelCanvas& band, int32_t, int32_t) {
+                             if (!ComposeDifferenceView(DefaultFileSystem(), a, b, ChannelLayout(),
+                                                        picture->view, band))
+                                 unread = true;
+                         });
+        if (refusal) {
+            PrintError(QString::fromStdString(*refusal));
+            return kExitTrouble;
+        }
+        if (unread) {
+            std::remove(imagePath.c_str());
             PrintError(QStringLiteral("the files could not be read again for the image."));
             return kExitTrouble;
         }
-        if (!SaveCanvasPng(canvas, parser.value(imageOption)))
-            return kExitTrouble;
     }
     return result.Identical() ? kExitIdentical : kExitDifferent;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/file_layer.h"
 #include "base/pixel_canvas.h"
@@ -11,10 +12,17 @@
 
 namespace velmora {
 
-// The colours of the difference picture: dots set in A alone, in B alone, and in both.
-inline constexpr COLORREF kOnlyAColour = 0x002020E0;   // red
-inline constexpr COLORREF kOnlyBColour = 0x00E07010;   // blue
-inline constexpr COLORREF kCommonColour = 0x00DCDCDC;  // light grey, lighter than the marker
+// The colours of the difference picture: dots set in A alone, in B alone, and in both; a
+// pixel where dots of A alone and of B alone land together.
+inline constexpr COLORREF kOnlyAColour = 0x002020E0;      // red
+inline constexpr COLORREF kOnlyBColour = 0x00E07010;      // blue
+inline constexpr COLORREF kCommonColour = 0x00DCDCDC;     // light grey, lighter than the marker
+inline constexpr COLORREF kBothKindsColour = 0x00E020A0;  // purple
+
+// Every colour the difference picture shows.
+inline std::vector<COLORREF> DifferencePalette() {
+    return {kWhite, kMarkerGrey, kCommonColour, kOnlyAColour, kOnlyBColour, kBothKindsColour};
+}
 
 // One side of a comparison: the file and its accepted header, DotsPerLine in word 20.
 struct ComparedFile {
@@ -34,16 +42,21 @@ struct ChannelLayout {
     std::array<int32_t, MAX_CHANNELS> offsetY{};
 };
 
-// The picture of the differences in the channel view's geometry, for the screen and the
-// command line alike. The region is measured as the view measures it, against the larger
-// Colors, DotsPerLine and Height of the two files; each file's dots are those the comparison
-// compares (clear outside its image, past its end, and in the padding past DotsPerLine). For
-// every visible slot three layers are plotted as the view plots a channel, at that slot's
-// offsets: first the dots both set (kCommonColour) of every slot, then of every slot in turn
-// the dots of A alone (kOnlyAColour) and of B alone (kOnlyBColour), so that no common dot
-// hides a difference. Each layer draws the plotter's row-end marker. The region is read a band
-// of lines at a time, so memory follows the client area, whatever the zoom. False, with a
-// white picture, when either file cannot be opened.
+// The picture of the differences, for the screen and the command line alike. It is a tool
+// for finding differences, so unlike the channel view it hides none: the region is dots X to
+// X + w - 1 of lines Y to Y + h - 1 (X, Y the origin, to the dot), w and h the client size
+// over the zoom cut to the larger DotsPerLine and Height past the origin, the last
+// DotsPerLine mod 8 dots included. Each file's dots are those the comparison compares (clear
+// outside its image, past its end, and in the padding past DotsPerLine). Every dot (k, i) of
+// a visible slot lands, as the plotter maps it, on pixel (offsetX + trunc(k x zoom),
+// trunc(offsetY + i x zoom)) at that slot's offsets, and each row puts the slot's row-end
+// marker on its line at the column of the region's last dot. A pixel shows, of everything
+// that lands on it over every visible slot, purple (kBothKindsColour) for dots only in A and
+// only in B, else red for only in A, blue for only in B, the marker, light grey for dots set
+// in both, white: below zoom 1 a pixel thus tells any difference in its block, and the marker
+// never covers one. Rows past both files' data cost nothing but their markers, and the region
+// is read a band of rows at a time, so memory follows the client area. False, with a white
+// picture, when either file cannot be opened.
 bool ComposeDifferenceView(FileSystem& fileSystem, const ComparedFile& a, const ComparedFile& b,
                            const ChannelLayout& layout, const ViewState& view, PixelCanvas& canvas);
 

@@ -155,7 +155,7 @@ void DifferencePanel::ShowResult(const CompareResult& result) {
                                                  .arg(place.y),
                                              m_places);
             item->setData(kSlotRole, c.slot);
-            item->setData(kXRole, place.x);
+            item->setData(kXRole, static_cast<qlonglong>(place.x));
             item->setData(kYRole, place.y);
         }
     }

@@ -24,47 +24,59 @@ struct FileShape {
     int32_t colors = 0;
     int64_t bytesPerLine = 0;
     int32_t height = 0;
-    int64_t dots = 0;       // DotsPerLine
-    int64_t lineBytes = 0;  // Colors x BytesPerLine
-    // The lines and dots that the file's length leaves room for: past them every dot is
-    // clear, so a short file with a huge header costs what its bytes cost.
+    int64_t imageDots = 0;   // DotsPerLine
+    int64_t recordBits = 0;  // BytesPerLine x 8
+    int64_t dots = 0;        // the bits compared as dots: imageDots, or recordBits with padding
+    int64_t lineBytes = 0;   // Colors x BytesPerLine
+    // The file's bytes past the header; unbounded when its length is unknown.
+    int64_t dataBytes = std::numeric_limits<int64_t>::max();
+    // The lines, dots and record bits that the file's length leaves room for: past them every
+    // bit is clear, so a short file with a huge header costs what its bytes cost.
     int64_t extentLines = 0;
     int64_t extentDots = 0;
+    int64_t extentRecordBits = 0;
 };
 
-// A record's part in a band: dots x0 onward at `bytes`, valid below `limit` (dots from the
-// record's start: its DotsPerLine, cut where the file ends); 0 for a record that is missing.
+// A record's part in a band: dots x0 onward at `bytes`, the compared ones below `limit` (bits
+// from the record's start: the file's compared dots, cut where the file ends), all its bits
+// below `recordLimit` (BytesPerLine x 8, cut likewise); 0 for a record that is missing.
 struct RecordPart {
     const uint8_t* bytes = nullptr;
     int64_t x0 = 0;
     int64_t limit = 0;
+    int64_t recordLimit = 0;
 };
 
-// The 64 dots from x0 + 64 q, the leftmost in the top bit; dots outside 0..limit-1 clear. Bytes
-// are loaded only where a dot is valid, so a load reaches at most 7 bytes past the valid ones.
-inline uint64_t Word(const RecordPart& r, int64_t q) {
+// The 64 bits from x0 + 64 q, the leftmost in the top bit; bits outside 0..limit-1 clear.
+// Bytes are loaded only where a bit is valid, so a load reaches at most 7 bytes past the valid
+// ones.
+inline uint64_t Word(const RecordPart& r, int64_t q, int64_t limit) {
     const int64_t s = r.x0 + 64 * q;
-    if (s < 0 || s >= r.limit)
+    if (s < 0 || s >= limit)
         return 0;
     uint64_t w;
     std::memcpy(&w, r.bytes + 8 * q, 8);
     if constexpr (std::endian::native == std::endian::little)
         w = __builtin_bswap64(w);
-    const int64_t keep = r.limit - s;
+    const int64_t keep = limit - s;
     if (keep < 64)
         w &= ~uint64_t{0} << (64 - keep);
     return w;
 }
 
-// The 64 dots from x0 + 64 q - dx of the record, |dx| <= kMaxShiftSearch.
-inline uint64_t ShiftedWord(const RecordPart& r, int64_t q, int32_t dx) {
-    const int64_t rel = 64 * q - dx;
-    const int64_t word = rel >= 0 ? rel / 64 : -1;
-    const int32_t bit = static_cast<int32_t>(rel - 64 * word);
-    const uint64_t high = Word(r, word);
-    if (bit == 0)
-        return high;
-    return (high << bit) | (Word(r, word + 1) >> (64 - bit));
+// The compared dots.
+inline uint64_t Word(const RecordPart& r, int64_t q) {
+    return Word(r, q, r.limit);
+}
+
+// The 64 dots from x0 + 64 q - dx of a record, |dx| <= kMaxShiftSearch, from its words q - 1,
+// q and q + 1.
+inline uint64_t ShiftedWord(uint64_t before, uint64_t here, uint64_t after, int32_t dx) {
+    if (dx > 0)
+        return (here >> dx) | (before << (64 - dx));
+    if (dx < 0)
+        return (here << -dx) | (after >> (64 + dx));
+    return here;
 }
 
 // File offset of byte `byte` of record (line, channel), or -1 past any 64-bit offset.
@@ -89,13 +101,17 @@ class BandReader {
         m_end = endLine;
         m_b0 = b0;
         m_wholeLines = wholeLines;
-        // The lines of the band that the file's image holds.
-        const int64_t lo = std::clamp<int64_t>(firstLine, 0, f.height);
-        const int64_t hi = std::clamp<int64_t>(endLine, 0, f.height);
+        // The lines of the band that the file's image and data hold.
+        const int64_t lo = std::clamp<int64_t>(firstLine, 0, f.extentLines);
+        const int64_t hi = std::clamp<int64_t>(endLine, 0, f.extentLines);
         m_fileFirst = lo;
         m_fileEnd = hi;
         if (wholeLines) {
-            const int64_t count = (hi - lo) * f.lineBytes;
+            // The last line may end early in the file.
+            int64_t before = 0;
+            const int64_t left =
+                __builtin_mul_overflow(lo, f.lineBytes, &before) ? 0 : f.dataBytes - before;
+            const int64_t count = std::clamp<int64_t>(left, 0, (hi - lo) * f.lineBytes);
             m_buffer.resize(static_cast<size_t>(count + 24));
             m_delivered = 0;
             if (count > 0) {
@@ -109,10 +125,9 @@ class BandReader {
         const int64_t records = (endLine - firstLine) * slots;
         m_buffer.resize(static_cast<size_t>(records * m_stride));
         m_limits.assign(static_cast<size_t>(records), 0);
-        // Past DotsPerLine nothing is compared, so nothing past it is read.
-        const int64_t readEnd = std::min(f.bytesPerLine, (f.dots + 7) / 8);
+        m_recordLimits.assign(static_cast<size_t>(records), 0);
         const int64_t start = b0 >= 8 ? b0 - 8 : 0;
-        const int64_t stop = std::min(b1 + 8, readEnd);
+        const int64_t stop = std::min(b1 + 8, f.bytesPerLine);
         for (int64_t line = lo; line < hi && start < stop; ++line) {
             for (int32_t c = 0; c < std::min(slots, f.colors); ++c) {
                 const int64_t index = (line - firstLine) * slots + c;
@@ -124,6 +139,7 @@ class BandReader {
                 if (got < 0)
                     return false;
                 m_limits[static_cast<size_t>(index)] = std::min(f.dots, (start + got) * 8);
+                m_recordLimits[static_cast<size_t>(index)] = (start + got) * 8;
             }
         }
         return true;
@@ -136,11 +152,11 @@ class BandReader {
             const int64_t start =
                 (line - m_fileFirst) * m_shape.lineBytes + int64_t{channel} * m_shape.bytesPerLine;
             const int64_t valid = std::clamp<int64_t>(m_delivered - start, 0, m_shape.bytesPerLine);
-            return {m_buffer.data() + 8 + start, 0, std::min(m_shape.dots, valid * 8)};
+            return {m_buffer.data() + 8 + start, 0, std::min(m_shape.dots, valid * 8), valid * 8};
         }
         const int64_t index = (line - m_first) * m_slots + channel;
         return {m_buffer.data() + index * m_stride + 8, m_b0 * 8,
-                m_limits[static_cast<size_t>(index)]};
+                m_limits[static_cast<size_t>(index)], m_recordLimits[static_cast<size_t>(index)]};
     }
 
   private:
@@ -156,6 +172,7 @@ class BandReader {
     int64_t m_stride = 0;
     std::vector<uint8_t> m_buffer;
     std::vector<int64_t> m_limits;
+    std::vector<int64_t> m_recordLimits;
 };
 
 // One channel's figures over part of the image.
@@ -163,12 +180,24 @@ struct ChannelTally {
     int64_t onlyA = 0;
     int64_t onlyB = 0;
     int64_t common = 0;
+    int64_t padding = 0;
     int64_t x0 = std::numeric_limits<int64_t>::max();
     int64_t x1 = -1;
     int64_t y0 = std::numeric_limits<int64_t>::max();
     int64_t y1 = -1;
     std::vector<DotPlace> first;
-    std::vector<int64_t> overlap;  // per shift: dots set in A and in the shifted B
+    // Per shift: dots set in A and in the shifted B; empty in a band's tally until a shift
+    // finds B's record, so that a slot that B lacks costs nothing per band.
+    std::vector<int64_t> overlap;
+
+    // No dot yet; the buffers are kept for the next band.
+    void Reset() {
+        onlyA = onlyB = common = padding = 0;
+        x0 = y0 = std::numeric_limits<int64_t>::max();
+        x1 = y1 = -1;
+        first.clear();
+        std::fill(overlap.begin(), overlap.end(), 0);
+    }
 };
 
 bool LineOrder(const DotPlace& l, const DotPlace& r) {
@@ -179,6 +208,7 @@ void MergeInto(ChannelTally& total, const ChannelTally& part, size_t maxDots) {
     total.onlyA += part.onlyA;
     total.onlyB += part.onlyB;
     total.common += part.common;
+    total.padding += part.padding;
     total.x0 = std::min(total.x0, part.x0);
     total.x1 = std::max(total.x1, part.x1);
     total.y0 = std::min(total.y0, part.y0);
@@ -235,7 +265,7 @@ void MergeInto(ChannelTally& total, const ChannelTally& part, size_t maxDots) {
         t.y1 = y;
         while (d != 0 && t.first.size() < maxDots) {
             const int lead = std::countl_zero(d);
-            t.first.push_back({static_cast<int32_t>(base + lead), static_cast<int32_t>(y)});
+            t.first.push_back({base + lead, static_cast<int32_t>(y)});
             d &= ~(uint64_t{1} << (63 - lead));
         }
     }
@@ -261,25 +291,84 @@ void CompareWords(const RecordPart& ra, const RecordPart& rb, int64_t skip, int6
     }
 }
 
-FileShape ShapeOf(ReadableFile* file, const RipHeader& withDots) {
+// The bits from `start` on (a dot of the line) of two records' parts, words 0 to words - 1
+// (dots x0 onward), that differ as the records hold them.
+int64_t CountDifferingBits(const RecordPart& ra, const RecordPart& rb, int64_t start, int64_t words,
+                           int64_t x0) {
+    const int64_t end = std::min(words, (std::max(ra.recordLimit, rb.recordLimit) - x0 + 63) / 64);
+    int64_t count = 0;
+    for (int64_t q = std::max<int64_t>((start - x0) / 64, 0); q < end; ++q) {
+        uint64_t d = Word(ra, q, ra.recordLimit) ^ Word(rb, q, rb.recordLimit);
+        const int64_t before = start - (x0 + 64 * q);
+        if (before > 0)
+            d &= before >= 64 ? 0 : ~uint64_t{0} >> before;
+        count += std::popcount(d);
+    }
+    return count;
+}
+
+// Adds to overlap[dx + reach] the dots set both in A's record part and in B's `shifted` one
+// moved by dx, for every dx from -reach to reach, over A's words 0 to aWords - 1.
+[[gnu::always_inline]] inline void AddOverlapsBody(const RecordPart& ra, const RecordPart& shifted,
+                                                   int64_t aWords, int32_t reach,
+                                                   int64_t* overlap) {
+    for (int64_t q = 0; q < aWords; ++q) {
+        const uint64_t wa = Word(ra, q);
+        if (wa == 0)
+            continue;
+        const uint64_t before = Word(shifted, q - 1);
+        const uint64_t here = Word(shifted, q);
+        const uint64_t after = Word(shifted, q + 1);
+        for (int32_t dx = -reach; dx <= reach; ++dx)
+            overlap[dx + reach] += std::popcount(wa & ShiftedWord(before, here, after, dx));
+    }
+}
+
+[[gnu::target("popcnt")]] void AddOverlapsWithPopcount(const RecordPart& ra,
+                                                       const RecordPart& shifted, int64_t aWords,
+                                                       int32_t reach, int64_t* overlap) {
+    AddOverlapsBody(ra, shifted, aWords, reach, overlap);
+}
+
+void AddOverlaps(const RecordPart& ra, const RecordPart& shifted, int64_t aWords, int32_t reach,
+                 int64_t* overlap) {
+    static const bool hasPopcount = __builtin_cpu_supports("popcnt");
+    if (hasPopcount) {
+        AddOverlapsWithPopcount(ra, shifted, aWords, reach, overlap);
+    } else {
+        AddOverlapsBody(ra, shifted, aWords, reach, overlap);
+    }
+}
+
+FileShape ShapeOf(ReadableFile* file, const RipHeader& withDots, bool padding) {
     FileShape f;
     f.file = file;
     f.colors = withDots.Colors;
     f.bytesPerLine = withDots.BytesPerLine;
     f.height = withDots.Height;
-    f.dots = withDots.Width;
+    f.imageDots = withDots.Width;
+    f.recordBits = 8 * f.bytesPerLine;
+    f.dots = padding ? f.recordBits : f.imageDots;
     f.lineBytes = int64_t{f.colors} * f.bytesPerLine;
-    // Without a dot per line, no line holds one.
-    f.extentLines = f.dots > 0 ? f.height : 0;
+    // Without a bit per record, no line holds one.
+    f.extentLines = f.recordBits > 0 ? f.height : 0;
     f.extentDots = f.dots;
+    f.extentRecordBits = f.recordBits;
     const int64_t length = file->Length();
     if (length >= RIP_HEADER_SIZE) {
         const int64_t data = length - RIP_HEADER_SIZE;
+        f.dataBytes = data;
         if (f.lineBytes > 0)
             f.extentLines = std::min<int64_t>(f.height, (data + f.lineBytes - 1) / f.lineBytes);
         f.extentDots = std::min<int64_t>(f.dots, data * 8);
+        f.extentRecordBits = std::min<int64_t>(f.recordBits, data * 8);
     }
     return f;
+}
+
+// The most bytes of a record that the file holds in lines first to end - 1.
+int64_t RecordBytesIn(const FileShape& f, int64_t first, int64_t end) {
+    return first < f.extentLines && end > 0 ? std::min(f.bytesPerLine, f.dataBytes) : 0;
 }
 
 // The words of the header by offset, 0 to 44.
@@ -307,8 +396,9 @@ const char* HeaderWordName(int32_t word) {
 
 bool CompareResult::Identical() const {
     return failure == CompareFailure::kNone && header.empty() &&
-           std::all_of(channels.begin(), channels.end(),
-                       [](const ChannelDifference& c) { return c.differing == 0; });
+           std::all_of(channels.begin(), channels.end(), [](const ChannelDifference& c) {
+               return c.differing == 0 && c.paddingDiffering == 0;
+           });
 }
 
 CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
@@ -346,11 +436,14 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
             result.header.push_back({HeaderWordName(i), i != 0, wordsA[i], wordsB[i]});
     }
 
-    const FileShape a = ShapeOf(files[0].get(), withDots[0]);
-    const FileShape b = ShapeOf(files[1].get(), withDots[1]);
+    const FileShape a = ShapeOf(files[0].get(), withDots[0], options.padding);
+    const FileShape b = ShapeOf(files[1].get(), withDots[1], options.padding);
     const int32_t slots = std::max(a.colors, b.colors);
     const int64_t height = std::max(a.extentLines, b.extentLines);
     const int64_t dots = std::max(a.extentDots, b.extentDots);
+    // The padding bits counted apart: past both DotsPerLine, up to the longer record's end.
+    const int64_t paddingStart = std::max(a.imageDots, b.imageDots);
+    const int64_t bits = std::max({dots, a.extentRecordBits, b.extentRecordBits});
     const bool searchShifts = options.shiftSearch && !options.from && !options.endLine;
     const int32_t reach = searchShifts ? std::clamp(*options.shiftSearch, 0, kMaxShiftSearch) : 0;
     const int32_t side = 2 * reach + 1;
@@ -361,20 +454,26 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
     const size_t maxDots = static_cast<size_t>(std::max(options.maxDots, 0));
 
     // Bands of whole lines where a band of the longer line (with the lines a shift reaches)
-    // fits the budget; otherwise single lines cut into columns that fit it.
-    const int64_t longestLine = std::max(a.lineBytes, b.lineBytes);
-    const int64_t rowBytes = ((dots + 63) / 64) * 8;
+    // fits the budget, and enough of them to keep every worker busy, since a shift search
+    // costs hundreds of passes over a band; otherwise single lines cut into columns that fit
+    // it. A file holds no more of a line than its data, so a huge line of a small file still
+    // goes in bands of whole lines.
+    const int64_t longestLine =
+        std::max(std::min(a.lineBytes, a.dataBytes), std::min(b.lineBytes, b.dataBytes));
+    const int64_t rowBytes = ((bits + 63) / 64) * 8;
     const bool wholeLines = longestLine * side <= kBandBytes;
+    const int64_t lines = std::max<int64_t>(endLine - firstLine, 0);
+    const int64_t linesPerWorker = (lines + 4 * WorkerCount() - 1) / (4 * WorkerCount());
     const int64_t bandLines =
-        wholeLines
-            ? std::max<int64_t>(1, kBandBytes / std::max<int64_t>(longestLine, 1) - 2 * reach)
-            : 1;
+        wholeLines ? std::max<int64_t>(
+                         1, std::min(kBandBytes / std::max<int64_t>(longestLine, 1) - 2 * reach,
+                                     linesPerWorker))
+                   : 1;
     const int64_t chunkBytes =
         wholeLines ? std::max<int64_t>(rowBytes, 8)
                    : std::max<int64_t>(64, (kBandBytes / (int64_t{slots} * side)) / 8 * 8);
     const int64_t chunks = (rowBytes + chunkBytes - 1) / chunkBytes;
-    const int64_t lines = std::max<int64_t>(endLine - firstLine, 0);
-    const int64_t bands = dots == 0 ? 0 : (lines + bandLines - 1) / bandLines * chunks;
+    const int64_t bands = bits == 0 ? 0 : (lines + bandLines - 1) / bandLines * chunks;
     if (control)
         control->SetTotal(bands);
 
@@ -404,6 +503,14 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
             const int64_t y1 = std::min(endLine, y0 + bandLines);
             const int64_t b0 = band % chunks * chunkBytes;
             const int64_t b1 = std::min(rowBytes, b0 + chunkBytes);
+            // Columns past every record that either file holds in the band's lines compare
+            // nothing: a long record of a few lines makes no work for the other lines.
+            if (b0 >=
+                std::max(RecordBytesIn(a, y0, y1), RecordBytesIn(b, y0 - reach, y1 + reach))) {
+                if (control)
+                    control->Advance(1);
+                continue;
+            }
             if (!readerA.Fetch(a, slots, y0, y1, b0, b1, wholeLines)) {
                 fail(CompareFailure::kReadA);
                 return;
@@ -413,10 +520,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                 return;
             }
             const int64_t words = (b1 - b0) / 8;
-            for (ChannelTally& t : part) {
-                t = ChannelTally();
-                t.overlap.assign(shifts, 0);
-            }
+            for (ChannelTally& t : part)
+                t.Reset();
             for (int64_t y = y0; y < y1; ++y) {
                 for (int32_t c = 0; c < slots; ++c) {
                     const RecordPart ra = readerA.Record(y, c);
@@ -427,6 +532,9 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                     // On the line of `from`, the dots before it are left out.
                     const int64_t skip = y == firstLine ? firstDot - b0 * 8 : 0;
                     CompareWords(ra, rb, skip, reachWords, b0 * 8, y, shifts > 0, maxDots, t);
+                    if (std::max(ra.recordLimit, rb.recordLimit) > paddingStart)
+                        t.padding += CountDifferingBits(
+                            ra, rb, std::max(paddingStart, skip + b0 * 8), words, b0 * 8);
                     if (shifts == 0 || ra.limit == 0)
                         continue;
                     const int64_t aWords = std::min(words, (ra.limit - b0 * 8 + 63) / 64);
@@ -434,16 +542,10 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                         const RecordPart shifted = readerB.Record(y - dy, c);
                         if (shifted.limit == 0)
                             continue;
-                        int64_t* overlap =
-                            t.overlap.data() + static_cast<size_t>(dy + reach) * side;
-                        for (int64_t q = 0; q < aWords; ++q) {
-                            const uint64_t wa = Word(ra, q);
-                            if (wa == 0)
-                                continue;
-                            for (int32_t dx = -reach; dx <= reach; ++dx)
-                                overlap[dx + reach] +=
-                                    std::popcount(wa & ShiftedWord(shifted, q, dx));
-                        }
+                        if (t.overlap.empty())
+                            t.overlap.assign(shifts, 0);
+                        AddOverlaps(ra, shifted, aWords, reach,
+                                    t.overlap.data() + static_cast<size_t>(dy + reach) * side);
                     }
                 }
             }
@@ -469,10 +571,10 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
         d.onlyB = t.onlyB;
         d.differing = t.onlyA + t.onlyB;
         if (t.x1 >= 0) {
-            d.bbox = std::array<int32_t, 4>{static_cast<int32_t>(t.x0), static_cast<int32_t>(t.y0),
-                                            static_cast<int32_t>(t.x1), static_cast<int32_t>(t.y1)};
+            d.bbox = std::array<int64_t, 4>{t.x0, t.y0, t.x1, t.y1};
         }
         d.first = t.first;
+        d.paddingDiffering = t.padding;
         if (shifts > 0) {
             const int64_t setA = t.common + t.onlyA;
             const int64_t setB = t.common + t.onlyB;

@@ -16,7 +16,7 @@ inline constexpr int32_t kMaxShiftSearch = 16;
 
 // What a comparison reports beyond the counts.
 struct DotPlace {
-    int32_t x = 0;  // dot
+    int64_t x = 0;  // dot; with the padding compared, any bit of a record
     int32_t y = 0;  // line
     friend bool operator==(const DotPlace&, const DotPlace&) = default;
 };
@@ -31,6 +31,9 @@ struct CompareOptions {
     // covers those alone. The shift search is not run when either is given.
     std::optional<DotPlace> from;
     std::optional<int64_t> endLine;
+    // The padding bits count as dots: each file's dot is then its bit wherever it lies in its
+    // record (BytesPerLine x 8 bits), not only below its DotsPerLine.
+    bool padding = false;
 };
 
 // The shift (dx, dy) of file B's channel, B's dot (x, y) moved to (x + dx, y + dy), with the
@@ -48,11 +51,16 @@ struct ChannelDifference {
     int64_t onlyA = 0;  // set in A, clear in B
     int64_t onlyB = 0;
     // x0, y0, x1, y1 of the differing dots, inclusive; empty when none differs.
-    std::optional<std::array<int32_t, 4>> bbox;
+    std::optional<std::array<int64_t, 4>> bbox;
     std::vector<DotPlace> first;  // at most maxDots, in line order
     // With a shift search: the shift with the fewest differing dots; of equal counts the one
     // with the smallest |dx| + |dy|, then the smallest dy, then the smallest dx.
     std::optional<ChannelShift> shift;
+    // The padding bits that differ: bits past the DotsPerLine of both files, inside the
+    // record of either, each file's bit as its record holds it (clear outside its record and
+    // past its end). Counted whether or not `padding` is asked for; with it they are among
+    // the dots above as well.
+    int64_t paddingDiffering = 0;
     friend bool operator==(const ChannelDifference&, const ChannelDifference&) = default;
 };
 
@@ -89,7 +97,7 @@ struct CompareResult {
     // One per slot below the larger Colors, in slot order.
     std::vector<ChannelDifference> channels;
 
-    // No header word and no dot differs.
+    // No header word, no dot and no padding bit differs.
     bool Identical() const;
 };
 
@@ -97,7 +105,8 @@ struct CompareResult {
 // does; then for every channel slot below the larger Colors, every line below the larger
 // Height and every dot below the larger DotsPerLine, the dot of each file is its bit where
 // the dot lies in that file's image and in the file, clear elsewhere: a missing channel, line
-// or record is clear and the padding bits past DotsPerLine are never compared.
+// or record is clear, and the padding bits past DotsPerLine are dots only with
+// `options.padding` (their differences are counted apart either way).
 //
 // The lines go in bands over the shared workers (ParallelFor), each band read with as few
 // reads as its records allow, so memory stays a few MiB per worker whatever the files' size;

@@ -19,8 +19,11 @@ struct LiteralFile {
     int64_t dotsPerLine = 0;
 
     // The dot is the file's bit where it lies in the image and in the file, clear elsewhere.
-    bool Dot(int64_t c, int64_t y, int64_t x) const {
-        if (c < 0 || c >= colors || y < 0 || y >= height || x < 0 || x >= dotsPerLine)
+    bool Dot(int64_t c, int64_t y, int64_t x) const { return x < dotsPerLine && Bit(c, y, x); }
+
+    // The bit of the record where it lies in the record and in the file, clear elsewhere.
+    bool Bit(int64_t c, int64_t y, int64_t x) const {
+        if (c < 0 || c >= colors || y < 0 || y >= height || x < 0 || x >= 8 * bytesPerLine)
             return false;
         const int64_t offset = 48 + (y * colors + c) * bytesPerLine + x / 8;
         if (offset >= static_cast<int64_t>(bytes.size()))
@@ -89,20 +92,28 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
     }
     const int64_t colors = std::max(a.colors, b.colors);
     const int64_t height = std::max(a.height, b.height);
-    const int64_t width = std::max(a.dotsPerLine, b.dotsPerLine);
+    const int64_t dotsPerLine = std::max(a.dotsPerLine, b.dotsPerLine);
+    const int64_t recordBits = 8 * std::max(a.bytesPerLine, b.bytesPerLine);
+    // With the padding, every bit of a record is a dot.
+    const int64_t width = options.padding ? recordBits : dotsPerLine;
+    auto dotOf = [&](const LiteralFile& f, int64_t c, int64_t y, int64_t x) {
+        return options.padding ? f.Bit(c, y, x) : f.Dot(c, y, x);
+    };
     for (int64_t c = 0; c < colors; ++c) {
         ChannelDifference d;
         d.slot = static_cast<int32_t>(c);
         int64_t x0 = width, y0 = height, x1 = -1, y1 = -1;
         for (int64_t y = 0; y < height; ++y) {
-            for (int64_t x = 0; x < width; ++x) {
+            for (int64_t x = 0; x < std::max(width, recordBits); ++x) {
                 const bool before = options.from && (y < options.from->y ||
                                                      (y == options.from->y && x < options.from->x));
                 if (before || (options.endLine && y >= *options.endLine))
                     continue;
-                const bool da = a.Dot(c, y, x);
-                const bool db = b.Dot(c, y, x);
-                if (da == db)
+                const bool da = dotOf(a, c, y, x);
+                const bool db = dotOf(b, c, y, x);
+                if (x >= dotsPerLine && a.Bit(c, y, x) != b.Bit(c, y, x))
+                    ++d.paddingDiffering;
+                if (x >= width || da == db)
                     continue;
                 ++d.differing;
                 (da ? d.onlyA : d.onlyB) += 1;
@@ -111,12 +122,11 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
                 y0 = std::min(y0, y);
                 y1 = std::max(y1, y);
                 if (static_cast<int64_t>(d.first.size()) < options.maxDots)
-                    d.first.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y)});
+                    d.first.push_back({x, static_cast<int32_t>(y)});
             }
         }
         if (d.differing > 0) {
-            d.bbox = std::array<int32_t, 4>{static_cast<int32_t>(x0), static_cast<int32_t>(y0),
-                                            static_cast<int32_t>(x1), static_cast<int32_t>(y1)};
+            d.bbox = std::array<int64_t, 4>{x0, y0, x1, y1};
         }
         if (options.shiftSearch && !options.from && !options.endLine) {
             const int32_t k = *options.shiftSearch;
@@ -139,7 +149,7 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
                 int64_t count = 0;
                 for (int64_t y = std::min<int64_t>(0, dy); y < height + std::max(0, dy); ++y) {
                     for (int64_t x = std::min<int64_t>(0, dx); x < width + std::max(0, dx); ++x) {
-                        if (a.Dot(c, y, x) != b.Dot(c, y - dy, x - dx))
+                        if (dotOf(a, c, y, x) != dotOf(b, c, y - dy, x - dx))
                             ++count;
                     }
                 }
@@ -160,55 +170,55 @@ PixelCanvas ReferenceDifferenceCompose(const std::string& pathA, const std::stri
     LiteralFile b;
     if (Open(pathA, a) != nullptr || Open(pathB, b) != nullptr)
         return canvas;
-    const float zoom = view.m_zoom;
+    const double zoom = view.m_zoom;
     const int64_t colors = std::max(a.colors, b.colors);
     const int64_t dots = std::max(a.dotsPerLine, b.dotsPerLine);
     const int64_t lines = std::max(a.height, b.height);
     auto saturate = [](double v) {
         return static_cast<int64_t>(std::clamp(v, double{INT32_MIN}, double{INT32_MAX}));
     };
-    const int64_t w = std::min(saturate(width / static_cast<double>(zoom)), dots - view.m_originX);
-    const int64_t h = std::max<int64_t>(
-        std::min(saturate(height / static_cast<double>(zoom)), lines - view.m_originY), 0);
-    const int64_t widthBytes = std::max<int64_t>(w / 8, 0);
-    const int64_t firstDot = view.m_originX / 8 * 8;
-    std::vector<std::vector<uint8_t>> common(static_cast<size_t>(colors));
-    std::vector<std::vector<uint8_t>> onlyA(static_cast<size_t>(colors));
-    std::vector<std::vector<uint8_t>> onlyB(static_cast<size_t>(colors));
+    const int64_t x0 = view.m_originX;
+    const int64_t y0 = view.m_originY;
+    const int64_t w = std::max<int64_t>(std::min(saturate(width / zoom), dots - x0), 0);
+    const int64_t h = std::max<int64_t>(std::min(saturate(height / zoom), lines - y0), 0);
+    // What lands on each pixel, over every visible slot.
+    enum : uint8_t { kBoth = 1, kA = 2, kB = 4, kMarker = 8 };
+    std::vector<uint8_t> landed(static_cast<size_t>(width) * std::max(height, 0), 0);
+    auto land = [&](int64_t px, int64_t py, uint8_t what) {
+        if (px >= 0 && px < width && py >= 0 && py < height)
+            landed[static_cast<size_t>(py * width + px)] |= what;
+    };
     for (int64_t c = 0; c < colors; ++c) {
-        common[c].assign(static_cast<size_t>(widthBytes * h), 0);
-        onlyA[c].assign(common[c].size(), 0);
-        onlyB[c].assign(common[c].size(), 0);
+        if (layout.visible[c] == 0)
+            continue;
+        const int64_t markerColumn = w >= 1 ? static_cast<int64_t>((w - 1) * zoom) : 0;
         for (int64_t i = 0; i < h; ++i) {
-            for (int64_t k = 0; k < widthBytes * 8; ++k) {
-                const bool da = a.Dot(c, view.m_originY + i, firstDot + k);
-                const bool db = b.Dot(c, view.m_originY + i, firstDot + k);
-                const size_t at = static_cast<size_t>(i * widthBytes + k / 8);
-                const uint8_t bit = static_cast<uint8_t>(0x80 >> (k % 8));
-                if (da && db)
-                    common[c][at] |= bit;
-                if (da && !db)
-                    onlyA[c][at] |= bit;
-                if (db && !da)
-                    onlyB[c][at] |= bit;
+            const int64_t py = static_cast<int64_t>(layout.offsetY[c] + i * zoom);
+            land(layout.offsetX[c] + markerColumn, py, kMarker);
+            for (int64_t k = 0; k < w; ++k) {
+                const bool da = a.Dot(c, y0 + i, x0 + k);
+                const bool db = b.Dot(c, y0 + i, x0 + k);
+                const uint8_t what = da && db ? kBoth : da ? kA : db ? kB : 0;
+                land(layout.offsetX[c] + static_cast<int64_t>(k * zoom), py, what);
             }
         }
     }
-    auto plot = [&](int64_t c, const std::vector<uint8_t>& bytes, COLORREF colour) {
-        // A region 0 bytes wide still has rows, which draw their markers.
-        static const uint8_t kNoBytes = 0;
-        ReferencePlotChannel(
-            layout.offsetX[c], layout.offsetY[c], bytes.empty() ? &kNoBytes : bytes.data(),
-            static_cast<int32_t>(widthBytes), static_cast<int32_t>(h), zoom, &canvas, colour);
-    };
-    for (int64_t c = 0; c < colors; ++c) {
-        if (layout.visible[c] != 0)
-            plot(c, common[c], kCommonColour);
-    }
-    for (int64_t c = 0; c < colors; ++c) {
-        if (layout.visible[c] != 0) {
-            plot(c, onlyA[c], kOnlyAColour);
-            plot(c, onlyB[c], kOnlyBColour);
+    for (int32_t py = 0; py < height; ++py) {
+        for (int32_t px = 0; px < width; ++px) {
+            const uint8_t what = landed[static_cast<size_t>(py) * width + px];
+            COLORREF colour = kWhite;
+            if ((what & kA) && (what & kB)) {
+                colour = kBothKindsColour;
+            } else if (what & kA) {
+                colour = kOnlyAColour;
+            } else if (what & kB) {
+                colour = kOnlyBColour;
+            } else if (what & kMarker) {
+                colour = kMarkerGrey;
+            } else if (what & kBoth) {
+                colour = kCommonColour;
+            }
+            canvas.SetPixel(px, py, colour);
         }
     }
     return canvas;

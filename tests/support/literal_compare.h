@@ -12,17 +12,20 @@ namespace velmora::test {
 // files are read whole; each header is checked as the RIP open checks it; then every dot of
 // every slot below the larger Colors, line below the larger Height and dot below the larger
 // DotsPerLine is looked up bit by bit in each file (clear where the dot lies outside that
-// file's image or past its end), and every shift is tried over the whole plane, one dot at a
-// time. Keep the files given to it small.
+// file's image or past its end; with the padding, outside its record), and every shift is
+// tried over the whole plane, one dot at a time. Every bit past the larger DotsPerLine and
+// below the larger BytesPerLine x 8 whose two records' bits differ is a padding bit that
+// differs. Keep the files given to it small.
 CompareResult ReferenceCompare(const std::string& pathA, const std::string& pathB,
                                const CompareOptions& options);
 
-// The difference picture, transcribed: the region measured as the loader measures it against
-// the larger Colors, DotsPerLine and Height (client size over the zoom, truncated, cut to the
-// image past the origin, then to whole bytes); for every visible slot three byte buffers
-// filled dot by dot from the two files (both set, A alone, B alone); white, then every slot's
-// common buffer, then every slot's A-alone and B-alone buffers, each plotted by the literal
-// plotter at the slot's offsets.
+// The difference picture, transcribed: the region is dots X to X + w - 1 of lines Y to
+// Y + h - 1 (X, Y the origin), w and h the client size over the zoom, truncated, cut to the
+// larger DotsPerLine and Height past the origin. Every dot (k, i) of it, in every visible slot,
+// lands on pixel (offsetX + trunc(k x zoom), trunc(offsetY + i x zoom)) of that slot, and every
+// row i puts the slot's marker on (offsetX + trunc((w - 1) x zoom), same line), column 0 when
+// w is 0. A pixel is purple where both a dot only in A and one only in B land, else red, blue,
+// marker grey, light grey (both set) or white, in that order, from what lands there.
 PixelCanvas ReferenceDifferenceCompose(const std::string& pathA, const std::string& pathB,
                                        const ChannelLayout& layout, const ViewState& view,
                                        int32_t width, int32_t height);

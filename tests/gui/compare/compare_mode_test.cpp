@@ -146,6 +146,26 @@ TEST_F(CompareModeTest, EachShowingDrawsItsPictureWithTheLayoutOfA) {
     EXPECT_TRUE(SamePicture(Shown(), ExpectedDifference(), "difference"));
 }
 
+// Zoomed out, every changed dot shows on the pixel of its block, the last dot of a line under
+// the marker's column too, in the red or blue of the file that holds it.
+TEST_F(CompareModeTest, TheDifferenceShowsEveryChangedDotZoomedOut) {
+    EnterWithB();
+    ViewState state = View().State();
+    state.m_zoom = 0.125f;
+    View().SetState(state);
+    const PixelCanvas shown = Shown();
+    EXPECT_TRUE(SamePicture(shown, ExpectedDifference(), "difference at 1/8"));
+    RipFileBuilder a(3, 30, 2000);
+    a.FillRandom(5, 0.2);
+    for (const DotPlace& p : kChanged) {
+        const bool inA =
+            ((a.GetByte(1, p.y, static_cast<int32_t>(p.x / 8)) >> (7 - p.x % 8)) & 1) != 0;
+        EXPECT_EQ(shown.GetPixel(static_cast<int32_t>(p.x / 8), p.y / 8),
+                  inA ? kOnlyAColour : kOnlyBColour)
+            << p.x << "," << p.y;
+    }
+}
+
 TEST_F(CompareModeTest, BlinkAlternatesAndTheSpaceBarFlips) {
     EnterWithB();
     Compare().Action(ID_COMPARE_BLINK)->trigger();
@@ -192,7 +212,7 @@ TEST_F(CompareModeTest, NextDifferenceGoesFromPlaceToPlaceInLineOrder) {
     for (const DotPlace& place : kChanged) {
         Next();
         const QSize client = View().ClientSize();
-        EXPECT_EQ(View().State().m_originX, std::max(0, place.x - client.width() / 2));
+        EXPECT_EQ(View().State().m_originX, std::max<int64_t>(0, place.x - client.width() / 2));
         EXPECT_EQ(View().State().m_originY, std::max(0, place.y - client.height() / 2));
     }
     const ViewState last = View().State();

@@ -27,6 +27,13 @@ class DiffCliTest : public ::testing::Test {
         b.Header().YDPI = 300;
         b.WriteTo(m_dir.File("b.rip"));
         RipFileBuilder(3, 16, 30).WriteTo(m_dir.File("short.rip"), 40);
+        // 125 dots in records of 128 bits: the same dots, 3 padding bits of slot 1 set in B alone.
+        RipFileBuilder padded = a;
+        padded.Header().Width = 125;
+        padded.SetByte(1, 4, 15, static_cast<uint8_t>(padded.GetByte(1, 4, 15) & 0xF8));
+        padded.WriteTo(m_dir.File("padded.rip"));
+        padded.SetByte(1, 4, 15, static_cast<uint8_t>(padded.GetByte(1, 4, 15) | 0x07));
+        padded.WriteTo(m_dir.File("padding.rip"));
     }
     QString File(const char* name) const { return QString::fromStdString(m_dir.File(name)); }
 
@@ -41,6 +48,9 @@ struct ExitCase {
 
 const ExitCase kExits[] = {
     {"Identical", {"@a.rip", "@same.rip"}, 0},
+    {"IdenticalWithPadding", {"@a.rip", "@same.rip", "--padding"}, 0},
+    {"PaddingOnly", {"@padded.rip", "@padding.rip"}, 1},
+    {"PaddingOnlyCompared", {"@padded.rip", "@padding.rip", "--padding"}, 1},
     {"Different", {"@a.rip", "@b.rip"}, 1},
     {"DifferentAsJson", {"@a.rip", "@b.rip", "--format", "json"}, 1},
     {"DifferentWithImage", {"@a.rip", "@b.rip", "--image", "@out.png"}, 1},
@@ -72,9 +82,11 @@ TEST_P(DiffExitTest, ExitsWithTheDocumentedCode) {
 
 INSTANTIATE_TEST_SUITE_P(Exits, DiffExitTest, ::testing::ValuesIn(kExits), ByName());
 
-TEST_F(DiffCliTest, JsonCarriesTheFiguresOfTheComparison) {
-    const ProgramRun outcome = RunVelmora({"--diff", File("a.rip"), File("b.rip"), "--format",
-                                           "json", "--shift-search", "1", "--max-dots", "5"});
+// The JSON report of --diff A B with `options`, checked against the literal comparison.
+void ExpectJsonOfTheComparison(const QString& a, const QString& b, const QStringList& options,
+                               const CompareOptions& compared) {
+    const ProgramRun outcome =
+        RunVelmora(QStringList{"--diff", a, b, "--format", "json"} + options);
     ASSERT_EQ(outcome.exitCode, 1) << outcome.err.toStdString();
     QJsonParseError error;
     const QJsonObject json = QJsonDocument::fromJson(outcome.out.toUtf8(), &error).object();
@@ -82,16 +94,16 @@ TEST_F(DiffCliTest, JsonCarriesTheFiguresOfTheComparison) {
     EXPECT_EQ(json["schema"].toString(), "velmora-diff/1");
     EXPECT_FALSE(json["identical"].toBool());
 
-    CompareOptions options;
-    options.maxDots = 5;
-    options.shiftSearch = 1;
-    const CompareResult expected =
-        ReferenceCompare(m_dir.File("a.rip"), m_dir.File("b.rip"), options);
+    const CompareResult expected = ReferenceCompare(a.toStdString(), b.toStdString(), compared);
     const QJsonArray header = json["header"].toArray();
-    ASSERT_EQ(header.size(), 1);
-    EXPECT_EQ(header[0]["name"].toString(), "YDPI");
-    EXPECT_EQ(header[0]["a"].toInt(), expected.headerA.YDPI);
-    EXPECT_EQ(header[0]["b"].toInt(), 300);
+    ASSERT_EQ(header.size(), static_cast<qsizetype>(expected.header.size()));
+    for (qsizetype i = 0; i < header.size(); ++i) {
+        EXPECT_EQ(header[i]["name"].toString(), expected.header[static_cast<size_t>(i)].name);
+        EXPECT_EQ(header[i]["a"].toInteger(),
+                  static_cast<int32_t>(expected.header[static_cast<size_t>(i)].a));
+        EXPECT_EQ(header[i]["b"].toInteger(),
+                  static_cast<int32_t>(expected.header[static_cast<size_t>(i)].b));
+    }
 
     const QJsonArray channels = json["channels"].toArray();
     ASSERT_EQ(channels.size(), static_cast<qsizetype>(expected.channels.size()));
@@ -103,24 +115,59 @@ TEST_F(DiffCliTest, JsonCarriesTheFiguresOfTheComparison) {
         EXPECT_EQ(c["differing"].toInteger(), e.differing);
         EXPECT_EQ(c["only_a"].toInteger(), e.onlyA);
         EXPECT_EQ(c["only_b"].toInteger(), e.onlyB);
+        EXPECT_EQ(c["padding_differing"].toInteger(), e.paddingDiffering);
         if (e.bbox) {
             const QJsonArray box = c["bbox"].toArray();
             ASSERT_EQ(box.size(), 4);
             for (int k = 0; k < 4; ++k)
-                EXPECT_EQ(box[k].toInt(), (*e.bbox)[static_cast<size_t>(k)]);
+                EXPECT_EQ(box[k].toInteger(), (*e.bbox)[static_cast<size_t>(k)]);
         } else {
             EXPECT_TRUE(c["bbox"].isNull());
         }
         const QJsonArray first = c["first"].toArray();
         ASSERT_EQ(first.size(), static_cast<qsizetype>(e.first.size()));
         for (qsizetype k = 0; k < first.size(); ++k) {
-            EXPECT_EQ(first[k][0].toInt(), e.first[static_cast<size_t>(k)].x);
+            EXPECT_EQ(first[k][0].toInteger(), e.first[static_cast<size_t>(k)].x);
             EXPECT_EQ(first[k][1].toInt(), e.first[static_cast<size_t>(k)].y);
         }
-        EXPECT_EQ(c["shift"]["dx"].toInt(), e.shift->dx);
-        EXPECT_EQ(c["shift"]["dy"].toInt(), e.shift->dy);
-        EXPECT_EQ(c["shift"]["differing"].toInteger(), e.shift->differing);
+        if (e.shift) {
+            EXPECT_EQ(c["shift"]["dx"].toInt(), e.shift->dx);
+            EXPECT_EQ(c["shift"]["dy"].toInt(), e.shift->dy);
+            EXPECT_EQ(c["shift"]["differing"].toInteger(), e.shift->differing);
+        } else {
+            EXPECT_FALSE(c.contains("shift"));
+        }
     }
+}
+
+TEST_F(DiffCliTest, JsonCarriesTheFiguresOfTheComparison) {
+    CompareOptions options;
+    options.maxDots = 5;
+    options.shiftSearch = 1;
+    ExpectJsonOfTheComparison(File("a.rip"), File("b.rip"),
+                              {"--shift-search", "1", "--max-dots", "5"}, options);
+}
+
+// The padding bits are counted whether or not they are compared as dots.
+TEST_F(DiffCliTest, JsonCarriesThePaddingThatDiffers) {
+    CompareOptions options;
+    ExpectJsonOfTheComparison(File("padded.rip"), File("padding.rip"), {}, options);
+    options.padding = true;
+    ExpectJsonOfTheComparison(File("padded.rip"), File("padding.rip"), {"--padding"}, options);
+}
+
+TEST_F(DiffCliTest, TextTellsThePaddingThatDiffersInOneLine) {
+    const ProgramRun outcome = RunVelmora({"--diff", File("padded.rip"), File("padding.rip")});
+    EXPECT_TRUE(outcome.out.contains("slot 1 C: no dot differs\n")) << outcome.out.toStdString();
+    EXPECT_TRUE(outcome.out.endsWith("padding: 3 bits past DotsPerLine differ\ndifferent\n"))
+        << outcome.out.toStdString();
+    const ProgramRun compared =
+        RunVelmora({"--diff", File("padded.rip"), File("padding.rip"), "--padding"});
+    EXPECT_TRUE(
+        compared.out.contains("slot 1 C: 3 dots differ (0 only in A, 3 only in B), from "
+                              "125,4 to 127,4\n"))
+        << compared.out.toStdString();
+    EXPECT_FALSE(RunVelmora({"--diff", File("a.rip"), File("b.rip")}).out.contains("padding"));
 }
 
 TEST_F(DiffCliTest, TextNamesTheDifferingPlaceAndTheAnswer) {
@@ -134,7 +181,8 @@ TEST_F(DiffCliTest, TextNamesTheDifferingPlaceAndTheAnswer) {
 TEST_F(DiffCliTest, HelpTellsTheExitCodesAndTheLegend) {
     const ProgramRun outcome = RunVelmora({"--diff", "--help"});
     for (const char* text :
-         {"0 identical", "1 different", "2 trouble", "only in A", "only in B", "set in both"})
+         {"0 identical", "1 different", "2 trouble", "only in A", "only in B", "set in both",
+          "purple", "no padding bit differs", "--padding", "BytesPerLine x 8"})
         EXPECT_TRUE(outcome.out.contains(text)) << text;
     EXPECT_TRUE(RunVelmora({"--help"}).out.contains("velmora --diff A.rip B.rip"));
 }
@@ -153,6 +201,10 @@ const ImageCase kImages[] = {
      {"--zoom", "1/2", "--origin", "9,5", "--size", "80x40"},
      {80, 40},
      {9, 5, 0.5f}},
+    {"Zoom1Over8Origin",
+     {"--zoom", "1/8", "--origin", "5,3", "--size", "20x6"},
+     {20, 6},
+     {5, 3, 0.125f}},
 };
 
 class DiffImageTest : public DiffCliTest, public ::testing::WithParamInterface<ImageCase> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "case_name.h"
 #include "literal_compare.h"
@@ -89,6 +90,190 @@ TEST_P(DifferenceComposeTest, DrawsWhatTheLiteralComposeDraws) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, DifferenceComposeTest, testing::ValuesIn(kPictures),
                          test::ByName());
+
+// A pair of 12 slots, 317 dots (BytesPerLine 40) by 200 lines, empty but for the listed dots.
+struct Dot {
+    int32_t slot;
+    int32_t x;
+    int32_t y;
+    bool inA;
+    bool inB;
+};
+
+struct Pixel {
+    int32_t x;
+    int32_t y;
+    COLORREF colour;
+};
+
+struct DotCase {
+    const char* name;
+    ViewState view;
+    int32_t width;
+    int32_t height;
+    std::vector<Dot> dots;
+    std::vector<Pixel> pixels;  // where the case's point shows
+};
+
+PixelCanvas ComposeDots(const TempDir& dir, const std::vector<Dot>& dots, const ViewState& view,
+                        int32_t width, int32_t height, PixelCanvas* expected) {
+    RipFileBuilder a(12, 40, 200);
+    a.Header().Width = 317;
+    RipFileBuilder b = a;
+    for (const Dot& dot : dots) {
+        if (dot.inA)
+            a.SetDot(dot.slot, dot.y, dot.x);
+        if (dot.inB)
+            b.SetDot(dot.slot, dot.y, dot.x);
+    }
+    a.WriteTo(dir.File("a.rip"));
+    b.WriteTo(dir.File("b.rip"));
+    ComparedFile fa;
+    ComparedFile fb;
+    EXPECT_EQ(OpenComparedFile(DefaultFileSystem(), dir.File("a.rip"), fa), nullptr);
+    EXPECT_EQ(OpenComparedFile(DefaultFileSystem(), dir.File("b.rip"), fb), nullptr);
+    PixelCanvas canvas(width, height);
+    EXPECT_TRUE(ComposeDifferenceView(DefaultFileSystem(), fa, fb, {}, view, canvas));
+    *expected = test::ReferenceDifferenceCompose(dir.File("a.rip"), dir.File("b.rip"), {}, view,
+                                                 width, height);
+    return canvas;
+}
+
+const DotCase kDotCases[] = {
+    // Dots 312 to 316 lie past the last whole byte of the line.
+    {"DotInTheLastOddColumns",
+     {0, 0, 1.0f},
+     400,
+     20,
+     {{0, 314, 4, true, false}},
+     {{314, 4, kOnlyAColour}}},
+    // Dot 316 is the line's last: the marker stands there.
+    {"DifferenceUnderTheLinesMarker",
+     {0, 0, 1.0f},
+     400,
+     20,
+     {{2, 316, 5, false, true}},
+     {{316, 5, kOnlyBColour}, {316, 4, kMarkerGrey}}},
+    // A client 100 dots wide puts the marker on dot 99.
+    {"DifferenceUnderTheClientsMarker",
+     {0, 0, 1.0f},
+     100,
+     20,
+     {{0, 99, 7, true, false}},
+     {{99, 7, kOnlyAColour}, {99, 6, kMarkerGrey}}},
+    {"OriginInsideAByte",
+     {5, 3, 1.0f},
+     40,
+     20,
+     {{1, 5, 3, true, false}, {1, 7, 4, false, true}},
+     {{0, 0, kOnlyAColour}, {2, 1, kOnlyBColour}}},
+    {"OriginInsideAByteAtZoom2",
+     {5, 3, 2.0f},
+     40,
+     20,
+     {{3, 8, 5, false, true}},
+     {{6, 4, kOnlyBColour}}},
+    {"OriginInsideAByteAtZoom4",
+     {13, 1, 4.0f},
+     80,
+     40,
+     {{0, 14, 2, true, false}},
+     {{4, 4, kOnlyAColour}}},
+    {"LastOddColumnsAtZoom1Over2",
+     {1, 0, 0.5f},
+     200,
+     20,
+     {{11, 316, 9, true, false}},
+     {{157, 4, kOnlyAColour}}},
+    // At 1/8: blocks of 8 x 8 dots, one kind or several in each.
+    {"KindsInOneBlock",
+     {0, 0, 0.125f},
+     8,
+     2,
+     {{0, 3, 2, true, false},
+      {0, 5, 6, true, false},
+      {4, 9, 1, false, true},
+      {0, 17, 0, true, false},
+      {0, 22, 7, false, true},
+      {0, 25, 3, true, true},
+      {0, 33, 3, true, true},
+      {0, 34, 5, true, false},
+      {0, 41, 1, true, false},
+      {1, 46, 6, false, true}},
+     {{0, 0, kOnlyAColour},
+      {1, 0, kOnlyBColour},
+      {2, 0, kBothKindsColour},
+      {3, 0, kCommonColour},
+      {4, 0, kOnlyAColour},
+      {5, 0, kBothKindsColour},
+      {6, 0, kWhite}}},
+    {"KindsOfSeveralSlotsOnOnePixel",
+     {0, 0, 1.0f},
+     20,
+     20,
+     {{0, 4, 4, true, false},
+      {7, 4, 4, false, true},
+      {3, 6, 4, true, true},
+      {9, 6, 4, true, false}},
+     {{4, 4, kBothKindsColour}, {6, 4, kOnlyAColour}}},
+};
+
+class DifferenceDotTest : public testing::TestWithParam<DotCase> {};
+
+TEST_P(DifferenceDotTest, ShowsEveryDifferenceAtItsPlace) {
+    const DotCase& c = GetParam();
+    TempDir dir;
+    PixelCanvas expected;
+    const PixelCanvas canvas = ComposeDots(dir, c.dots, c.view, c.width, c.height, &expected);
+    EXPECT_TRUE(test::SamePicture(canvas, expected, c.name));
+    for (const Pixel& pixel : c.pixels)
+        EXPECT_EQ(canvas.GetPixel(pixel.x, pixel.y), pixel.colour) << pixel.x << "," << pixel.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dots, DifferenceDotTest, testing::ValuesIn(kDotCases), test::ByName());
+
+// Below zoom 1 a lone differing dot, the last of its block, shows on the block's pixel in every
+// slot, whichever file holds it.
+TEST(DifferenceComposeTest, ALoneDotShowsOnItsBlockAtEveryZoomBelowOne) {
+    TempDir dir;
+    for (const int32_t run : {2, 8, 64}) {
+        for (int32_t slot = 0; slot < 12; ++slot) {
+            for (const bool inA : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << "1/" << run << " slot " << slot << " in A " << inA);
+                const ViewState view{0, 0, 1.0f / run};
+                PixelCanvas expected;
+                const PixelCanvas canvas = ComposeDots(
+                    dir, {{slot, 2 * run - 1, 2 * run - 1, inA, !inA}}, view, 4, 3, &expected);
+                EXPECT_TRUE(test::SamePicture(canvas, expected, "lone dot"));
+                EXPECT_EQ(canvas.GetPixel(1, 1), inA ? kOnlyAColour : kOnlyBColour);
+            }
+        }
+    }
+}
+
+// A picture drawn in bands, as the command line writes it, is the picture drawn whole.
+TEST(DifferenceComposeTest, BandsOfThePictureDrawTheWhole) {
+    TempDir dir;
+    WritePair(dir);
+    ComparedFile a;
+    ComparedFile b;
+    ASSERT_EQ(OpenComparedFile(DefaultFileSystem(), dir.File("a.rip"), a), nullptr);
+    ASSERT_EQ(OpenComparedFile(DefaultFileSystem(), dir.File("b.rip"), b), nullptr);
+    for (const float zoom : {0.5f, 1.0f, 2.0f}) {
+        const ViewState view{3, 2, zoom};
+        const ChannelLayout layout = Offsets();
+        PixelCanvas whole(90, 50);
+        ASSERT_TRUE(ComposeDifferenceView(DefaultFileSystem(), a, b, layout, view, whole));
+        PixelCanvas banded(90, 50);
+        for (int32_t first = 0; first < 50; first += 7) {
+            PixelCanvas band = PixelCanvas::Band(banded.Row(first), 90, 50, banded.Stride(), first,
+                                                 std::min(7, 50 - first));
+            ASSERT_TRUE(ComposeDifferenceView(DefaultFileSystem(), a, b, layout, view, band));
+        }
+        EXPECT_TRUE(test::SamePicture(banded, whole, "bands"));
+    }
+}
 
 TEST(DifferenceComposeTest, ShowsEachKindOfDotInItsColour) {
     TempDir dir;

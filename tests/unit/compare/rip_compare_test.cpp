@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -28,6 +29,7 @@ void PrintTo(const ChannelDifference& d, std::ostream* out) {
         *out << " from (" << d.first[0].x << ", " << d.first[0].y << ")";
     if (d.shift)
         *out << ", shift " << d.shift->dx << "," << d.shift->dy << " -> " << d.shift->differing;
+    *out << ", padding " << d.paddingDiffering;
 }
 void PrintTo(const HeaderWordDifference& w, std::ostream* out) {
     *out << w.name << ": " << w.a << " vs " << w.b;
@@ -101,6 +103,32 @@ std::function<void(const TempDir&)> Shifted(int32_t colors, int32_t bytesPerLine
         }
         WriteSame(dir, a, b);
     };
+}
+
+// A and B of 80 dots but for their widths and BytesPerLine, B's last byte of each record
+// flipped in slot 2 (0x3F: its last 6 bits).
+std::function<void(const TempDir&)> PaddingDiffers(int32_t widthA, int32_t widthB, int32_t bytesA,
+                                                   int32_t bytesB) {
+    return [=](const TempDir& dir) {
+        RipFileBuilder a(3, bytesA, 12);
+        RipFileBuilder b(3, bytesB, 12);
+        a.FillRandom(7, 0.3);
+        for (int32_t c = 0; c < 3; ++c)
+            for (int32_t y = 0; y < 12; ++y)
+                for (int32_t i = 0; i < std::min(bytesA, bytesB); ++i)
+                    b.SetByte(c, y, i, a.GetByte(c, y, i));
+        a.Header().Width = widthA;
+        b.Header().Width = widthB;
+        for (int32_t y = 0; y < 12; ++y)
+            b.SetByte(2, y, bytesB - 1, static_cast<uint8_t>(b.GetByte(2, y, bytesB - 1) ^ 0x3F));
+        WriteSame(dir, a, b);
+    };
+}
+
+CompareOptions Padding() {
+    CompareOptions options;
+    options.padding = true;
+    return options;
 }
 
 CompareOptions Shift(int32_t k) {
@@ -203,19 +231,55 @@ const PairCase kPairs[] = {
      {},
      true},
     {"HeaderOnly", [](const TempDir& dir) { WriteSame(dir, Base(), Base(), 48, 48); }, {}, true},
-    // Width 75 leaves the last 5 bits of each record as padding; they differ and do not count.
-    {"PaddingBitsOnly",
+    // Width 75 leaves the last 5 bits of each record as padding; they differ, counted apart
+    // from the dots unless the padding is compared.
+    {"PaddingBitsOnly", PaddingDiffers(75, 75, 10, 10), {}, false},
+    {"PaddingBitsOnlyCompared", PaddingDiffers(75, 75, 10, 10), Padding(), false},
+    // Bits 75 to 77 are B's dots and A's padding: only bits 78 and 79 are padding of both.
+    {"PaddingPastTheWiderImage", PaddingDiffers(75, 78, 10, 10), {}, false},
+    {"PaddingPastTheWiderImageCompared", PaddingDiffers(75, 78, 10, 10), Padding(), false},
+    // B's records are a byte longer: its bits 80 to 87 face nothing in A.
+    {"PaddingOfTheLongerRecord", PaddingDiffers(75, 75, 10, 11), {}, false},
+    {"PaddingOfTheLongerRecordCompared", PaddingDiffers(75, 75, 10, 11), Padding(), false},
+    {"PaddingShiftSearch", PaddingDiffers(75, 75, 10, 10),
+     [] {
+         CompareOptions options = Shift(2);
+         options.padding = true;
+         return options;
+     }(),
+     false},
+    // A ends inside the padding of a record of line 5.
+    {"ShortFileInThePadding",
      [](const TempDir& dir) {
          RipFileBuilder a = Base();
-         RipFileBuilder b = Base();
          a.Header().Width = 75;
-         b.Header().Width = 75;
          for (int32_t y = 0; y < 12; ++y)
-             b.SetByte(2, y, 9, static_cast<uint8_t>(b.GetByte(2, y, 9) ^ 0x07));
+             a.SetByte(0, y, 9, static_cast<uint8_t>(a.GetByte(0, y, 9) | 0x03));
+         RipFileBuilder b = a;
+         WriteSame(dir, a, b, 48 + 5 * 30 + 10, 48 + 5 * 30 + 9);
+     },
+     {},
+     false},
+    {"IdenticalPadding",
+     [](const TempDir& dir) {
+         RipFileBuilder a = Base();
+         a.Header().Width = 75;
+         WriteSame(dir, a, a);
+     },
+     Padding(), true},
+    // Lines cut into columns: the padding at the end of the last column is read too.
+    {"LongLinesPaddingInColumns",
+     [](const TempDir& dir) {
+         RipFileBuilder a(2, 600000, 2);
+         a.Header().Width = 600000 * 8 - 3;
+         a.FillRandom(5, 0.001);
+         RipFileBuilder b = a;
+         b.SetDot(1, 1, 600000 * 8 - 1);
+         b.SetDot(0, 0, 600000 * 8 - 3);
          WriteSame(dir, a, b);
      },
      {},
-     true},
+     false},
     {"HeaderWordsOnly",
      [](const TempDir& dir) {
          RipFileBuilder a = Base();
@@ -257,6 +321,18 @@ const PairCase kPairs[] = {
      {},
      false},
     {"LongLinesShiftedInColumns", Shifted(1, 230000, 2, -2, 1), Shift(2), false},
+    // A's two lines are cut into columns; B's short lines go on below them, with padding.
+    {"LongLinesBesideShortOnes",
+     [](const TempDir& dir) {
+         RipFileBuilder a(2, 600000, 2);
+         a.FillRandom(8, 0.001);
+         RipFileBuilder b(2, 10, 6);
+         b.Header().Width = 77;
+         b.FillRandom(9, 0.3);
+         WriteSame(dir, a, b);
+     },
+     {},
+     false},
 };
 
 class ComparePairTest : public testing::TestWithParam<PairCase> {};
