@@ -44,6 +44,7 @@ int64_t ReadFully(int fd, int64_t offset, void* buffer, int64_t count) {
 FileStatus ToFileStatus(const struct stat& st) {
     FileStatus status;
     status.isRegular = S_ISREG(st.st_mode);
+    status.isFolder = S_ISDIR(st.st_mode);
     status.permissions = st.st_mode & 07777;
     status.size = st.st_size;
     status.device = st.st_dev;

@@ -14,6 +14,7 @@ namespace velmora {
 
 struct FileStatus {
     bool isRegular = false;
+    bool isFolder = false;
     uint32_t permissions = 0;  // the st_mode permission bits
     int64_t size = 0;
     // Together they name the file itself, whatever path leads to it.
