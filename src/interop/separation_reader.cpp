@@ -111,7 +111,11 @@ class NetpbmHeader {
 };
 
 std::unique_ptr<SeparationReader> OpenNetpbm(ReadableFile& file, const uint8_t* head, int64_t count,
-                                             std::string& error) {
+                                             int32_t page, std::string& error) {
+    if (page != 0) {
+        error = "a PBM or PGM is read as one page, page 1";
+        return nullptr;
+    }
     const bool dots = head[1] == '4';
     NetpbmHeader header(head, count);
     const std::optional<int64_t> width = header.Number(kMaxSeparationSide);
@@ -126,6 +130,16 @@ std::unique_ptr<SeparationReader> OpenNetpbm(ReadableFile& file, const uint8_t* 
         error = "a PGM of 16-bit samples holds no drop levels";
         return nullptr;
     }
+    // Its data is not compressed, so a header that claims more than the file holds is found
+    // out before a line is read or written.
+    const int64_t lineBytes = dots ? (*width + 7) / 8 : *width;
+    const int64_t length = file.Length();
+    if (length >= 0 && length - *start < lineBytes * *height) {
+        error = "the file ends before its last line (it holds " +
+                std::to_string(std::max<int64_t>(length - *start, 0)) + " of the " +
+                std::to_string(lineBytes * *height) + " bytes of lines its header claims)";
+        return nullptr;
+    }
     return std::make_unique<NetpbmReader>(
         file, dots ? SeparationReader::Kind::kDots : SeparationReader::Kind::kLevels,
         static_cast<int32_t>(*width), static_cast<int32_t>(*height), *start);
@@ -134,11 +148,12 @@ std::unique_ptr<SeparationReader> OpenNetpbm(ReadableFile& file, const uint8_t* 
 class TiffReader final : public SeparationReader {
   public:
     TiffReader(std::unique_ptr<TiffHandle> handle, Kind kind, int32_t width, int32_t height,
-               bool invert)
+               int32_t pages, bool invert)
         : m_handle(std::move(handle)), m_invert(invert) {
         m_kind = kind;
         m_width = width;
         m_height = height;
+        m_pages = pages;
         ReadResolution();
     }
 
@@ -196,11 +211,22 @@ class TiffReader final : public SeparationReader {
     std::vector<uint8_t> m_buffer;
 };
 
-std::unique_ptr<SeparationReader> OpenTiff(ReadableFile& file, std::string& error) {
+std::unique_ptr<SeparationReader> OpenTiff(ReadableFile& file, int32_t page, std::string& error) {
     std::unique_ptr<TiffHandle> handle = TiffHandle::OpenRead(file);
     TIFF* tiff = handle->Get();
     if (!tiff) {
         error = handle->LastError().empty() ? "not a TIFF libtiff reads" : handle->LastError();
+        return nullptr;
+    }
+    const int32_t pages = static_cast<int32_t>(TIFFNumberOfDirectories(tiff));
+    if (page < 0 || page >= pages) {
+        error = "no page " + std::to_string(int64_t{page} + 1) + " (the TIFF holds " +
+                std::to_string(pages) + ")";
+        return nullptr;
+    }
+    if (page > 0 && TIFFSetDirectory(tiff, static_cast<tdir_t>(page)) != 1) {
+        error = handle->LastError().empty() ? "page " + std::to_string(page + 1) + " cannot be read"
+                                            : handle->LastError();
         return nullptr;
     }
     uint32_t width = 0;
@@ -237,12 +263,13 @@ std::unique_ptr<SeparationReader> OpenTiff(ReadableFile& file, std::string& erro
     const bool dots = bits == 1;
     return std::make_unique<TiffReader>(
         std::move(handle), dots ? SeparationReader::Kind::kDots : SeparationReader::Kind::kLevels,
-        static_cast<int32_t>(width), static_cast<int32_t>(height), dots && minIsBlack);
+        static_cast<int32_t>(width), static_cast<int32_t>(height), pages, dots && minIsBlack);
 }
 
 }  // namespace
 
-std::unique_ptr<SeparationReader> OpenSeparation(ReadableFile& file, std::string& error) {
+std::unique_ptr<SeparationReader> OpenSeparation(ReadableFile& file, std::string& error,
+                                                 int32_t page) {
     // Enough for any sensible Netpbm header with its comments.
     uint8_t head[4096];
     const int64_t count = file.ReadAt(0, head, sizeof head);
@@ -251,9 +278,9 @@ std::unique_ptr<SeparationReader> OpenSeparation(ReadableFile& file, std::string
         return nullptr;
     }
     if (count >= 2 && head[0] == 'P' && (head[1] == '4' || head[1] == '5'))
-        return OpenNetpbm(file, head, count, error);
+        return OpenNetpbm(file, head, count, page, error);
     if (count >= 4 && ((head[0] == 'I' && head[1] == 'I') || (head[0] == 'M' && head[1] == 'M')))
-        return OpenTiff(file, error);
+        return OpenTiff(file, page, error);
     error = "neither a PBM (P4), a PGM (P5) nor a TIFF";
     return nullptr;
 }
