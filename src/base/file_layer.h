@@ -169,8 +169,6 @@ class ReplacingFile {
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
     WritableFile& File() { return *m_file; }
-    // The path of the file that is replaced: `path` with its links followed.
-    const std::string& Target() const { return m_target; }
     // Syncs, closes and renames; false (with the temporary file removed) when any step fails.
     bool Commit();
     // Puts every file in its place, or none: when any step fails, every path is left as it

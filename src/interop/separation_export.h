@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/file_layer.h"
+#include "interop/separation_reader.h"
 
 namespace velmora {
 
@@ -26,7 +27,7 @@ std::string InkName(int32_t slot);
 std::string SeparationFileName(int32_t slot, SeparationFormat format, int32_t bitsPerPixel);
 
 // The widest separation written, in pixels: the widest --pack reads.
-inline constexpr int32_t kMaxExportWidth = 1 << 24;
+inline constexpr int32_t kMaxExportWidth = kMaxSeparationSide;
 // Records missing at the end of the file read as empty, but the lines asked for may lie past
 // its end by no more bytes than it holds of them plus this many: beyond that the output would
 // be blank lines made of nothing.
