@@ -13,8 +13,8 @@ int RunPackCli(const QStringList& arguments) {
     ModeCommandLine commandLine(
         QStringLiteral("--pack"),
         QStringLiteral(
-            "  velmora --pack OUT.rip [--dpi X[,Y]] [--signature N] [--bits-per-pixel 1|2|4] "
-            "[--page N] [--no-size-limit] SEPARATION...\n"
+            "  velmora --pack OUT.rip [--dpi X[,Y]] [--signature N] [--bits-per-pixel 1|2|4]\n"
+            "                 [--page N] [--no-size-limit] SEPARATION...\n"
             "Makes a RIP file of one separation per channel, in channel order (K, C, M, Y, LC,\n"
             "LM, R1, R2, then unnamed slots; at most 12), all of one size. A separation is a\n"
             "PBM (P4, 1 = ink) or a 1-bit TIFF (any compression libtiff reads, either\n"
