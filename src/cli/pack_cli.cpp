@@ -23,8 +23,9 @@ int RunPackCli(const QStringList& arguments) {
             "drop). The lines are streamed, so a page of any size needs a few lines of memory,\n"
             "and OUT.rip is replaced only once the new file is complete (when it is a link, the\n"
             "file it leads to, and the link stays).\n"
-            "Refused: an OUT.rip that is one of the separations; a TIFF of several pages\n"
-            "without --page; separations of different resolutions without --dpi; a width\n"
+            "Refused: an OUT.rip that is one of the separations; a file of several pages (a\n"
+            "TIFF's, or PBM or PGM images one after the other) without --page; separations of "
+            "different resolutions without --dpi; a width\n"
             "whose packed lines would read back as another bits per pixel (1-bit pages 1 to 4\n"
             "pixels wide, 2-bit 1 or 2, 4-bit 1 or 3); and, unless --no-size-limit is given, a\n"
             "RIP file larger than 64 MiB plus 64 times the separations' file sizes (a\n"
@@ -48,7 +49,7 @@ int RunPackCli(const QStringList& arguments) {
         QStringLiteral("1"));
     const QCommandLineOption pageOption(
         QStringLiteral("page"),
-        QStringLiteral("Pack page N (1 the first) of every separation; needed for TIFFs of "
+        QStringLiteral("Pack page N (1 the first) of every separation; needed for files of "
                        "several pages."),
         QStringLiteral("N"));
     const QCommandLineOption noSizeLimitOption(

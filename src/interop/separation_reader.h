@@ -29,7 +29,8 @@ class SeparationReader {
     int64_t LineBytes() const {
         return m_kind == Kind::kDots ? (int64_t{m_width} + 7) / 8 : int64_t{m_width};
     }
-    // The pages the file holds: a TIFF's directories, 1 for PBM and PGM.
+    // The pages the file holds: a TIFF's directories, the images of a PBM or PGM one after
+    // the other (at most 1024 are counted).
     int32_t Pages() const { return m_pages; }
     // The TIFF's resolution in dots per inch, rounded; empty for PBM, PGM and a TIFF without
     // the tags or with a unit other than the inch or centimetre.

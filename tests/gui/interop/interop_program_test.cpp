@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"PackSecondPageOfAPbm",
                   {"--pack", "o.rip", "--page", "2", "a.pbm"},
                   kExitRefused,
-                  "read as one page"},
+                  "a.pbm: no page 2 (the file holds 1)"},
         UsageCase{"ExportIntoAMissingParent",
                   {"--export-separations", "none/out", "in.rip"},
                   kExitRefused,

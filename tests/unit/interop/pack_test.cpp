@@ -137,6 +137,21 @@ test::SeparationPixels Pixels(int32_t width, int32_t height, uint32_t seed) {
     return test::RandomSeparation(width, height, seed, 1);
 }
 
+// Two PBM images one after the other in one file, as Ghostscript's pbmraw device writes a
+// document's pages.
+std::string TwoImagePbm(const TempDir& dir, const test::SeparationPixels& first,
+                        const test::SeparationPixels& second) {
+    test::WritePbm(dir.File("first.pbm"), first);
+    test::WritePbm(dir.File("second.pbm"), second);
+    std::vector<uint8_t> bytes = ReadWholeFile(dir.File("first.pbm"));
+    const std::vector<uint8_t> more = ReadWholeFile(dir.File("second.pbm"));
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    std::filesystem::remove(dir.File("first.pbm"));
+    std::filesystem::remove(dir.File("second.pbm"));
+    test::WriteWholeFile(dir.File("pages.pbm"), bytes);
+    return dir.File("pages.pbm");
+}
+
 PackOptions WithPage(int32_t page) {
     PackOptions options;
     options.page = page;
@@ -260,7 +275,13 @@ INSTANTIATE_TEST_SUITE_P(
                     WithPage(3), "no page 3 (the TIFF holds 2)"},
         RefusalCase{"PageOfAPbm",
                     [](const TempDir& dir) { return std::vector{Pbm(dir, "a.pbm", 8, 1)}; },
-                    WithPage(2), "read as one page"},
+                    WithPage(2), "no page 2 (the file holds 1)"},
+        RefusalCase{"SeveralPbmImagesWithoutPage",
+                    [](const TempDir& dir) {
+                        return std::vector{TwoImagePbm(dir, Pixels(8, 2, 1), Pixels(8, 2, 2))};
+                    },
+                    {},
+                    "holds 2 pages; give --page N"},
         RefusalCase{"ResolutionsDiffer",
                     [](const TempDir& dir) {
                         test::WriteTiff(dir.File("a.tif"), Pixels(8, 2, 1), kGroup4);
@@ -340,20 +361,23 @@ TEST(PackWidthTest, RefusesAWidthThatReadsBackAsAnotherDepth) {
     }
 }
 
-// Page 2 of each TIFF of two pages, and TIFFs of different resolutions once --dpi is given.
+// Page 2 of each file of two pages, TIFF or PBM, and TIFFs of different resolutions once
+// --dpi is given.
 TEST(PackPageTest, PacksThePageAskedFor) {
     TempDir dir;
     const auto k = Pixels(20, 3, 4);
     const auto c = Pixels(20, 3, 5);
+    const auto m = Pixels(20, 3, 6);
     test::WriteTiffPages(dir.File("k.tif"), {Pixels(20, 3, 1), k}, kGroup4);
     test::WriteTiffPages(dir.File("c.tif"), {Pixels(20, 3, 2), c}, kMinIsWhite);
+    const std::string pbm = TwoImagePbm(dir, Pixels(20, 3, 3), m);
     PackOptions options = WithPage(2);
     options.dpi = std::make_pair(100, 200);
     const auto refusal = PackRipFile(DefaultFileSystem(), dir.File("out.rip"),
-                                     {dir.File("k.tif"), dir.File("c.tif")}, options);
+                                     {dir.File("k.tif"), dir.File("c.tif"), pbm}, options);
     ASSERT_FALSE(refusal) << *refusal;
     EXPECT_EQ(ReadWholeFile(dir.File("out.rip")),
-              ExpectedRip({k, c}, 1, 100, 200, kDefaultPackSignature));
+              ExpectedRip({k, c, m}, 1, 100, 200, kDefaultPackSignature));
 }
 
 // OUT a link: the file it leads to is written and the link kept.
