@@ -1,3 +1,4 @@
+#include <tiffio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 #include "interop/rip_pack.h"
 #include "interop/separation_export.h"
 #include "rip/rip_header.h"
+#include "rip_file_builder.h"
 #include "run_program.h"
+#include "separation_files.h"
 #include "view/overview_cache.h"
 #include "view/tone_overview.h"
 
@@ -101,6 +104,38 @@ std::string CachedOverviewFolder(const RipFileShape& shape) {
     if (auto built = ToneOverview::Build(*file, header, key, control))
         StoreCachedOverview(folder + "/velmora", *built);
     return folder;
+
+// The worst a file of 1 MiB may ask of the separations export: records of one byte, twelve
+// inks, and as many blank lines past its end as it may claim.
+std::string HostileExportInput() {
+    const std::string path = Scratch("hostile-export.rip");
+    if (!std::filesystem::exists(path)) {
+        const int32_t lineBytes = 12;
+        test::RipFileBuilder rip(12, 1, 0);
+        rip.Header().Width = 8;
+        const int64_t held = (int64_t{1} << 20) - RIP_HEADER_SIZE;
+        rip.Header().Height = static_cast<int32_t>((2 * held + kMaxMissingBytes) / lineBytes);
+        std::vector<uint8_t> bytes = rip.Bytes();
+        for (int64_t i = 0; i < held; ++i)
+            bytes.push_back(static_cast<uint8_t>(i * 2654435761u >> 13));
+        test::WriteWholeFile(path, bytes);
+    }
+    return path;
+}
+
+// The worst a TIFF of 1 MiB may ask of the pack: blank Group 4 lines (a bit each) padded to
+// 1 MiB, claiming the largest page the size limit lets through.
+std::string HostilePackInput() {
+    const std::string path = Scratch("hostile-pack.tif");
+    if (!std::filesystem::exists(path)) {
+        const int32_t width = 16384;
+        const int64_t allowed = kPackBaseBytes + kPackSizeRatio * (int64_t{1} << 20);
+        const int32_t height = static_cast<int32_t>((allowed - RIP_HEADER_SIZE) / (width / 8));
+        test::WriteTiff(path, test::RandomSeparation(width, height, 1, 0),
+                        {1, PHOTOMETRIC_MINISWHITE, COMPRESSION_CCITTFAX4, {}, {}, RESUNIT_INCH});
+        std::filesystem::resize_file(path, int64_t{1} << 20);
+    }
+    return path;
 }
 
 }  // namespace
@@ -120,6 +155,35 @@ void RegisterInteropBenchmarks() {
     Register(
         "thumbnail 256 sparse 24 GiB uncached", kProduct,
         [](benchmark::State& state) { ThumbnailRow(state, kSparse24GiBFile, ""); }, 3);
+
+    // A hostile file of 1 MiB, the whole process: the export writes what its header may
+    // claim within the limit, the pack the largest page its limit allows, both in under 1 s.
+    Register(
+        "export-separations hostile 1 MiB", kProduct,
+        [](benchmark::State& state) {
+            const std::string in = HostileExportInput();
+            for (auto _ : state) {
+                RunOrFail(state, VELMORA_EXECUTABLE,
+                          {"--export-separations", Scratch("hostile-separations"), in});
+            }
+            Targets targets;
+            targets.maxSeconds = 1.0;
+            ReportTargets(state, targets);
+            state.SetLabel("whole process, 12 inks");
+        },
+        3);
+    Register(
+        "pack hostile 1 MiB Group 4 TIFF", kProduct,
+        [](benchmark::State& state) {
+            const std::string in = HostilePackInput();
+            for (auto _ : state)
+                RunOrFail(state, VELMORA_EXECUTABLE, {"--pack", Scratch("hostile.rip"), in});
+            Targets targets;
+            targets.maxSeconds = 1.0;
+            ReportTargets(state, targets);
+            state.SetLabel("whole process, at the size limit");
+        },
+        3);
 
     // The pack streams four PBMs into a RIP file and forces it to the device before the
     // rename; the yardstick copies the same bytes with dd and forces them too.

@@ -56,16 +56,19 @@ constexpr int64_t kMaxBytesRead = 32 << 20;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     velmora::fuzz::FuzzInput input(data, size);
     std::vector<uint8_t> bytes = Prefix(input.U8());
+    // Later pages of a TIFF too, and pages that are not there.
+    const int32_t page = input.U8() % 3;
     const std::vector<uint8_t> rest = input.Rest();
     bytes.insert(bytes.end(), rest.begin(), rest.end());
     MemoryFile file(std::move(bytes));
 
     std::string error;
-    const auto reader = velmora::OpenSeparation(file, error);
+    const auto reader = velmora::OpenSeparation(file, error, page);
     if (!reader) {
         Require(!error.empty());
         return 0;
     }
+    Require(page < reader->Pages());
     Require(reader->Width() >= 1 && reader->Width() <= velmora::kMaxSeparationSide);
     Require(reader->Height() >= 1 && reader->Height() <= velmora::kMaxSeparationSide);
     const int64_t lineBytes = reader->LineBytes();

@@ -14,6 +14,7 @@ namespace velmora {
 
 struct FileStatus {
     bool isRegular = false;
+    bool isFolder = false;
     uint32_t permissions = 0;  // the st_mode permission bits
     int64_t size = 0;
     // Together they name the file itself, whatever path leads to it.
@@ -88,7 +89,14 @@ class WritableFile {
     virtual int64_t ReadAt(int64_t offset, void* buffer, int64_t count) = 0;
     // Forces the written data, and the metadata needed to read it back, to the device.
     virtual bool SyncData() = 0;
-    // False when the close reports an error. Further calls are no-ops.
+    // Gives a file made by FileSystem::CreateUnnamed the name `path`, which must not exist
+    // yet; false for a file that has a name already, or once it is closed.
+    virtual bool LinkAt(const std::string& path) {
+        (void)path;
+        return false;
+    }
+    // False when the close reports an error. Further calls are no-ops; closing a file made
+    // by CreateUnnamed before LinkAt discards it.
     virtual bool Close() = 0;
 };
 
@@ -106,11 +114,26 @@ class FileSystem {
     // with nothing left behind.
     virtual std::unique_ptr<WritableFile> CreateExclusive(const std::string& path,
                                                           uint32_t permissions) = 0;
+    // A file without a name in `folder` ("" is the current one), with exactly `permissions`:
+    // nothing of it is left on disk unless WritableFile::LinkAt names it, whatever ends the
+    // process. Null where the folder's file system cannot make one.
+    virtual std::unique_ptr<WritableFile> CreateUnnamed(const std::string& folder,
+                                                        uint32_t permissions) = 0;
     // Atomically puts `from` in the place of `to` (same file system); false leaves both.
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
+    // A second name `to`, which must not exist yet, for the file `from` (not followed when
+    // it is a link).
+    virtual bool HardLink(const std::string& from, const std::string& to) = 0;
     virtual bool Remove(const std::string& path) = 0;
+    // One folder, whose parent must exist, with the permissions the umask leaves; false when
+    // anything is in its place already.
+    virtual bool MakeFolder(const std::string& path) = 0;
+    // An empty folder.
+    virtual bool RemoveFolder(const std::string& path) = 0;
     // Follows symbolic links.
     virtual std::optional<FileStatus> Stat(const std::string& path) = 0;
+    // The text of the symbolic link at `path`; empty when `path` is no link.
+    virtual std::optional<std::string> ReadLink(const std::string& path) = 0;
 };
 
 class PosixFileSystem : public FileSystem {
@@ -119,18 +142,29 @@ class PosixFileSystem : public FileSystem {
     std::unique_ptr<InPlaceFile> OpenInPlace(const std::string& path) override;
     std::unique_ptr<WritableFile> CreateExclusive(const std::string& path,
                                                   uint32_t permissions) override;
+    std::unique_ptr<WritableFile> CreateUnnamed(const std::string& folder,
+                                                uint32_t permissions) override;
     bool Rename(const std::string& from, const std::string& to) override;
+    bool HardLink(const std::string& from, const std::string& to) override;
     bool Remove(const std::string& path) override;
+    bool MakeFolder(const std::string& path) override;
+    bool RemoveFolder(const std::string& path) override;
     std::optional<FileStatus> Stat(const std::string& path) override;
+    std::optional<std::string> ReadLink(const std::string& path) override;
 };
 
-// A new file that takes the place of `path` only when it is complete: written to a
-// temporary file beside it (so the rename stays on one file system), forced to the device,
-// then renamed over `path`. Until Commit, and whenever Commit fails, `path` is left as it
-// was and the temporary file is removed. The new file has exactly `permissions`.
+// A new file that takes the place of `path` only when it is complete. When `path` is a
+// symbolic link, the file it leads to is replaced and the link kept, as a safe save does.
+// The data goes to a file without a name in the folder of the file replaced (so the rename
+// stays on one file system) where its file system can make one, else to a hidden temporary
+// beside it; it is forced to the device, named and renamed into place. Until Commit, and
+// whenever Commit fails, `path` is left as it was and nothing else is left behind: neither
+// when the process ends by SIGINT, SIGTERM or SIGHUP (the hidden temporaries are removed
+// before it dies, and a commit under way is finished or undone first) nor, where the file
+// has no name, by SIGKILL. The new file has exactly `permissions`.
 class ReplacingFile {
   public:
-    // Null when no temporary file can be created in the folder of `path`.
+    // Null when no file can be created in the folder of `path`, or its links go round.
     static std::unique_ptr<ReplacingFile> Begin(FileSystem& fileSystem, const std::string& path,
                                                 uint32_t permissions);
     ~ReplacingFile();
@@ -140,16 +174,47 @@ class ReplacingFile {
     WritableFile& File() { return *m_file; }
     // Syncs, closes and renames; false (with the temporary file removed) when any step fails.
     bool Commit();
+    // Puts every file in its place, or none: when any step fails, every path is left as it
+    // was (hard links keep the old files until the last rename has succeeded; on a file
+    // system without hard links a failed rename after the first may leave the earlier ones
+    // replaced). Each file may be given once; a committed one is not committed again.
+    static bool CommitAll(const std::vector<ReplacingFile*>& files);
 
   private:
-    ReplacingFile(FileSystem& fileSystem, std::string path, std::string temporary,
-                  std::unique_ptr<WritableFile> file);
+    ReplacingFile(FileSystem& fileSystem, std::string target, std::string temporary,
+                  std::string backup, std::unique_ptr<WritableFile> file, int cleanupSlot);
+
+    FileSystem& m_fileSystem;
+    std::string m_target;
+    // The hidden name of the new file until the rename (named when the file system cannot
+    // make an unnamed file, else only once it is linked), and of the old file's hard link
+    // while a group of files is committed.
+    std::string m_temporary;
+    std::string m_backup;
+    std::unique_ptr<WritableFile> m_file;
+    int m_cleanupSlot;  // the signal cleanup's entry of the named temporary, or -1
+    bool m_committed = false;
+};
+
+// A folder made for output (one level, its parent must exist) that is removed again, when
+// still empty, unless Keep is called: by the destructor, or before the process dies by
+// SIGINT, SIGTERM or SIGHUP.
+class MadeFolder {
+  public:
+    // Null when the folder cannot be made (it exists already, or its parent does not).
+    static std::unique_ptr<MadeFolder> Make(FileSystem& fileSystem, const std::string& path);
+    ~MadeFolder();
+    MadeFolder(const MadeFolder&) = delete;
+    MadeFolder& operator=(const MadeFolder&) = delete;
+    void Keep();
+
+  private:
+    MadeFolder(FileSystem& fileSystem, std::string path, int cleanupSlot);
 
     FileSystem& m_fileSystem;
     std::string m_path;
-    std::string m_temporary;
-    std::unique_ptr<WritableFile> m_file;
-    bool m_committed = false;
+    int m_cleanupSlot;
+    bool m_kept = false;
 };
 // The regular files directly in `folder`; empty when it cannot be read.
 std::vector<FolderEntry> ListFolder(const std::string& folder);

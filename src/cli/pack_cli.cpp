@@ -13,22 +13,30 @@ int RunPackCli(const QStringList& arguments) {
     ModeCommandLine commandLine(
         QStringLiteral("--pack"),
         QStringLiteral(
-            "  velmora --pack OUT.rip [--dpi X[,Y]] [--signature N] [--bits-per-pixel 1|2|4] "
-            "SEPARATION...\n"
+            "  velmora --pack OUT.rip [--dpi X[,Y]] [--signature N] [--bits-per-pixel 1|2|4]\n"
+            "                 [--page N] [--no-size-limit] SEPARATION...\n"
             "Makes a RIP file of one separation per channel, in channel order (K, C, M, Y, LC,\n"
             "LM, R1, R2, then unnamed slots; at most 12), all of one size. A separation is a\n"
             "PBM (P4, 1 = ink) or a 1-bit TIFF (any compression libtiff reads, either\n"
             "photometric; ink = the dark value, as Ghostscript's tiffsep1 writes it); with\n"
             "--bits-per-pixel 2 or 4 an 8-bit greyscale TIFF or PGM of drop levels (0 = no\n"
             "drop). The lines are streamed, so a page of any size needs a few lines of memory,\n"
-            "and OUT.rip is replaced only once the new file is complete."));
+            "and OUT.rip is replaced only once the new file is complete (when it is a link, the\n"
+            "file it leads to, and the link stays).\n"
+            "Refused: an OUT.rip that is one of the separations; a file of several pages (a\n"
+            "TIFF's, or PBM or PGM images one after the other) without --page; separations of "
+            "different resolutions without --dpi; a width\n"
+            "whose packed lines would read back as another bits per pixel (1-bit pages 1 to 4\n"
+            "pixels wide, 2-bit 1 or 2, 4-bit 1 or 3); and, unless --no-size-limit is given, a\n"
+            "RIP file larger than 64 MiB plus 64 times the separations' file sizes (a\n"
+            "compressed TIFF claiming a page far beyond its data)."));
     QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption packOption(QStringLiteral("pack"),
                                         QStringLiteral("Write the RIP file <OUT.rip>."),
                                         QStringLiteral("OUT.rip"));
     const QCommandLineOption dpiOption(
         QStringLiteral("dpi"),
-        QStringLiteral("XDPI and YDPI (one number for both); default the first TIFF's "
+        QStringLiteral("XDPI and YDPI (one number for both); default the TIFFs' "
                        "resolution, else 360."),
         QStringLiteral("X[,Y]"));
     const QCommandLineOption signatureOption(
@@ -39,7 +47,16 @@ int RunPackCli(const QStringList& arguments) {
         QStringLiteral("bits-per-pixel"),
         QStringLiteral("1 (dots, the default), 2 or 4 (drop levels)."), QStringLiteral("N"),
         QStringLiteral("1"));
-    parser.addOptions({packOption, dpiOption, signatureOption, bitsOption});
+    const QCommandLineOption pageOption(
+        QStringLiteral("page"),
+        QStringLiteral("Pack page N (1 the first) of every separation; needed for files of "
+                       "several pages."),
+        QStringLiteral("N"));
+    const QCommandLineOption noSizeLimitOption(
+        QStringLiteral("no-size-limit"),
+        QStringLiteral("Pack however large the RIP file is for its separations."));
+    parser.addOptions(
+        {packOption, dpiOption, signatureOption, bitsOption, pageOption, noSizeLimitOption});
     parser.addPositionalArgument(QStringLiteral("SEPARATION"),
                                  QStringLiteral("One image per channel, in channel order."),
                                  QStringLiteral("SEPARATION..."));
@@ -70,6 +87,13 @@ int RunPackCli(const QStringList& arguments) {
     if (!bits || (*bits != 1 && *bits != 2 && *bits != 4))
         return commandLine.UsageError(QStringLiteral("--bits-per-pixel needs 1, 2 or 4."));
     options.bitsPerPixel = *bits;
+    if (parser.isSet(pageOption)) {
+        const auto page = ParseInt32Text(parser.value(pageOption));
+        if (!page || *page < 1)
+            return commandLine.UsageError(QStringLiteral("--page needs a number from 1."));
+        options.page = *page;
+    }
+    options.sizeLimit = !parser.isSet(noSizeLimitOption);
     const QStringList given = parser.positionalArguments();
     if (given.isEmpty() || given.size() > 12) {
         return commandLine.UsageError(

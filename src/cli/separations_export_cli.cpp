@@ -18,8 +18,14 @@ int RunSeparationsExportCli(const QStringList& arguments) {
             "with 1 bit per pixel a 1-bit image, ink black (TIFF: min-is-white, Group 4, the\n"
             "header's resolution, the ink name as PageName); with 2 or 4 bits per pixel an\n"
             "8-bit greyscale image of drop levels (TIFF: min-is-white, Deflate; with --format\n"
-            "pbm a PGM, .pgm). The lines are streamed, and each file is replaced only once the\n"
-            "new one is complete. `velmora --pack` makes the same RIP file of them again."));
+            "pbm a PGM, .pgm). DIR is made when it does not exist (its parent must). The lines\n"
+            "are streamed, and the files are replaced only once every new one is complete: on\n"
+            "any failure, or when the program is interrupted, DIR is left as it was.\n"
+            "`velmora --pack` makes the same RIP file of them again.\n"
+            "Refused: separations wider than 16777216 pixels (the widest --pack reads), a file\n"
+            "whose lines asked for lie past its end by more bytes than it holds of them plus\n"
+            "1 MiB (records missing at the end read as empty up to there), and an image that\n"
+            "would replace RIPFILE itself."));
     QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption exportOption(QStringLiteral("export-separations"),
                                           QStringLiteral("Write the images into the folder <DIR>."),

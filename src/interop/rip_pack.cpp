@@ -53,14 +53,26 @@ std::optional<std::string> PackRipFile(FileSystem& fileSystem, const std::string
     std::vector<OpenedSeparation> inputs;
     const SeparationReader::Kind wanted =
         bits == 1 ? SeparationReader::Kind::kDots : SeparationReader::Kind::kLevels;
+    const int32_t page = options.page.value_or(1) - 1;
+    const std::optional<FileStatus> outStatus = fileSystem.Stat(out);
+    int64_t inputBytes = 0;
     for (const std::string& path : separations) {
         OpenedSeparation input{path, fileSystem.OpenRead(path), nullptr};
         if (!input.file)
             return path + ": cannot be opened for reading";
+        const std::optional<FileStatus> status = input.file->Status();
+        if (outStatus && status && outStatus->device == status->device &&
+            outStatus->inode == status->inode)
+            return out + ": is the separation " + path + " itself, which would be lost";
+        inputBytes += std::max<int64_t>(input.file->Length(), 0);
         std::string error;
-        input.reader = OpenSeparation(*input.file, error);
+        input.reader = OpenSeparation(*input.file, error, page);
         if (!input.reader)
             return path + ": " + error;
+        if (!options.page && input.reader->Pages() > 1) {
+            return path + ": holds " + std::to_string(input.reader->Pages()) +
+                   " pages; give --page N to pack page N of every separation";
+        }
         if (input.reader->GetKind() != wanted) {
             return path + (bits == 1 ? ": not a 1-bit image (give 8-bit drop levels with "
                                        "--bits-per-pixel 2 or 4)"
@@ -80,13 +92,42 @@ std::optional<std::string> PackRipFile(FileSystem& fileSystem, const std::string
     const int64_t bytesPerLine = (int64_t{first.Width()} * bits + 7) / 8;
     if (bytesPerLine > INT32_MAX)
         return "lines of " + std::to_string(bytesPerLine) + " bytes do not fit a RIP header";
+    // The viewer derives the depth from the header; a width it derives another one from
+    // would make a file that reads back as something else.
+    const std::optional<int32_t> derived =
+        DeriveBitsPerPixel(static_cast<int32_t>(bytesPerLine), first.Width());
+    if (derived != bits) {
+        return "separations " + std::to_string(first.Width()) + " pixels wide pack into lines of " +
+               std::to_string(bytesPerLine) + " byte(s), from which a RIP header derives " +
+               std::to_string(derived.value_or(0)) + " bits per pixel, not " +
+               std::to_string(bits) + ": such a width cannot be packed at " + std::to_string(bits) +
+               " bit(s) per pixel";
+    }
+    const int64_t packedBytes =
+        RIP_HEADER_SIZE + bytesPerLine * static_cast<int64_t>(inputs.size()) * first.Height();
+    if (options.sizeLimit && packedBytes > kPackBaseBytes + kPackSizeRatio * inputBytes) {
+        return "the RIP file would take " + std::to_string(packedBytes) + " bytes, made of " +
+               std::to_string(inputBytes) +
+               " bytes of separations: more than 64 MiB plus 64 times their size is refused "
+               "(give --no-size-limit to pack it anyway)";
+    }
+    std::optional<std::pair<int32_t, int32_t>> declared;
+    for (const OpenedSeparation& input : inputs) {
+        const auto resolution = input.reader->Resolution();
+        if (!resolution || options.dpi)
+            continue;
+        if (declared && *declared != *resolution) {
+            return input.path + ": " + std::to_string(resolution->first) + " x " +
+                   std::to_string(resolution->second) + " dpi, but the separations before it " +
+                   std::to_string(declared->first) + " x " + std::to_string(declared->second) +
+                   "; give --dpi X[,Y] for the file";
+        }
+        declared = resolution;
+    }
     RipHeader header;
     header.Signature = options.signature;
-    std::pair<int32_t, int32_t> dpi{kDefaultPackDpi, kDefaultPackDpi};
-    if (options.dpi)
-        dpi = *options.dpi;
-    else if (first.Resolution())
-        dpi = *first.Resolution();
+    const std::pair<int32_t, int32_t> dpi =
+        options.dpi.value_or(declared.value_or(std::make_pair(kDefaultPackDpi, kDefaultPackDpi)));
     header.XDPI = dpi.first;
     header.YDPI = dpi.second;
     header.BytesPerLine = static_cast<int32_t>(bytesPerLine);

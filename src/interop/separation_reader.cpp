@@ -21,6 +21,8 @@ class NetpbmReader final : public SeparationReader {
         m_height = height;
     }
 
+    void SetPages(int32_t pages) { m_pages = pages; }
+
     bool ReadLine(uint8_t* line) override {
         const int64_t bytes = LineBytes();
         if (m_held - m_used < bytes && !Refill(bytes))
@@ -110,35 +112,105 @@ class NetpbmHeader {
     int64_t m_at = 2;
 };
 
-std::unique_ptr<SeparationReader> OpenNetpbm(ReadableFile& file, const uint8_t* head, int64_t count,
-                                             std::string& error) {
-    const bool dots = head[1] == '4';
+// One image of a Netpbm file: a file may hold several, one after the other.
+struct NetpbmImage {
+    bool dots = true;
+    int32_t width = 0;
+    int32_t height = 0;
+    int64_t dataStart = 0;
+    int64_t end = 0;  // where the next image would begin
+};
+
+// Enough for any sensible Netpbm header with its comments.
+constexpr int64_t kNetpbmHeadBytes = 4096;
+// Pages counted at most, so that a file of tiny images costs little to look through.
+constexpr int32_t kMaxNetpbmPages = 1024;
+
+// Whether a PBM or PGM header begins at `offset`.
+bool NetpbmAt(ReadableFile& file, int64_t offset) {
+    uint8_t magic[2] = {};
+    return file.ReadAt(offset, magic, 2) == 2 && magic[0] == 'P' &&
+           (magic[1] == '4' || magic[1] == '5');
+}
+
+std::optional<NetpbmImage> ReadNetpbmHeader(ReadableFile& file, int64_t offset,
+                                            std::string& error) {
+    uint8_t head[kNetpbmHeadBytes];
+    const int64_t count = file.ReadAt(offset, head, sizeof head);
+    if (count < 2) {
+        error = "read error";
+        return std::nullopt;
+    }
+    NetpbmImage image;
+    image.dots = head[1] == '4';
     NetpbmHeader header(head, count);
     const std::optional<int64_t> width = header.Number(kMaxSeparationSide);
     const std::optional<int64_t> height = header.Number(kMaxSeparationSide);
-    const std::optional<int64_t> maxval = dots ? std::optional<int64_t>(1) : header.Number(65535);
+    const std::optional<int64_t> maxval =
+        image.dots ? std::optional<int64_t>(1) : header.Number(65535);
     const std::optional<int64_t> start = header.DataStart();
     if (!width || !height || !maxval || !start || *width == 0 || *height == 0 || *maxval == 0) {
         error = "not a valid PBM or PGM header, or a size of 0 or above 16777216";
-        return nullptr;
+        return std::nullopt;
     }
     if (*maxval > 255) {
         error = "a PGM of 16-bit samples holds no drop levels";
+        return std::nullopt;
+    }
+    image.width = static_cast<int32_t>(*width);
+    image.height = static_cast<int32_t>(*height);
+    image.dataStart = offset + *start;
+    // Its data is not compressed, so a header that claims more than the file holds is found
+    // out before a line is read or written.
+    const int64_t dataBytes = (image.dots ? (*width + 7) / 8 : *width) * *height;
+    image.end = image.dataStart + dataBytes;
+    const int64_t length = file.Length();
+    if (length >= 0 && length < image.end) {
+        error = "the file ends before its last line (it holds " +
+                std::to_string(std::max<int64_t>(length - image.dataStart, 0)) + " of the " +
+                std::to_string(dataBytes) + " bytes of lines its header claims)";
+        return std::nullopt;
+    }
+    return image;
+}
+
+std::unique_ptr<SeparationReader> OpenNetpbm(ReadableFile& file, int32_t page, std::string& error) {
+    std::optional<NetpbmImage> chosen;
+    int32_t pages = 0;
+    for (int64_t offset = 0; pages < kMaxNetpbmPages;) {
+        const std::optional<NetpbmImage> image = ReadNetpbmHeader(file, offset, error);
+        if (!image) {
+            if (pages > 0)
+                error = "page " + std::to_string(pages + 1) + ": " + error;
+            return nullptr;
+        }
+        if (pages++ == page)
+            chosen = image;
+        offset = image->end;
+        if (!NetpbmAt(file, offset))
+            break;
+    }
+    if (!chosen) {
+        error = "no page " + std::to_string(int64_t{page} + 1) + " (the file holds " +
+                std::to_string(pages) + ")";
         return nullptr;
     }
-    return std::make_unique<NetpbmReader>(
-        file, dots ? SeparationReader::Kind::kDots : SeparationReader::Kind::kLevels,
-        static_cast<int32_t>(*width), static_cast<int32_t>(*height), *start);
+    auto reader = std::make_unique<NetpbmReader>(
+        file, chosen->dots ? SeparationReader::Kind::kDots : SeparationReader::Kind::kLevels,
+        chosen->width, chosen->height, chosen->dataStart);
+    reader->SetPages(pages);
+    return reader;
 }
 
 class TiffReader final : public SeparationReader {
   public:
     TiffReader(std::unique_ptr<TiffHandle> handle, Kind kind, int32_t width, int32_t height,
-               bool invert)
+               int32_t pages, bool invert)
         : m_handle(std::move(handle)), m_invert(invert) {
         m_kind = kind;
         m_width = width;
         m_height = height;
+        m_pages = pages;
         ReadResolution();
     }
 
@@ -196,11 +268,22 @@ class TiffReader final : public SeparationReader {
     std::vector<uint8_t> m_buffer;
 };
 
-std::unique_ptr<SeparationReader> OpenTiff(ReadableFile& file, std::string& error) {
+std::unique_ptr<SeparationReader> OpenTiff(ReadableFile& file, int32_t page, std::string& error) {
     std::unique_ptr<TiffHandle> handle = TiffHandle::OpenRead(file);
     TIFF* tiff = handle->Get();
     if (!tiff) {
         error = handle->LastError().empty() ? "not a TIFF libtiff reads" : handle->LastError();
+        return nullptr;
+    }
+    const int32_t pages = static_cast<int32_t>(TIFFNumberOfDirectories(tiff));
+    if (page < 0 || page >= pages) {
+        error = "no page " + std::to_string(int64_t{page} + 1) + " (the TIFF holds " +
+                std::to_string(pages) + ")";
+        return nullptr;
+    }
+    if (page > 0 && TIFFSetDirectory(tiff, static_cast<tdir_t>(page)) != 1) {
+        error = handle->LastError().empty() ? "page " + std::to_string(page + 1) + " cannot be read"
+                                            : handle->LastError();
         return nullptr;
     }
     uint32_t width = 0;
@@ -237,23 +320,23 @@ std::unique_ptr<SeparationReader> OpenTiff(ReadableFile& file, std::string& erro
     const bool dots = bits == 1;
     return std::make_unique<TiffReader>(
         std::move(handle), dots ? SeparationReader::Kind::kDots : SeparationReader::Kind::kLevels,
-        static_cast<int32_t>(width), static_cast<int32_t>(height), dots && minIsBlack);
+        static_cast<int32_t>(width), static_cast<int32_t>(height), pages, dots && minIsBlack);
 }
 
 }  // namespace
 
-std::unique_ptr<SeparationReader> OpenSeparation(ReadableFile& file, std::string& error) {
-    // Enough for any sensible Netpbm header with its comments.
-    uint8_t head[4096];
+std::unique_ptr<SeparationReader> OpenSeparation(ReadableFile& file, std::string& error,
+                                                 int32_t page) {
+    uint8_t head[4];
     const int64_t count = file.ReadAt(0, head, sizeof head);
     if (count < 0) {
         error = "read error";
         return nullptr;
     }
     if (count >= 2 && head[0] == 'P' && (head[1] == '4' || head[1] == '5'))
-        return OpenNetpbm(file, head, count, error);
+        return OpenNetpbm(file, page, error);
     if (count >= 4 && ((head[0] == 'I' && head[1] == 'I') || (head[0] == 'M' && head[1] == 'M')))
-        return OpenTiff(file, error);
+        return OpenTiff(file, page, error);
     error = "neither a PBM (P4), a PGM (P5) nor a TIFF";
     return nullptr;
 }

@@ -29,6 +29,9 @@ class SeparationReader {
     int64_t LineBytes() const {
         return m_kind == Kind::kDots ? (int64_t{m_width} + 7) / 8 : int64_t{m_width};
     }
+    // The pages the file holds: a TIFF's directories, the images of a PBM or PGM one after
+    // the other (at most 1024 are counted).
+    int32_t Pages() const { return m_pages; }
     // The TIFF's resolution in dots per inch, rounded; empty for PBM, PGM and a TIFF without
     // the tags or with a unit other than the inch or centimetre.
     std::optional<std::pair<int32_t, int32_t>> Resolution() const { return m_resolution; }
@@ -42,6 +45,7 @@ class SeparationReader {
     Kind m_kind = Kind::kDots;
     int32_t m_width = 0;
     int32_t m_height = 0;
+    int32_t m_pages = 1;
     std::optional<std::pair<int32_t, int32_t>> m_resolution;
     std::string m_error;
 };
@@ -50,9 +54,11 @@ class SeparationReader {
 // line is read.
 inline constexpr int32_t kMaxSeparationSide = 1 << 24;
 
-// Opens `file` (which must outlive the reader) by its first bytes. Null with `error` set when
-// the file is neither, or is a kind of image that holds no separation (colour, several samples,
-// depths other than 1 and 8, tiles, sizes of 0 or above kMaxSeparationSide).
-std::unique_ptr<SeparationReader> OpenSeparation(ReadableFile& file, std::string& error);
+// Opens page `page` (0 the first) of `file` (which must outlive the reader) by its first
+// bytes. Null with `error` set when the file is neither, has no such page, or is a kind of
+// image that holds no separation (colour, several samples, depths other than 1 and 8, tiles,
+// sizes of 0 or above kMaxSeparationSide, a PBM or PGM shorter than its header claims).
+std::unique_ptr<SeparationReader> OpenSeparation(ReadableFile& file, std::string& error,
+                                                 int32_t page = 0);
 
 }  // namespace velmora

@@ -43,40 +43,49 @@ void WritePgm(const std::string& path, const SeparationPixels& pixels, int maxva
               static_cast<std::streamsize>(pixels.values.size()));
 }
 
-void WriteTiff(const std::string& path, const SeparationPixels& pixels,
-               const TiffWriteOptions& options) {
+void WriteTiffPages(const std::string& path, const std::vector<SeparationPixels>& pages,
+                    const TiffWriteOptions& options) {
     TIFF* tiff = TIFFOpen(path.c_str(), "w");
     if (!tiff)
         throw std::runtime_error("cannot write " + path);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(pixels.width));
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(pixels.height));
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, options.bits);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, options.photometric);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, options.compression);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 3);
-    if (options.xResolution && options.yResolution) {
-        TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, options.resolutionUnit);
-        TIFFSetField(tiff, TIFFTAG_XRESOLUTION, *options.xResolution);
-        TIFFSetField(tiff, TIFFTAG_YRESOLUTION, *options.yResolution);
-    }
-    std::vector<uint8_t> row(static_cast<size_t>(TIFFScanlineSize(tiff)));
-    for (int32_t y = 0; y < pixels.height; ++y) {
-        std::fill(row.begin(), row.end(), uint8_t{0});
-        for (int32_t x = 0; x < pixels.width; ++x) {
-            if (options.bits == 8) {
-                row[x] = pixels.At(x, y);
-                continue;
-            }
-            const bool ink = pixels.At(x, y) != 0;
-            const bool one = options.photometric == PHOTOMETRIC_MINISWHITE ? ink : !ink;
-            if (one)
-                row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+    for (const SeparationPixels& pixels : pages) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(pixels.width));
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(pixels.height));
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, options.bits);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, options.photometric);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, options.compression);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 3);
+        if (options.xResolution && options.yResolution) {
+            TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, options.resolutionUnit);
+            TIFFSetField(tiff, TIFFTAG_XRESOLUTION, *options.xResolution);
+            TIFFSetField(tiff, TIFFTAG_YRESOLUTION, *options.yResolution);
         }
-        if (TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0) != 1)
-            throw std::runtime_error("cannot write a line of " + path);
+        std::vector<uint8_t> row(static_cast<size_t>(TIFFScanlineSize(tiff)));
+        for (int32_t y = 0; y < pixels.height; ++y) {
+            std::fill(row.begin(), row.end(), uint8_t{0});
+            for (int32_t x = 0; x < pixels.width; ++x) {
+                if (options.bits == 8) {
+                    row[x] = pixels.At(x, y);
+                    continue;
+                }
+                const bool ink = pixels.At(x, y) != 0;
+                const bool one = options.photometric == PHOTOMETRIC_MINISWHITE ? ink : !ink;
+                if (one)
+                    row[x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
+            }
+            if (TIFFWriteScanline(tiff, row.data(), static_cast<uint32_t>(y), 0) != 1)
+                throw std::runtime_error("cannot write a line of " + path);
+        }
+        if (TIFFWriteDirectory(tiff) != 1)
+            throw std::runtime_error("cannot write a page of " + path);
     }
     TIFFClose(tiff);
+}
+
+void WriteTiff(const std::string& path, const SeparationPixels& pixels,
+               const TiffWriteOptions& options) {
+    WriteTiffPages(path, {pixels}, options);
 }
 
 std::optional<TiffContents> ReadTiff(const std::string& path) {

@@ -39,6 +39,9 @@ struct TiffWriteOptions {
 };
 void WriteTiff(const std::string& path, const SeparationPixels& pixels,
                const TiffWriteOptions& options);
+// A TIFF of several pages, one directory each, all written alike.
+void WriteTiffPages(const std::string& path, const std::vector<SeparationPixels>& pages,
+                    const TiffWriteOptions& options);
 
 // What a TIFF holds, read through libtiff's RGBA decoder (a path apart from the one the
 // product reads through): 1 where a pixel is dark, for a 1-bit TIFF; the grey sample for

@@ -113,6 +113,9 @@ TEST_P(InteropCommandLineTest, RefusesWithAMessageAndWritesNothing) {
     test::WritePbm(dir.File("a.pbm"), test::RandomSeparation(8, 2, 1, 1));
     test::WritePbm(dir.File("b.pbm"), test::RandomSeparation(9, 2, 1, 1));
     test::RipFileBuilder(1, 1, 1).WriteTo(dir.File("in.rip"));
+    test::RipFileBuilder claimsTooMuch(1, 1, 1);
+    claimsTooMuch.Header().Height = INT32_MAX;
+    claimsTooMuch.WriteTo(dir.File("long.rip"));
     const std::vector<std::string> before = dir.Entries();
     const auto outcome = RunVelmora(c.arguments, dir.Path());
     EXPECT_EQ(outcome.exitCode, c.exitCode) << outcome.err;
@@ -145,6 +148,26 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--export-separations", ".", "--region", "1,2,3", "in.rip"},
                   kExitUsage,
                   "X,Y,W,H"},
+        UsageCase{"PackOntoItsOwnInput",
+                  {"--pack", "a.pbm", "a.pbm"},
+                  kExitRefused,
+                  "velmora: a.pbm: is the separation a.pbm itself"},
+        UsageCase{"PackPageZero",
+                  {"--pack", "o.rip", "--page", "0", "a.pbm"},
+                  kExitUsage,
+                  "--page needs a number from 1"},
+        UsageCase{"PackSecondPageOfAPbm",
+                  {"--pack", "o.rip", "--page", "2", "a.pbm"},
+                  kExitRefused,
+                  "a.pbm: no page 2 (the file holds 1)"},
+        UsageCase{"ExportIntoAMissingParent",
+                  {"--export-separations", "none/out", "in.rip"},
+                  kExitRefused,
+                  "its parent folder must exist"},
+        UsageCase{"ExportOfLinesPastTheEnd",
+                  {"--export-separations", "out", "long.rip"},
+                  kExitRefused,
+                  "blank lines past its end"},
         UsageCase{"ExportIntoAFile",
                   {"--export-separations", "a.pbm", "in.rip"},
                   kExitRefused,
@@ -161,7 +184,7 @@ TEST(InteropCommandLineTest, PackAndExportRunFromTheCommandLine) {
         {"--pack", "o.rip", "--dpi", "300", "--signature", "7", "k.pbm", "c.pbm"}, dir.Path());
     ASSERT_EQ(packed.exitCode, kExitOk) << packed.err;
     EXPECT_EQ(test::ReadWholeFile(dir.File("o.rip")), test::ExpectedRip({k, c}, 1, 300, 300, 7));
-    std::filesystem::create_directory(dir.File("out"));
+    // The folder is made.
     const auto exported = RunVelmora({"--export-separations", "out", "o.rip"}, dir.Path());
     ASSERT_EQ(exported.exitCode, kExitOk) << exported.err;
     EXPECT_TRUE(test::ReadTiff(dir.File("out/K.tif")));
