@@ -104,6 +104,7 @@ std::string CachedOverviewFolder(const RipFileShape& shape) {
     if (auto built = ToneOverview::Build(*file, header, key, control))
         StoreCachedOverview(folder + "/velmora", *built);
     return folder;
+}
 
 // The worst a file of 1 MiB may ask of the separations export: records of one byte, twelve
 // inks, and as many blank lines past its end as it may claim.
