@@ -1,5 +1,6 @@
 #include "stats/ink_report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -70,10 +71,14 @@ double ChannelCoverage(const InkCounts& counts, int32_t channel) {
 }
 
 std::optional<std::array<double, 2>> PhysicalSizeMm(const RipHeader& fileHeader) {
-    if (fileHeader.XDPI <= 0 || fileHeader.YDPI <= 0)
+    const int32_t bits =
+        std::max(DeriveBitsPerPixel(fileHeader.BytesPerLine, fileHeader.Width).value_or(1), 1);
+    const std::optional<double> width =
+        DotsToMillimetres(static_cast<double>(fileHeader.Width) * bits, fileHeader.XDPI, bits);
+    const std::optional<double> height = DotsToMillimetres(fileHeader.Height, fileHeader.YDPI, 1);
+    if (!width || !height)
         return std::nullopt;
-    return std::array<double, 2>{static_cast<double>(fileHeader.Width) / fileHeader.XDPI * 25.4,
-                                 static_cast<double>(fileHeader.Height) / fileHeader.YDPI * 25.4};
+    return std::array<double, 2>{*width, *height};
 }
 
 std::string InkReportJson(const InkCounts& counts, const InkSettings& settings) {

@@ -598,12 +598,12 @@ const char* CheckSeverityName(CheckSeverity severity) {
 std::array<int64_t, 2> DefaultTacWindow(const RipHeader& fileHeader) {
     if (fileHeader.XDPI <= 0 || fileHeader.YDPI <= 0)
         return {64, 64};
-    const int32_t bits =
-        std::max(DeriveBitsPerPixel(fileHeader.BytesPerLine, fileHeader.Width).value_or(1), 1);
+    const int32_t bits = DeriveBitsPerPixel(fileHeader.BytesPerLine, fileHeader.Width).value_or(1);
     const auto dotsPerMm = [](double perInch) {
         return std::max<int64_t>(std::llround(perInch / 25.4), 1);
     };
-    return {dotsPerMm(static_cast<double>(fileHeader.XDPI) * bits), dotsPerMm(fileHeader.YDPI)};
+    return {dotsPerMm(DotsPerInch(fileHeader.XDPI, bits)),
+            dotsPerMm(DotsPerInch(fileHeader.YDPI, 1))};
 }
 
 InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSettings& settings,

@@ -448,14 +448,14 @@ void InkStatsPanel::ShowCounts() {
                             .arg(m_region->y)
                             .arg(m_region->width)
                             .arg(m_region->height);
-        if (m_counts && !m_counts->refused && m_counts->header.XDPI > 0 &&
-            m_counts->header.YDPI > 0) {
-            const double dotsPerInch =
-                static_cast<double>(m_counts->header.XDPI) * std::max(m_counts->bitsPerPixel, 1);
-            label += Text(res::kInkRegionMm)
-                         .arg(static_cast<double>(m_region->width) / dotsPerInch * 25.4, 0, 'f', 2)
-                         .arg(static_cast<double>(m_region->height) / m_counts->header.YDPI * 25.4,
-                              0, 'f', 2);
+        if (m_counts && !m_counts->refused) {
+            const RipHeader& h = m_counts->header;
+            const std::optional<double> width = DotsToMillimetres(
+                static_cast<double>(m_region->width), h.XDPI, m_counts->bitsPerPixel);
+            const std::optional<double> height =
+                DotsToMillimetres(static_cast<double>(m_region->height), h.YDPI, 1);
+            if (width && height)
+                label += Text(res::kInkRegionMm).arg(*width, 0, 'f', 2).arg(*height, 0, 'f', 2);
         }
         if (m_regionCounts && !m_regionCounts->refused) {
             label += QLatin1Char('\n') + Text(res::kInkMaxLoad)
