@@ -99,6 +99,7 @@ struct InkCounts {
     std::vector<HotSpot> hotspots;
     // Every window over the limit, top row first, each row left to right.
     std::vector<HotWindow> hotWindows;
+    // About the whole file, whatever region is counted.
     std::vector<FileCheck> checks;
 
     // Every field, the header word for word.
@@ -112,7 +113,8 @@ std::array<int64_t, 2> DefaultTacWindow(const RipHeader& fileHeader);
 
 // Counts the file at `path` as the definitions of the ink report say, on the shared workers.
 // The figures are the same whatever the number of workers. `region`, when given, is cut to the
-// image. With `control` the count reports its progress in lines and stops early when asked
+// image; a region that is not the whole image costs a second pass over the file for the
+// checks. With `control` the count reports its progress in lines and stops early when asked
 // (the result then says `cancelled` and its figures are partial).
 InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSettings& settings,
                    const std::optional<DotRect>& region = std::nullopt,
@@ -122,9 +124,9 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
 // otherwise.
 std::optional<double> ParseAmountText(std::string_view text);
 // One channel's drop volumes, "CH=PL[,PL...]": CH a slot 0 to 11 or a channel's name, each PL
-// a number of 0 or more. Stores them in `settings` and returns true; false (and `settings` as
-// it was) when the text breaks these rules.
-bool ParseDropVolumes(std::string_view text, InkSettings& settings);
+// a number of 0 or more. Stores them in `settings` and returns the channel's slot; empty (and
+// `settings` as it was) when the text breaks these rules.
+std::optional<int32_t> ParseDropVolumes(std::string_view text, InkSettings& settings);
 // The drop volumes of every channel that has some, "K=3,6,9 C=4.5", as ParseDropVolumes
 // reads each.
 std::string DropVolumesText(const InkSettings& settings);
