@@ -46,8 +46,7 @@ QColor ChannelColor(int32_t slot) {
 }
 
 QString SlotName(int32_t slot) {
-    const std::string name = ChannelName(slot);
-    return name.empty() ? QString::number(slot) : QString::fromStdString(name);
+    return QString::fromStdString(ChannelLabel(slot));
 }
 
 QIcon Swatch(int32_t slot) {

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 #include "fake_user_interaction.h"
@@ -84,6 +85,21 @@ TEST_F(InkStatsPanelTest, CountsTheOpenedFileAsTheCommandLineDoes) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
               InkReportJson(*panel.WholeFileCounts(), panel.Settings()));
+}
+
+// The dock calls slots 8 to 11 what the command line calls them.
+TEST_F(InkStatsPanelTest, UnnamedSlotsGoByTheirNumberCountedFromOne) {
+    RipFileBuilder(12, 2, 4).WriteTo(m_path);
+    InkStatsPanel panel(m_doc, &TestSettings);
+    ASSERT_TRUE(m_doc.OpenRipFile(m_path));
+    WaitForCount(panel);
+    auto* table = panel.findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 12);
+    const QStringList expected = {"K",  "C",  "M", "Y",  "LC", "LM",
+                                  "R1", "R2", "9", "10", "11", "12"};
+    for (int c = 0; c < 12; ++c)
+        EXPECT_EQ(table->item(c, 0)->text(), expected[c]);
 }
 
 TEST_F(InkStatsPanelTest, TheLoadCountsTheVisibleChannelsOnly) {
