@@ -850,6 +850,8 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
                        Format(kMsgCheckReadError, static_cast<long long>(readErrorOffset)).c_str(),
                        readErrorOffset);
     }
+    if (!settings.fileChecks)
+        return counts;
     if (counts.region != DotRect{0, 0, *dots, h.Height}) {
         // The checks are about the file, whatever part of it is counted: its padding and its
         // empty channels come from a count of the whole image, in windows as wide as a line.

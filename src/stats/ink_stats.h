@@ -37,6 +37,10 @@ struct InkSettings {
     // The channels whose dots make the ink load (the window shows only the visible ones).
     std::array<bool, MAX_CHANNELS> tacChannels{true, true, true, true, true, true,
                                                true, true, true, true, true, true};
+    // Whether the count makes the checks of the file. They are about the whole file, so for a
+    // region they cost a second pass over all of it; without them (the checks stay empty) a
+    // region's count reads the region alone.
+    bool fileChecks = true;
 };
 
 enum class CheckSeverity { Error, Warning, Info };
@@ -113,8 +117,7 @@ std::array<int64_t, 2> DefaultTacWindow(const RipHeader& fileHeader);
 
 // Counts the file at `path` as the definitions of the ink report say, on the shared workers.
 // The figures are the same whatever the number of workers. `region`, when given, is cut to the
-// image; a region that is not the whole image costs a second pass over the file for the
-// checks. With `control` the count reports its progress in lines and stops early when asked
+// image. With `control` the count reports its progress in lines and stops early when asked
 // (the result then says `cancelled` and its figures are partial).
 InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSettings& settings,
                    const std::optional<DotRect>& region = std::nullopt,

@@ -338,7 +338,9 @@ void InkStatsPanel::StartRegionCount() {
     m_regionResult = std::make_shared<InkCounts>();
     const std::shared_ptr<InkCounts> result = m_regionResult;
     const std::string path = m_doc.m_ripPath;
-    const InkSettings settings = m_settings;
+    // The dock shows the file's checks from the whole file's count.
+    InkSettings settings = m_settings;
+    settings.fileChecks = false;
     const DotRect region = *m_region;
     FileSystem* fileSystem = &m_doc.m_fileSystem;
     m_regionTask->Start([=](JobControl& control) {

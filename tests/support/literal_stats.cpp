@@ -272,7 +272,7 @@ InkCounts LiteralCountInk(const std::string& path, const InkSettings& settings,
     int64_t padding = 0;
     int64_t firstPadding = -1;
     std::vector<bool> inked(static_cast<size_t>(h.Colors), false);
-    for (int64_t c = 0; c < h.Colors && dotsPerLine > 0; ++c) {
+    for (int64_t c = 0; c < h.Colors && dotsPerLine > 0 && settings.fileChecks; ++c) {
         for (int64_t y = 0; y < h.Height; ++y) {
             if (!inked[static_cast<size_t>(c)] && !f.DotsClear(c, y, dotsPerLine))
                 inked[static_cast<size_t>(c)] = true;
@@ -287,7 +287,11 @@ InkCounts LiteralCountInk(const std::string& path, const InkSettings& settings,
         }
     }
 
-    // The checks, in the report's order.
+    // The checks, in the report's order, when they are asked for.
+    if (!settings.fileChecks) {
+        std::fclose(f.file);
+        return counts;
+    }
     // Held at the largest 64-bit length where a hostile header claims more.
     const __int128 whole = 48 + static_cast<__int128>(h.Height) * h.Colors * h.BytesPerLine;
     const int64_t complete = whole > INT64_MAX ? INT64_MAX : static_cast<int64_t>(whole);

@@ -189,8 +189,11 @@ TEST_F(InkStatsPanelTest, AHotSpotMovesTheViewThereAndTheShiftDragCountsARegion)
     EXPECT_EQ(region.topLeft(), QPoint(view.State().m_originX + 5, view.State().m_originY + 4));
     EXPECT_EQ(region.size(), QSize(21, 11));
     QTRY_VERIFY(panel.RegionCounts().has_value());
+    // The dock's region shows figures alone: the checks are the whole file's.
+    InkSettings regionSettings = panel.Settings();
+    regionSettings.fileChecks = false;
     EXPECT_EQ(*panel.RegionCounts(),
-              LiteralCountInk(m_path, panel.Settings(),
+              LiteralCountInk(m_path, regionSettings,
                               DotRect{region.x(), region.y(), region.width(), region.height()}));
 }
 
