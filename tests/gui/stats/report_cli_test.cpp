@@ -42,6 +42,19 @@ const QStringList kExampleOptions = {
     QStringLiteral("--tac-limit"), QStringLiteral("250"),          QStringLiteral("--calibration"),
     QStringLiteral("1.25"),        QStringLiteral("--format"),     QStringLiteral("json")};
 
+// The report in one form, from a run that must succeed.
+QJsonObject ReportJson(const QStringList& arguments) {
+    const ProgramRun outcome = RunVelmora(arguments + QStringList{"--format", "json"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    return QJsonDocument::fromJson(outcome.out.toUtf8()).object();
+}
+
+QStringList CsvLines(const QStringList& arguments) {
+    const ProgramRun outcome = RunVelmora(arguments + QStringList{"--format", "csv"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    return outcome.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 class ReportCliTest : public ::testing::Test {
   protected:
     void SetUp() override { WriteFixture(m_path); }
@@ -159,11 +172,8 @@ TEST_F(ReportCliTest, JsonEqualsTheCheckedInExample) {
 }
 
 TEST_F(ReportCliTest, CsvHasAHeaderAndOneLinePerChannelMatchingTheJson) {
-    const ProgramRun csv =
-        RunVelmora({QStringLiteral("--report"), m_file, QStringLiteral("--format"),
-                    QStringLiteral("csv"), QStringLiteral("--drop"), QStringLiteral("M=2")});
-    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
-    const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        CsvLines({QStringLiteral("--report"), m_file, QStringLiteral("--drop"), "M=2"});
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("slot,name,dots,coverage,padding_dots,levels,ink_ml"));
     const InkCounts expected = LiteralCountInk(m_path, InkSettings{});
@@ -192,12 +202,6 @@ TEST_F(ReportCliTest, OutputIsTheSameOnOneCore) {
             arguments);
     EXPECT_EQ(one.exitCode, all.exitCode);
     EXPECT_EQ(one.out, all.out);
-}
-
-QJsonObject ReportJson(const QStringList& arguments) {
-    const ProgramRun outcome = RunVelmora(arguments + QStringList{"--format", "json"});
-    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
-    return QJsonDocument::fromJson(outcome.out.toUtf8()).object();
 }
 
 std::vector<std::string> CheckMessages(const QJsonObject& report) {
@@ -261,11 +265,8 @@ TEST(ReportRegionTest, FiguresAreTheRegionsAndChecksTheWholeFiles) {
 
 // Every level is listed also where nothing is counted: an empty region, an image of no lines.
 TEST_F(ReportCliTest, LevelsAreListedForAnEmptyRegionAndAnImageOfNoLines) {
-    const ProgramRun csv =
-        RunVelmora({QStringLiteral("--report"), m_file, QStringLiteral("--region"),
-                    QStringLiteral("3,3,0,5"), QStringLiteral("--format"), QStringLiteral("csv")});
-    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
-    const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        CsvLines({QStringLiteral("--report"), m_file, QStringLiteral("--region"), "3,3,0,5"});
     ASSERT_EQ(lines.size(), 4);
     for (int c = 1; c < 4; ++c)
         EXPECT_EQ(lines[c].split(QLatin1Char(','))[5], QStringLiteral("0;0;0"));
@@ -290,9 +291,7 @@ TEST(ReportNamesTest, UnnamedSlotsGoByTheirNumberCountedFromOne) {
     const QString file = QString::fromStdString(path);
     const QJsonArray channels =
         ReportJson({QStringLiteral("--report"), file})[QStringLiteral("channels")].toArray();
-    const ProgramRun csv =
-        RunVelmora({QStringLiteral("--report"), file, QStringLiteral("--format"), "csv"});
-    const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = CsvLines({QStringLiteral("--report"), file});
     ASSERT_EQ(channels.size(), 12);
     ASSERT_EQ(lines.size(), 13);
     const ProgramRun text = RunVelmora({QStringLiteral("--report"), file});
