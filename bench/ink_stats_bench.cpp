@@ -44,6 +44,7 @@ struct CountScenario {
 const CountScenario kScenarios[] = {
     {"ink count, dense 4 GB 12 channels", &kDense4GbFile, std::nullopt, false, {1.5, 0, 0, 0}},
     {"ink count, 24 GiB sparse", &kSparse24GiBFile, std::nullopt, false, {1.5, 0, 0, 0}},
+    // The dock's region: its figures alone, the file's checks coming from the whole count.
     {"ink count, 1920x1080 region of the 4 GB file",
      &kDense4GbFile,
      DotRect{5000, 60000, 1920, 1080},
@@ -51,12 +52,19 @@ const CountScenario kScenarios[] = {
      {0, 0, 0, 0.05}},
 };
 
+// The settings of a scenario: a region is counted without the file's checks.
+InkSettings SettingsOf(const CountScenario& s) {
+    InkSettings settings;
+    settings.fileChecks = !s.region;
+    return settings;
+}
+
 void CountProduct(benchmark::State& state, const CountScenario& s) {
     const std::string path = EnsureRipFile(*s.file);
     ReadInParallel(path);  // warm in the page cache
     const int64_t heapBefore = HeapBytesInUse();
     RunMeasured(state, heapBefore, [&] {
-        const InkCounts counts = CountInk(DefaultFileSystem(), path, InkSettings{}, s.region);
+        const InkCounts counts = CountInk(DefaultFileSystem(), path, SettingsOf(s), s.region);
         benchmark::DoNotOptimize(counts.channels.data());
     });
     state.SetLabel(std::to_string(WorkerCount()) + " workers; windows of 1 mm (28 x 28 dots)");
@@ -66,7 +74,7 @@ void CountProduct(benchmark::State& state, const CountScenario& s) {
 void CountLiteral(benchmark::State& state, const CountScenario& s) {
     const std::string path = EnsureRipFile(*s.file);
     for (auto _ : state) {
-        const InkCounts counts = test::LiteralCountInk(path, InkSettings{}, s.region);
+        const InkCounts counts = test::LiteralCountInk(path, SettingsOf(s), s.region);
         benchmark::DoNotOptimize(counts.channels.data());
     }
 }

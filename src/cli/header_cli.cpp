@@ -1,5 +1,6 @@
 #include <QCommandLineParser>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -30,7 +31,9 @@ int RunHeaderCli(const QStringList& arguments) {
             "file keeps its inode, owner, group, permissions, ACL, extended attributes, hard\n"
             "links and holes. On failure the file is as it was, and the second line of the\n"
             "message tells why. Each N is a decimal number read as the header inspector reads\n"
-            "its fields: blanks around it and a leading + are allowed, hexadecimal is not."));
+            "its fields: blanks around it and a leading + are allowed, hexadecimal is not.\n"
+            "--header refuses a file that holds no whole header or is no regular file\n"
+            "(\"RIP HEAD ERROR!\"), and --set-header needs at least one word to set."));
     QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption showOption(
         QStringLiteral("header"),
@@ -62,6 +65,10 @@ int RunHeaderCli(const QStringList& arguments) {
         return commandLine.UsageError(
             QStringLiteral("--signature, --xdpi and --ydpi go with --set-header."));
     }
+    if (set && !anyValue) {
+        return commandLine.UsageError(
+            QStringLiteral("--set-header needs at least one of --signature, --xdpi and --ydpi."));
+    }
     const std::optional<QString> file = commandLine.OnePositional(QStringLiteral("RIPFILE"));
     if (!file)
         return kExitUsage;
@@ -92,6 +99,20 @@ int RunHeaderCli(const QStringList& arguments) {
     const std::string path = PathBytes(*file);
     FileSystem& fileSystem = DefaultFileSystem();
     if (show) {
+        const std::unique_ptr<ReadableFile> opened = fileSystem.OpenRead(path);
+        if (!opened) {
+            PrintError(QStringLiteral("cannot open %1").arg(*file));
+            return kExitRefused;
+        }
+        // Only a regular file holding a whole header is a RIP file: an empty or short file, a
+        // FIFO or a device is refused as the open refuses it, not shown as zeros or as
+        // whatever a device hands out.
+        uint8_t bytes[RIP_HEADER_SIZE];
+        if (opened->Length() < RIP_HEADER_SIZE ||
+            opened->ReadAt(0, bytes, RIP_HEADER_SIZE) != RIP_HEADER_SIZE) {
+            PrintError(QString::fromUtf8(kMsgRipHeadError));
+            return kExitRefused;
+        }
         HeaderFields fields;
         ReadHeaderFields(fileSystem, path, fields);
         if (fields.path.empty()) {

@@ -14,11 +14,12 @@ int RunProbeCli(const QStringList& arguments) {
         QStringLiteral(
             "  velmora --probe RIPFILE X,Y [--json]\n"
             "Prints what RIPFILE holds at dot X of line Y, with no screen offsets: the position\n"
-            "in millimetres and inches (where the header's XDPI and YDPI are positive), then for\n"
-            "each channel its bit, the offset in the file of the dot's byte and the dot's mask\n"
-            "in that byte. A dot outside the image has no offset, and no bit either past the end\n"
-            "of the file; both show as \"-\" (null in JSON). X and Y are decimal whole numbers;\n"
-            "put \"--\" before a negative X."));
+            "in millimetres and inches, x where the header's XDPI is positive and y where its\n"
+            "YDPI is, each on its own (XDPI counts pixels, a pixel being BitsPerPixel dots\n"
+            "wide), then for each channel its bit, the offset in the file of the dot's byte and\n"
+            "the dot's mask in that byte. A dot outside the image has no offset, and no bit\n"
+            "either past the end of the file; both show as \"-\" (null in JSON). X and Y are\n"
+            "decimal whole numbers; put \"--\" before a negative X."));
     QCommandLineParser& parser = commandLine.Parser();
     const QCommandLineOption probeOption(QStringLiteral("probe"),
                                          QStringLiteral("Probe one dot of RIPFILE."));

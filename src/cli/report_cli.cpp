@@ -1,4 +1,5 @@
 #include <QCommandLineParser>
+#include <array>
 #include <cstdio>
 #include <optional>
 
@@ -78,12 +79,19 @@ int RunReportCli(const QStringList& arguments) {
         }
         region = DotRect{(*values)[0], (*values)[1], (*values)[2], (*values)[3]};
     }
+    std::array<bool, MAX_CHANNELS> dropGiven{};
     for (const QString& drop : parser.values(dropOption)) {
-        if (!ParseDropVolumes(drop.toStdString(), settings)) {
+        const std::optional<int32_t> slot = ParseDropVolumes(drop.toStdString(), settings);
+        if (!slot) {
             return commandLine.UsageError(
                 QStringLiteral("--drop needs CH=PL[,PL...]: a channel and picolitres of 0 or "
                                "more."));
         }
+        if (dropGiven[static_cast<size_t>(*slot)]) {
+            return commandLine.UsageError(QStringLiteral("--drop gives channel %1 twice.")
+                                              .arg(QString::fromStdString(ChannelLabel(*slot))));
+        }
+        dropGiven[static_cast<size_t>(*slot)] = true;
     }
     if (parser.isSet(calibrationOption)) {
         const std::optional<double> factor = ParseAmount(parser.value(calibrationOption));

@@ -21,8 +21,7 @@ constexpr int kXRole = Qt::UserRole + 1;
 constexpr int kYRole = Qt::UserRole + 2;
 
 QString SlotName(int32_t slot) {
-    const char* name = ChannelName(slot);
-    return *name != '\0' ? QString::fromLatin1(name) : QString::number(slot);
+    return QString::fromStdString(ChannelLabel(slot));
 }
 
 QString WordText(const HeaderWordDifference& word, uint32_t value) {

@@ -10,8 +10,6 @@
 namespace velmora {
 namespace {
 
-constexpr const char* kInkNames[] = {"K", "C", "M", "Y", "LC", "LM", "R1", "R2"};
-
 // Lines are read from the RIP file, and Netpbm lines written, in blocks of about this many
 // bytes.
 constexpr int64_t kBlockBytes = 1 << 20;
@@ -186,9 +184,7 @@ class TiffWriter final : public SeparationWriter {
 }  // namespace
 
 std::string InkName(int32_t slot) {
-    return slot >= 0 && slot < static_cast<int32_t>(std::size(kInkNames))
-               ? std::string(kInkNames[slot])
-               : std::to_string(slot);
+    return ChannelLabel(slot);
 }
 
 std::string SeparationFileName(int32_t slot, SeparationFormat format, int32_t bitsPerPixel) {

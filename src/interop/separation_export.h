@@ -20,7 +20,8 @@ struct PixelRegion {
     int32_t height = 0;
 };
 
-// Channel `slot`'s ink name: K, C, M, Y, LC, LM, R1, R2, and for the unnamed slots its number.
+// Channel `slot`'s ink name: K, C, M, Y, LC, LM, R1, R2, and for the unnamed slots 8 to 11
+// their number counted from 1, 9 to 12 (ChannelLabel).
 std::string InkName(int32_t slot);
 // The file name of channel `slot`'s separation: its ink name with ".tif", or ".pbm" (".pgm"
 // for drop levels).

@@ -66,14 +66,12 @@ int64_t CountSetDots(ReadableFile& file, const RipHeader& header, int32_t channe
 void SetPosition(Readout& readout, const RipHeader& header, int64_t x, int64_t y) {
     readout.x = x;
     readout.y = y;
-    if (header.XDPI > 0) {
-        readout.xInch = static_cast<double>(x) / header.XDPI;
-        readout.xMm = *readout.xInch * kMmPerInch;
-    }
-    if (header.YDPI > 0) {
-        readout.yInch = static_cast<double>(y) / header.YDPI;
-        readout.yMm = *readout.yInch * kMmPerInch;
-    }
+    readout.xMm = DotsToMillimetres(static_cast<double>(x), header.XDPI, header.BitsPerPixel);
+    readout.yMm = DotsToMillimetres(static_cast<double>(y), header.YDPI, 1);
+    if (readout.xMm)
+        readout.xInch = *readout.xMm / kMmPerInch;
+    if (readout.yMm)
+        readout.yInch = *readout.yMm / kMmPerInch;
 }
 
 std::string Format(const char* format, auto... values) {

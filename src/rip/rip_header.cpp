@@ -1,8 +1,8 @@
 #include "rip/rip_header.h"
 
-#include <iterator>
-
+#include <algorithm>
 #include <climits>
+#include <iterator>
 
 #include "res/messages.h"
 
@@ -75,6 +75,16 @@ std::optional<int32_t> DeriveDotsPerLine(int32_t bytesPerLine, int32_t width) {
     return WrapMul(*bitsPerPixel, width);
 }
 
+double DotsPerInch(int32_t dpi, int32_t bitsPerPixel) {
+    return dpi > 0 ? static_cast<double>(dpi) * std::max(bitsPerPixel, 1) : 0.0;
+}
+
+std::optional<double> DotsToMillimetres(double dots, int32_t dpi, int32_t bitsPerPixel) {
+    if (dpi <= 0)
+        return std::nullopt;
+    return dots / DotsPerInch(dpi, bitsPerPixel) * 25.4;
+}
+
 bool IsHeaderAccepted(const RipHeader& h) {
     return h.Colors >= 1 && h.Colors <= MAX_CHANNELS && h.Width >= 0 && h.BytesPerLine >= 0 &&
            h.Height >= 0;
@@ -101,8 +111,11 @@ HeaderCheck CheckRipHeader(const uint8_t* bytes, int64_t count) {
     check.asRead = RipHeader::FromBytes(bytes);
     check.withDots = check.asRead;
     const auto dots = DeriveDotsPerLine(check.asRead.BytesPerLine, check.asRead.Width);
-    if (dots)
+    if (dots) {
         check.withDots.Width = *dots;
+        check.withDots.BitsPerPixel =
+            *DeriveBitsPerPixel(check.asRead.BytesPerLine, check.asRead.Width);
+    }
     if (!dots || !IsHeaderAccepted(check.withDots))
         check.refusal = kMsgRipHeadNotSupport;
     return check;

@@ -53,12 +53,21 @@ std::optional<int32_t> DeriveBitsPerPixel(int32_t bytesPerLine, int32_t width);
 // BitsPerPixel x Width, wrapping; empty where BitsPerPixel is undefined.
 std::optional<int32_t> DeriveDotsPerLine(int32_t bytesPerLine, int32_t width);
 
+// The physical size of a dot: XDPI and YDPI count pixels per inch, and a pixel is
+// BitsPerPixel dots wide (one dot where BitsPerPixel is below 1) across a line and one line
+// high. So across a line pass XDPI and the file's BitsPerPixel, down the page YDPI and 1.
+// The dots per inch: `dpi` x that width, 0 where `dpi` is not positive.
+double DotsPerInch(int32_t dpi, int32_t bitsPerPixel);
+// The millimetres `dots` dots span; empty unless `dpi` is positive.
+std::optional<double> DotsToMillimetres(double dots, int32_t dpi, int32_t bitsPerPixel);
+
 // The acceptance checks, on a header whose word 20 already holds DotsPerLine.
 bool IsHeaderAccepted(const RipHeader& headerWithDots);
 
 // The RIP open command's checks on the first `count` bytes of a file: fewer than 48 refuse it
 // with kMsgRipHeadError, a header whose DotsPerLine is undefined or that fails the acceptance
-// checks with kMsgRipHeadNotSupport. `withDots` holds DotsPerLine in word 20 once derived.
+// checks with kMsgRipHeadNotSupport. `withDots` holds, once derived, DotsPerLine in word 20
+// and BitsPerPixel in word 32 in place of the stored value, which nothing reads.
 struct HeaderCheck {
     RipHeader asRead;
     RipHeader withDots;

@@ -90,7 +90,7 @@ class CVELMORADoc {
     // Null, or the loaded region of the slot: its bytes at zoom 1 and above, below zoom 1 only
     // what the plotter can show of them (see ChannelBuffer).
     std::array<std::unique_ptr<ChannelBuffer>, MAX_CHANNELS> m_channelData;
-    RipHeader m_header;  // word 20 holds DotsPerLine in place of Width
+    RipHeader m_header;  // words 20 and 32 hold DotsPerLine and the derived BitsPerPixel
     int32_t m_regionWidthBytes = 220;
     int32_t m_regionHeight = 800;
     std::array<int32_t, MAX_CHANNELS> m_regionLeft{};  // in dots: 8 x what the dialog shows

@@ -1,5 +1,6 @@
 #include "stats/ink_report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -70,10 +71,14 @@ double ChannelCoverage(const InkCounts& counts, int32_t channel) {
 }
 
 std::optional<std::array<double, 2>> PhysicalSizeMm(const RipHeader& fileHeader) {
-    if (fileHeader.XDPI <= 0 || fileHeader.YDPI <= 0)
+    const int32_t bits =
+        std::max(DeriveBitsPerPixel(fileHeader.BytesPerLine, fileHeader.Width).value_or(1), 1);
+    const std::optional<double> width =
+        DotsToMillimetres(static_cast<double>(fileHeader.Width) * bits, fileHeader.XDPI, bits);
+    const std::optional<double> height = DotsToMillimetres(fileHeader.Height, fileHeader.YDPI, 1);
+    if (!width || !height)
         return std::nullopt;
-    return std::array<double, 2>{static_cast<double>(fileHeader.Width) / fileHeader.XDPI * 25.4,
-                                 static_cast<double>(fileHeader.Height) / fileHeader.YDPI * 25.4};
+    return std::array<double, 2>{*width, *height};
 }
 
 std::string InkReportJson(const InkCounts& counts, const InkSettings& settings) {
@@ -98,7 +103,7 @@ std::string InkReportJson(const InkCounts& counts, const InkSettings& settings) 
             const ChannelCount& channel = counts.channels[c];
             const auto slot = static_cast<int32_t>(c);
             out += std::string(c == 0 ? "\n" : ",\n") + "    {\"slot\": " + Integer(slot) +
-                   ", \"name\": " + JsonString(ChannelName(slot)) +
+                   ", \"name\": " + JsonString(ChannelLabel(slot)) +
                    ", \"dots\": " + Integer(channel.dots) +
                    ", \"coverage\": " + ReportNumber(ChannelCoverage(counts, slot)) +
                    ", \"padding_dots\": " + Integer(channel.paddingDots) + ", \"levels\": [" +
@@ -139,7 +144,7 @@ std::string InkReportCsv(const InkCounts& counts, const InkSettings& settings) {
         const auto slot = static_cast<int32_t>(c);
         const ChannelCount& channel = counts.channels[c];
         const std::optional<double> ink = ChannelInkMillilitres(counts, settings, slot);
-        out += Integer(slot) + "," + ChannelName(slot) + "," + Integer(channel.dots) + "," +
+        out += Integer(slot) + "," + ChannelLabel(slot) + "," + Integer(channel.dots) + "," +
                ReportNumber(ChannelCoverage(counts, slot)) + "," + Integer(channel.paddingDots) +
                "," + LevelList(channel.levels, ";") + "," + (ink ? ReportNumber(*ink) : "") + "\n";
     }
@@ -169,7 +174,7 @@ std::string InkReportText(const InkCounts& counts, const InkSettings& settings) 
             const ChannelCount& channel = counts.channels[c];
             const std::optional<double> ink = ChannelInkMillilitres(counts, settings, slot);
             std::snprintf(line, sizeof line, "%4d %-4s %14lld %8.3f %% %11lld %14s  ", slot,
-                          ChannelName(slot), static_cast<long long>(channel.dots),
+                          ChannelLabel(slot).c_str(), static_cast<long long>(channel.dots),
                           ChannelCoverage(counts, slot) * 100.0,
                           static_cast<long long>(channel.paddingDots),
                           ink ? ReportNumber(*ink).c_str() : "-");

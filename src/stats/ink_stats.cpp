@@ -29,6 +29,8 @@ constexpr int64_t kPieceBytes = 2 << 20;
 // Pieces gathered before their window rows are finished and their sums let go.
 constexpr int64_t kBatchPieces = 256;
 constexpr int32_t kMaxLevelBits = 16;
+// The window height of the count of the whole image that a region's checks come from.
+constexpr int64_t kCheckWindowLines = 1024;
 // Records up to this long are summed dot by dot for narrow windows.
 constexpr int64_t kSlicedRecordBytes = 64 << 10;
 
@@ -554,7 +556,8 @@ void AddFileChecks(InkCounts& counts, int64_t firstPaddingOffset, int64_t missin
     for (size_t c = 0; c < counts.channels.size(); ++c) {
         if (counts.channels[c].dots == 0) {
             add("empty-channel", CheckSeverity::Info,
-                Format(kMsgCheckEmptyChannel, ChannelName(static_cast<int32_t>(c))), std::nullopt);
+                Format(kMsgCheckEmptyChannel, ChannelLabel(static_cast<int32_t>(c)).c_str()),
+                std::nullopt);
         }
     }
 }
@@ -598,12 +601,12 @@ const char* CheckSeverityName(CheckSeverity severity) {
 std::array<int64_t, 2> DefaultTacWindow(const RipHeader& fileHeader) {
     if (fileHeader.XDPI <= 0 || fileHeader.YDPI <= 0)
         return {64, 64};
-    const int32_t bits =
-        std::max(DeriveBitsPerPixel(fileHeader.BytesPerLine, fileHeader.Width).value_or(1), 1);
+    const int32_t bits = DeriveBitsPerPixel(fileHeader.BytesPerLine, fileHeader.Width).value_or(1);
     const auto dotsPerMm = [](double perInch) {
         return std::max<int64_t>(std::llround(perInch / 25.4), 1);
     };
-    return {dotsPerMm(static_cast<double>(fileHeader.XDPI) * bits), dotsPerMm(fileHeader.YDPI)};
+    return {dotsPerMm(DotsPerInch(fileHeader.XDPI, bits)),
+            dotsPerMm(DotsPerInch(fileHeader.YDPI, 1))};
 }
 
 InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSettings& settings,
@@ -833,19 +836,33 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
                 std::copy(hotRows[i].begin(), hotRows[i].end(),
                           counts.hotWindows.begin() + static_cast<ptrdiff_t>(hotStart[i]));
         });
-        // Also where no line of the region is in the file.
-        for (ChannelCount& channel : counts.channels) {
-            if (counts.bitsPerPixel == 1)
-                channel.levels = {channel.dots};
-            else if (counts.bitsPerPixel >= 2 && counts.bitsPerPixel <= kMaxLevelBits)
-                channel.levels.resize((size_t{1} << counts.bitsPerPixel) - 1, 0);
-        }
         counts.cancelled = control != nullptr && control->Cancelled();
+    }
+    // Also where no line of the region is in the file, and for an empty region.
+    for (ChannelCount& channel : counts.channels) {
+        if (counts.bitsPerPixel == 1)
+            channel.levels = {channel.dots};
+        else if (counts.bitsPerPixel >= 2 && counts.bitsPerPixel <= kMaxLevelBits)
+            channel.levels.resize((size_t{1} << counts.bitsPerPixel) - 1, 0);
     }
     if (readErrorOffset >= 0) {
         return Refused(counts,
                        Format(kMsgCheckReadError, static_cast<long long>(readErrorOffset)).c_str(),
                        readErrorOffset);
+    }
+    if (!settings.fileChecks)
+        return counts;
+    if (counts.region != DotRect{0, 0, *dots, h.Height}) {
+        // The checks are about the file, whatever part of it is counted: its padding and its
+        // empty channels come from a count of the whole image, in windows as wide as a line.
+        InkSettings wholeImage;
+        wholeImage.tacWindow = std::array<int64_t, 2>{std::max(*dots, 1), kCheckWindowLines};
+        InkCounts whole = CountInk(fileSystem, path, wholeImage, std::nullopt, control);
+        if (whole.refused)
+            return whole;
+        counts.cancelled = counts.cancelled || whole.cancelled;
+        counts.checks = std::move(whole.checks);
+        return counts;
     }
     if (dataEnd < 0)
         dataEnd = 0;
@@ -867,10 +884,10 @@ std::optional<double> ParseAmountText(std::string_view text) {
     return value;
 }
 
-bool ParseDropVolumes(std::string_view text, InkSettings& settings) {
+std::optional<int32_t> ParseDropVolumes(std::string_view text, InkSettings& settings) {
     const size_t equals = text.find('=');
     if (equals == std::string_view::npos)
-        return false;
+        return std::nullopt;
     const std::string_view channel = text.substr(0, equals);
     std::optional<int32_t> slot;
     for (int32_t c = 0; c < MAX_CHANNELS; ++c) {
@@ -878,21 +895,21 @@ bool ParseDropVolumes(std::string_view text, InkSettings& settings) {
             slot = c;
     }
     if (!slot)
-        return false;
+        return std::nullopt;
     std::vector<double> volumes;
     std::string_view rest = text.substr(equals + 1);
     while (true) {
         const size_t comma = rest.find(',');
         const std::optional<double> volume = ParseAmountText(rest.substr(0, comma));
         if (!volume)
-            return false;
+            return std::nullopt;
         volumes.push_back(*volume);
         if (comma == std::string_view::npos)
             break;
         rest.remove_prefix(comma + 1);
     }
     settings.dropPicolitres[static_cast<size_t>(*slot)] = std::move(volumes);
-    return true;
+    return slot;
 }
 
 std::string DropVolumesText(const InkSettings& settings) {

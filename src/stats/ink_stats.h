@@ -37,6 +37,10 @@ struct InkSettings {
     // The channels whose dots make the ink load (the window shows only the visible ones).
     std::array<bool, MAX_CHANNELS> tacChannels{true, true, true, true, true, true,
                                                true, true, true, true, true, true};
+    // Whether the count makes the checks of the file. They are about the whole file, so for a
+    // region they cost a second pass over all of it; without them (the checks stay empty) a
+    // region's count reads the region alone.
+    bool fileChecks = true;
 };
 
 enum class CheckSeverity { Error, Warning, Info };
@@ -99,6 +103,7 @@ struct InkCounts {
     std::vector<HotSpot> hotspots;
     // Every window over the limit, top row first, each row left to right.
     std::vector<HotWindow> hotWindows;
+    // About the whole file, whatever region is counted.
     std::vector<FileCheck> checks;
 
     // Every field, the header word for word.
@@ -122,9 +127,9 @@ InkCounts CountInk(FileSystem& fileSystem, const std::string& path, const InkSet
 // otherwise.
 std::optional<double> ParseAmountText(std::string_view text);
 // One channel's drop volumes, "CH=PL[,PL...]": CH a slot 0 to 11 or a channel's name, each PL
-// a number of 0 or more. Stores them in `settings` and returns true; false (and `settings` as
-// it was) when the text breaks these rules.
-bool ParseDropVolumes(std::string_view text, InkSettings& settings);
+// a number of 0 or more. Stores them in `settings` and returns the channel's slot; empty (and
+// `settings` as it was) when the text breaks these rules.
+std::optional<int32_t> ParseDropVolumes(std::string_view text, InkSettings& settings);
 // The drop volumes of every channel that has some, "K=3,6,9 C=4.5", as ParseDropVolumes
 // reads each.
 std::string DropVolumesText(const InkSettings& settings);

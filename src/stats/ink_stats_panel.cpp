@@ -47,8 +47,7 @@ QColor ChannelColor(int32_t slot) {
 }
 
 QString SlotName(int32_t slot) {
-    const std::string name = ChannelName(slot);
-    return name.empty() ? QString::number(slot) : QString::fromStdString(name);
+    return QString::fromStdString(ChannelLabel(slot));
 }
 
 QIcon MakeSwatch(int32_t slot) {
@@ -375,7 +374,9 @@ void InkStatsPanel::StartRegionCount() {
     m_regionResult = std::make_shared<InkCounts>();
     const std::shared_ptr<InkCounts> result = m_regionResult;
     const std::string path = m_doc.m_ripPath;
-    const InkSettings settings = m_settings;
+    // The dock shows the file's checks from the whole file's count.
+    InkSettings settings = m_settings;
+    settings.fileChecks = false;
     const DotRect region = *m_region;
     FileSystem* fileSystem = &m_doc.m_fileSystem;
     m_regionTask->Start([=](JobControl& control) {
@@ -486,14 +487,14 @@ void InkStatsPanel::ShowCounts() {
                             .arg(m_region->y)
                             .arg(m_region->width)
                             .arg(m_region->height);
-        if (m_counts && !m_counts->refused && m_counts->header.XDPI > 0 &&
-            m_counts->header.YDPI > 0) {
-            const double dotsPerInch =
-                static_cast<double>(m_counts->header.XDPI) * std::max(m_counts->bitsPerPixel, 1);
-            label += Text(res::kInkRegionMm)
-                         .arg(static_cast<double>(m_region->width) / dotsPerInch * 25.4, 0, 'f', 2)
-                         .arg(static_cast<double>(m_region->height) / m_counts->header.YDPI * 25.4,
-                              0, 'f', 2);
+        if (m_counts && !m_counts->refused) {
+            const RipHeader& h = m_counts->header;
+            const std::optional<double> width = DotsToMillimetres(
+                static_cast<double>(m_region->width), h.XDPI, m_counts->bitsPerPixel);
+            const std::optional<double> height =
+                DotsToMillimetres(static_cast<double>(m_region->height), h.YDPI, 1);
+            if (width && height)
+                label += Text(res::kInkRegionMm).arg(*width, 0, 'f', 2).arg(*height, 0, 'f', 2);
         }
         if (m_regionCounts && !m_regionCounts->refused) {
             label += QLatin1Char('\n') + Text(res::kInkMaxLoad)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "res/resource.h"
+#include "rip/rip_header.h"
 
 namespace velmora {
 
@@ -26,8 +27,8 @@ bool CGoToDlg::OnInitDialog() {
     return true;
 }
 
-int64_t DotsOfMillimetres(int32_t millimetres, int32_t dpi) {
-    return static_cast<int64_t>(std::trunc(millimetres * static_cast<double>(dpi) / 25.4));
+int64_t DotsOfMillimetres(int32_t millimetres, int32_t dpi, int32_t bitsPerPixel) {
+    return static_cast<int64_t>(std::trunc(millimetres * DotsPerInch(dpi, bitsPerPixel) / 25.4));
 }
 
 }  // namespace velmora

@@ -25,7 +25,8 @@ class CGoToDlg : public TemplateDialog {
     bool m_millimetresAllowed;
 };
 
-// The dot (or line) that `millimetres` stands for at `dpi` dots per inch, truncated.
-int64_t DotsOfMillimetres(int32_t millimetres, int32_t dpi);
+// The dot (or line) that `millimetres` stands for at `dpi` pixels per inch of `bitsPerPixel`
+// dots each (as DotsPerInch has it), truncated.
+int64_t DotsOfMillimetres(int32_t millimetres, int32_t dpi, int32_t bitsPerPixel);
 
 }  // namespace velmora

@@ -24,12 +24,14 @@ bool HasImage(const RipHeader& header) {
 }  // namespace
 
 DotResolution DotResolutionOf(const RipHeader& header) {
-    if (header.XDPI > 0 && header.YDPI > 0)
-        return {static_cast<double>(header.XDPI), static_cast<double>(header.YDPI)};
-    if (header.XDPI > 0)
-        return {static_cast<double>(header.XDPI), static_cast<double>(header.XDPI)};
-    if (header.YDPI > 0)
-        return {static_cast<double>(header.YDPI), static_cast<double>(header.YDPI)};
+    const double across = DotsPerInch(header.XDPI, header.BitsPerPixel);
+    const double down = DotsPerInch(header.YDPI, 1);
+    if (across > 0.0 && down > 0.0)
+        return {across, down};
+    if (across > 0.0)
+        return {across, across};
+    if (down > 0.0)
+        return {down, down};
     return {};
 }
 

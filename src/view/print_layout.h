@@ -26,8 +26,9 @@ struct ScaledPicture {
     double dotDpiY = 0.0;
 };
 
-// The dots per inch of the image: XDPI and YDPI when both are positive, the positive one for
-// both when only one is (square dots), {0, 0} when neither is.
+// The dots per inch of the image, across as DotsPerInch has it for XDPI and the derived
+// BitsPerPixel in word 32, down YDPI: both when both are positive, the positive one for both
+// when only one is (square dots), {0, 0} when neither is.
 struct DotResolution {
     double x = 0.0;
     double y = 0.0;

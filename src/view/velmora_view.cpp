@@ -305,8 +305,8 @@ void CVELMORAView::OnViewGoTo() {
     int64_t x = dialog.m_x;
     int64_t y = dialog.m_y;
     if (dialog.m_inMillimetres != 0) {
-        x = DotsOfMillimetres(dialog.m_x, header.XDPI);
-        y = DotsOfMillimetres(dialog.m_y, header.YDPI);
+        x = DotsOfMillimetres(dialog.m_x, header.XDPI, header.BitsPerPixel);
+        y = DotsOfMillimetres(dialog.m_y, header.YDPI, 1);
     }
     ViewState state = m_state;
     const QSize client = ClientSize();

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kRulerThickness = 20;
 constexpr double kMinLabelSpacing = 60.0;  // pixels between labelled ticks, at least
-constexpr double kMmPerInch = 25.4;
 
 // The smallest step of 1, 2 or 5 times a power of ten that spans `minimum` units.
 double NiceStep(double minimum) {
@@ -147,9 +146,14 @@ QSize ViewRuler::sizeHint() const {
     return {kRulerThickness, kRulerThickness};
 }
 
-bool ViewRuler::InMillimetres() const {
+std::optional<double> ViewRuler::MillimetresPerDot() const {
     const RipHeader& header = m_view.GetDocument().m_header;
-    return (m_orientation == Qt::Horizontal ? header.XDPI : header.YDPI) > 0;
+    return m_orientation == Qt::Horizontal ? DotsToMillimetres(1, header.XDPI, header.BitsPerPixel)
+                                           : DotsToMillimetres(1, header.YDPI, 1);
+}
+
+bool ViewRuler::InMillimetres() const {
+    return MillimetresPerDot().has_value();
 }
 
 double ViewRuler::FirstDot() const {
@@ -159,12 +163,9 @@ double ViewRuler::FirstDot() const {
 }
 
 double ViewRuler::PixelsPerUnit() const {
-    const RipHeader& header = m_view.GetDocument().m_header;
     const double zoom = m_view.State().m_zoom;
-    if (!InMillimetres())
-        return zoom;
-    const int32_t dpi = m_orientation == Qt::Horizontal ? header.XDPI : header.YDPI;
-    return zoom * dpi / kMmPerInch;
+    const std::optional<double> perDot = MillimetresPerDot();
+    return perDot ? zoom / *perDot : zoom;
 }
 
 std::vector<ViewRuler::Tick> ViewRuler::LabelledTicks(int length) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "rip/document_listener.h"
@@ -55,7 +56,8 @@ class ViewPane : public QWidget, public IDocumentListener {
 };
 
 // A ruler along one edge of the view: ticks and labels in millimetres where the header gives
-// a positive DPI for its axis, else in dots (lines), at the view's zoom from its origin.
+// a positive DPI for its axis (a pixel across a line being BitsPerPixel dots wide), else in
+// dots (lines), at the view's zoom from its origin.
 class ViewRuler : public QWidget {
     Q_OBJECT
   public:
@@ -79,6 +81,8 @@ class ViewRuler : public QWidget {
     // Dots of the first pixel and pixels per unit of the ruler.
     double FirstDot() const;
     double PixelsPerUnit() const;
+    // The millimetres of one dot (line) along the ruler; empty without a DPI for its axis.
+    std::optional<double> MillimetresPerDot() const;
 
     CVELMORAView& m_view;
     Qt::Orientation m_orientation;

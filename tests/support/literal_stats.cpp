@@ -27,8 +27,9 @@ int32_t Word(const uint8_t* bytes, int at) {
 
 const char* kNames[] = {"K", "C", "M", "Y", "LC", "LM", "R1", "R2"};
 
+// Slots 8 to 11 go by their number counted from 1, as everywhere else.
 std::string Name(int64_t slot) {
-    return slot < 8 ? kNames[slot] : "";
+    return slot < 8 ? kNames[slot] : std::to_string(slot + 1);
 }
 
 struct File {
@@ -54,6 +55,20 @@ struct File {
             channel = c;
         }
         return (record[static_cast<size_t>(x / 8)] & (0x80 >> (x % 8))) != 0;
+    }
+    // Whether dots 0 to dots - 1 of the record are all clear: its whole bytes among them
+    // zero, the dots of a byte cut by `dots` one by one.
+    bool DotsClear(int64_t c, int64_t y, int64_t dots) {
+        Dot(c, y, 0);
+        const auto wholeBytes = static_cast<ptrdiff_t>(dots / 8);
+        if (!std::all_of(record.begin(), record.begin() + wholeBytes,
+                         [](uint8_t byte) { return byte == 0; }))
+            return false;
+        for (int64_t x = dots / 8 * 8; x < dots; ++x) {
+            if (Dot(c, y, x))
+                return false;
+        }
+        return true;
     }
 };
 
@@ -141,23 +156,17 @@ InkCounts LiteralCountInk(const std::string& path, const InkSettings& settings,
     counts.tacLimitPercent = settings.tacLimitPercent < 0 ? 0 : settings.tacLimitPercent;
 
     const int64_t recordDots = int64_t{h.BytesPerLine} * 8;
-    int64_t firstPadding = -1;
     counts.channels.resize(static_cast<size_t>(h.Colors));
-    for (int64_t c = 0; c < h.Colors && !empty; ++c) {
+    for (int64_t c = 0; c < h.Colors; ++c) {
         ChannelCount& channel = counts.channels[static_cast<size_t>(c)];
+        // Every level, also for a region without pixels.
         if (n >= 2 && n <= 16)
             channel.levels.assign(static_cast<size_t>((1 << n) - 1), 0);
-        for (int64_t y = top; y < bottom; ++y) {
+        for (int64_t y = top; y < bottom && !empty; ++y) {
             for (int64_t x = left; x < right; ++x)
                 channel.dots += f.Dot(c, y, x) ? 1 : 0;
-            for (int64_t x = dotsPerLine; x < recordDots; ++x) {
-                if (f.Dot(c, y, x)) {
-                    ++channel.paddingDots;
-                    const int64_t offset = 48 + (y * h.Colors + c) * h.BytesPerLine + x / 8;
-                    if (firstPadding < 0 || offset < firstPadding)
-                        firstPadding = offset;
-                }
-            }
+            for (int64_t x = dotsPerLine; x < recordDots; ++x)
+                channel.paddingDots += f.Dot(c, y, x) ? 1 : 0;
             if (n >= 2 && n <= 16) {
                 for (int64_t p = 0; n * p + n <= right; ++p) {
                     if (n * p < left)
@@ -257,7 +266,32 @@ InkCounts LiteralCountInk(const std::string& path, const InkSettings& settings,
                          std::tie(b.box.y, b.box.x, b.box.width, b.box.height);
               });
 
-    // The checks, in the report's order.
+    // The checks are about the whole file, whatever the region: its padding dots in every
+    // line, and whether a channel has a dot anywhere in the image. An image of no dots per line
+    // is counted as nothing, its padding included, as an empty region is.
+    int64_t padding = 0;
+    int64_t firstPadding = -1;
+    std::vector<bool> inked(static_cast<size_t>(h.Colors), false);
+    for (int64_t c = 0; c < h.Colors && dotsPerLine > 0 && settings.fileChecks; ++c) {
+        for (int64_t y = 0; y < h.Height; ++y) {
+            if (!inked[static_cast<size_t>(c)] && !f.DotsClear(c, y, dotsPerLine))
+                inked[static_cast<size_t>(c)] = true;
+            for (int64_t x = dotsPerLine; x < recordDots; ++x) {
+                if (f.Dot(c, y, x)) {
+                    ++padding;
+                    const int64_t offset = 48 + (y * h.Colors + c) * h.BytesPerLine + x / 8;
+                    if (firstPadding < 0 || offset < firstPadding)
+                        firstPadding = offset;
+                }
+            }
+        }
+    }
+
+    // The checks, in the report's order, when they are asked for.
+    if (!settings.fileChecks) {
+        std::fclose(f.file);
+        return counts;
+    }
     // Held at the largest 64-bit length where a hostile header claims more.
     const __int128 whole = 48 + static_cast<__int128>(h.Height) * h.Colors * h.BytesPerLine;
     const int64_t complete = whole > INT64_MAX ? INT64_MAX : static_cast<int64_t>(whole);
@@ -276,9 +310,6 @@ InkCounts LiteralCountInk(const std::string& path, const InkSettings& settings,
             {"trailing-bytes", CheckSeverity::Warning,
              Text(kMsgCheckTrailingBytes, static_cast<long long>(f.length - complete)), complete});
     }
-    int64_t padding = 0;
-    for (const ChannelCount& channel : counts.channels)
-        padding += channel.paddingDots;
     if (padding > 0) {
         counts.checks.push_back(
             {"padding-dots", CheckSeverity::Warning,
@@ -297,7 +328,7 @@ InkCounts LiteralCountInk(const std::string& path, const InkSettings& settings,
             {"dpi-ratio", CheckSeverity::Warning, Text(kMsgCheckDpiRatio, h.XDPI, h.YDPI), 4});
     }
     for (int64_t c = 0; c < h.Colors; ++c) {
-        if (counts.channels[static_cast<size_t>(c)].dots == 0) {
+        if (!inked[static_cast<size_t>(c)]) {
             counts.checks.push_back({"empty-channel", CheckSeverity::Info,
                                      Text(kMsgCheckEmptyChannel, Name(c).c_str()), std::nullopt});
         }

@@ -13,8 +13,9 @@ namespace velmora::test {
 // dot. Every dot is read as its own bit of its own record (a record read whole with stdio,
 // bytes past the end of the file clear), every pixel value is summed dot by dot, every ink-load
 // window is summed over its own dots, and the hot windows are joined by a flood fill over
-// the grid of windows. It holds the whole grid: keep regions modest. Uses nothing of the
-// product's counting, only the structures it reports in and the message texts.
+// the grid of windows. It holds the whole grid: keep regions modest. The checks, about the
+// whole file, read every record of it whatever the region. Uses nothing of the product's
+// counting, only the structures it reports in and the message texts.
 InkCounts LiteralCountInk(const std::string& path, const InkSettings& settings,
                           const std::optional<DotRect>& region = std::nullopt);
 

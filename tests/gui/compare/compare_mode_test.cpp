@@ -274,5 +274,26 @@ TEST(DifferencePanelTest, CancelAsksToStopTheComparison) {
     EXPECT_FALSE(panel.Summary()->text().isEmpty());
 }
 
+// The dock calls slots 8 to 11 what the other docks and the command line call them.
+TEST(DifferencePanelTest, UnnamedSlotsGoByTheirNumberCountedFromOne) {
+    DifferencePanel panel;
+    CompareResult result;
+    for (int32_t slot = 6; slot < 12; ++slot) {
+        ChannelDifference channel;
+        channel.slot = slot;
+        channel.differing = channel.onlyA = 1;
+        channel.bbox = std::array<int32_t, 4>{0, 0, 0, 0};
+        channel.first = {{0, 0}};
+        result.channels.push_back(channel);
+    }
+    panel.ShowResult(result);
+    const QStringList expected = {"R1", "R2", "9", "10", "11", "12"};
+    ASSERT_EQ(panel.Figures()->rowCount(), 6);
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(panel.Figures()->item(row, 0)->text(), expected[row]);
+        EXPECT_TRUE(panel.Places()->item(row)->text().contains(expected[row]));
+    }
+}
+
 }  // namespace
 }  // namespace velmora::test

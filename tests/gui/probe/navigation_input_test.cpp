@@ -18,6 +18,7 @@
 #include "app/program_settings.h"
 #include "app/velmora_app.h"
 #include "case_name.h"
+#include "literal_millimetres.h"
 #include "probe/readout_dock.h"
 #include "res/resource.h"
 #include "rip_file_builder.h"
@@ -235,6 +236,37 @@ TEST_F(NavigationInputTest, GoToPutsThePointAtTheCentre) {
     goTo->trigger();
     EXPECT_EQ(m_view->State().m_originX, 0);
     EXPECT_EQ(m_view->State().m_originY, 0);
+}
+
+// Millimetres given to Go to count pixels of BitsPerPixel dots across, as XDPI counts pixels:
+// the point is the dot whose millimetres, by the definition, reach the given ones.
+TEST(GoToMillimetresTest, CountPixelsOfTwoDotsAcross) {
+    constexpr int32_t kBytes = 500;
+    constexpr int32_t kPixels = 2000;  // 2 bits per pixel, 4000 dots
+    const TempDir dir;
+    const std::string file = dir.File("two-bits.rip");
+    RipFileBuilder builder(1, kBytes, 4000);
+    builder.Header().Width = kPixels;
+    builder.Header().XDPI = 100;
+    builder.Header().YDPI = 100;
+    builder.WriteTo(file);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(dir.File("settings")));
+    CVELMORAApp app;
+    ASSERT_TRUE(app.InitInstance({"velmora", file}));
+    app.MainFrame()->resize(500, 400);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.MainFrame()));
+    CVELMORAView* view = app.View();
+    ASSERT_TRUE(view->SetState({0, 0, 1.0f}));
+    AnswerGoTo("50", "50", true);
+    app.MainFrame()->Action(ID_VIEW_GOTO)->trigger();
+    const QSize client = view->ClientSize();
+    const int64_t x = view->State().m_originX + client.width() / 2;
+    const int64_t y = view->State().m_originY + client.height() / 2;
+    EXPECT_LE(*LiteralAcrossMillimetres(x, 100, kBytes, kPixels), 50.0);
+    EXPECT_GT(*LiteralAcrossMillimetres(x + 1, 100, kBytes, kPixels), 50.0);
+    EXPECT_LE(*LiteralDownMillimetres(y, 100), 50.0);
+    EXPECT_GT(*LiteralDownMillimetres(y + 1, 100), 50.0);
 }
 
 // Off by default; on, they show the origin against the image at the zoom and move it; the

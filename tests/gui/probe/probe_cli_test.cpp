@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "gui/velmora_program.h"
+#include "literal_millimetres.h"
 #include "rip_file_builder.h"
 
 namespace velmora::test {
@@ -91,6 +92,61 @@ TEST_F(ProbeCliTest, TextHasOneLinePerChannel) {
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("K visible (10, 2) bit %1 offset %2 mask 0x20")
                                         .arg(LiteralBit(0, 10, 2))
                                         .arg(48 + 2 * 40 + 1)));
+}
+
+// Millimetres across a line count pixels of BitsPerPixel dots, and each axis needs only its
+// own resolution.
+TEST(ProbeCliMillimetres, FollowTheDepthAndEachAxisItsOwnResolution) {
+    const struct {
+        const char* name;
+        int32_t bytesPerLine;
+        int32_t width;
+        int32_t xdpi;
+        int32_t ydpi;
+    } files[] = {
+        {"TwoBits", 150, 600, 300, 600},
+        {"FourBitsNoXdpi", 40, 80, 0, 150},
+        {"ThreeBitsNoYdpi", 30, 80, 200, -5},
+        {"OneBit", 10, 80, 254, 254},
+    };
+    const TempDir dir;
+    for (const auto& f : files) {
+        RipFileBuilder builder(2, f.bytesPerLine, 40);
+        builder.Header().Width = f.width;
+        builder.Header().XDPI = f.xdpi;
+        builder.Header().YDPI = f.ydpi;
+        const QString path = QString::fromStdString(dir.File(std::string(f.name) + ".rip"));
+        builder.WriteTo(path.toStdString());
+        for (const auto& [x, y] :
+             {std::pair{0, 0}, {1, 1}, {77, 13}, {f.bytesPerLine * 8 - 1, 39}}) {
+            SCOPED_TRACE(::testing::Message() << f.name << " " << x << "," << y);
+            const ProgramRun outcome =
+                RunVelmora({QStringLiteral("--probe"), path, QStringLiteral("--json"),
+                            QStringLiteral("%1,%2").arg(x).arg(y)});
+            ASSERT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+            const QJsonObject json = QJsonDocument::fromJson(outcome.out.toUtf8()).object();
+            const std::optional<double> xMm =
+                LiteralAcrossMillimetres(x, f.xdpi, f.bytesPerLine, f.width);
+            const std::optional<double> yMm = LiteralDownMillimetres(y, f.ydpi);
+            ASSERT_EQ(json[QStringLiteral("x_mm")].isNull(), !xMm);
+            ASSERT_EQ(json[QStringLiteral("y_mm")].isNull(), !yMm);
+            // The JSON form keeps four decimals.
+            if (xMm) {
+                EXPECT_NEAR(json[QStringLiteral("x_mm")].toDouble(), *xMm, 0.00005);
+            }
+            if (yMm) {
+                EXPECT_NEAR(json[QStringLiteral("y_mm")].toDouble(), *yMm, 0.00005);
+            }
+        }
+    }
+    // The 2-bit page's last dot: 1200 dots of 600 pixels at 300 dpi end 2 inches across.
+    const ProgramRun text =
+        RunVelmora({QStringLiteral("--probe"), QString::fromStdString(dir.File("TwoBits.rip")),
+                    QStringLiteral("1200,0")});
+    EXPECT_TRUE(text.out.startsWith(QStringLiteral("x 1200, y 0; x 50.80 mm, 2.000 in; y 0.00 mm")))
+        << text.out.toStdString();
+    const QString help = RunVelmora({QStringLiteral("--probe"), QStringLiteral("--help")}).out;
+    EXPECT_TRUE(help.contains(QStringLiteral("each on its own"))) << help.toStdString();
 }
 
 TEST_F(ProbeCliTest, RefusedFilesAndBadUsageHaveTheirExitCodes) {

@@ -11,10 +11,12 @@
 #include "app/main_frame.h"
 #include "app/velmora_app.h"
 #include "case_name.h"
+#include "literal_millimetres.h"
 #include "probe/readout_dock.h"
 #include "res/resource.h"
 #include "rip_file_builder.h"
 #include "view/velmora_view.h"
+#include "view/view_pane.h"
 
 namespace velmora::test {
 namespace {
@@ -178,6 +180,65 @@ TEST_F(ReadoutWidgetTest, LeavingTheViewClearsThePane) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(m_view, &leave);
     EXPECT_TRUE(m_app.MainFrame()->ReadoutPane()->text().isEmpty());
+}
+
+// A page of 2-bit pixels in the real window: the readout and the rulers count millimetres of
+// pixels two dots wide, as XDPI counts pixels.
+TEST(ReadoutMillimetresTest, PixelsOfTwoDotsInTheReadoutAndTheRulers) {
+    constexpr int32_t kBytes = 64;
+    constexpr int32_t kPixels = 256;  // 2 bits per pixel, 512 dots a line
+    constexpr int32_t kXdpi = 300;
+    constexpr int32_t kYdpi = 150;
+    const TempDir dir;
+    const std::string file = dir.File("two-bits.rip");
+    RipFileBuilder builder(2, kBytes, 200);
+    builder.Header().Width = kPixels;
+    builder.Header().XDPI = kXdpi;
+    builder.Header().YDPI = kYdpi;
+    builder.WriteTo(file);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(dir.File("settings")));
+    CVELMORAApp app;
+    ASSERT_TRUE(app.InitInstance({"velmora", file}));
+    app.MainFrame()->resize(480, 360);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(app.MainFrame()));
+    CVELMORAView* view = app.View();
+    ASSERT_TRUE(view->SetState({0, 0, 1.0f}));
+
+    QTest::mouseMove(view, QPoint(301, 38));
+    QTest::mouseMove(view, QPoint(301, 37));
+    const auto& readout = app.MainFrame()->Readout()->Current();
+    ASSERT_TRUE(readout.has_value());
+    ASSERT_EQ(readout->x, 301);
+    const double xMm = *LiteralAcrossMillimetres(301, kXdpi, kBytes, kPixels);  // 12.74 mm
+    const double yMm = *LiteralDownMillimetres(37, kYdpi);                      // 6.27 mm
+    ASSERT_TRUE(readout->xMm && readout->yMm);
+    EXPECT_DOUBLE_EQ(*readout->xMm, xMm);
+    EXPECT_DOUBLE_EQ(*readout->yMm, yMm);
+    const QString pane = app.MainFrame()->ReadoutPane()->text();
+    EXPECT_TRUE(pane.contains(QStringLiteral("%1, %2 mm").arg(xMm, 0, 'f', 2).arg(yMm, 0, 'f', 2)))
+        << pane.toStdString();
+
+    app.MainFrame()->Action(ID_VIEW_RULERS)->trigger();
+    ViewPane* rulers = app.MainFrame()->Pane();
+    for (const ViewState& state : {ViewState{0, 0, 1.0f}, ViewState{96, 40, 4.0f}}) {
+        SCOPED_TRACE(state.m_zoom);
+        ASSERT_TRUE(view->SetState(state));
+        for (const bool across : {true, false}) {
+            ViewRuler* ruler = across ? rulers->TopRuler() : rulers->LeftRuler();
+            ASSERT_TRUE(ruler->InMillimetres());
+            const auto ticks = ruler->LabelledTicks(400);
+            ASSERT_GE(ticks.size(), 2u);
+            for (const auto& tick : ticks) {
+                // The tick's value is the millimetres of the dot (line) at its pixel.
+                const double at =
+                    (across ? state.m_originX : state.m_originY) + tick.pixel / state.m_zoom;
+                const double mm = across ? *LiteralAcrossMillimetres(at, kXdpi, kBytes, kPixels)
+                                         : *LiteralDownMillimetres(at, kYdpi);
+                EXPECT_NEAR(tick.value, mm, 1e-9);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
 #include "fake_user_interaction.h"
@@ -84,6 +85,21 @@ TEST_F(InkStatsPanelTest, CountsTheOpenedFileAsTheCommandLineDoes) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().toStdString(),
               InkReportJson(*panel.WholeFileCounts(), panel.Settings()));
+}
+
+// The dock calls slots 8 to 11 what the command line calls them.
+TEST_F(InkStatsPanelTest, UnnamedSlotsGoByTheirNumberCountedFromOne) {
+    RipFileBuilder(12, 2, 4).WriteTo(m_path);
+    InkStatsPanel panel(m_doc, &TestSettings);
+    ASSERT_TRUE(m_doc.OpenRipFile(m_path));
+    WaitForCount(panel);
+    auto* table = panel.findChild<QTableWidget*>();
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rowCount(), 12);
+    const QStringList expected = {"K",  "C",  "M", "Y",  "LC", "LM",
+                                  "R1", "R2", "9", "10", "11", "12"};
+    for (int c = 0; c < 12; ++c)
+        EXPECT_EQ(table->item(c, 0)->text(), expected[c]);
 }
 
 TEST_F(InkStatsPanelTest, TheLoadCountsTheVisibleChannelsOnly) {
@@ -173,8 +189,11 @@ TEST_F(InkStatsPanelTest, AHotSpotMovesTheViewThereAndTheShiftDragCountsARegion)
     EXPECT_EQ(region.topLeft(), QPoint(view.State().m_originX + 5, view.State().m_originY + 4));
     EXPECT_EQ(region.size(), QSize(21, 11));
     QTRY_VERIFY(panel.RegionCounts().has_value());
+    // The dock's region shows figures alone: the checks are the whole file's.
+    InkSettings regionSettings = panel.Settings();
+    regionSettings.fileChecks = false;
     EXPECT_EQ(*panel.RegionCounts(),
-              LiteralCountInk(m_path, panel.Settings(),
+              LiteralCountInk(m_path, regionSettings,
                               DotRect{region.x(), region.y(), region.width(), region.height()}));
 }
 

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <ostream>
 
 #include "case_name.h"
@@ -40,6 +41,19 @@ const QStringList kExampleOptions = {
     QStringLiteral("1=4.5"),       QStringLiteral("--tac-window"), QStringLiteral("16,8"),
     QStringLiteral("--tac-limit"), QStringLiteral("250"),          QStringLiteral("--calibration"),
     QStringLiteral("1.25"),        QStringLiteral("--format"),     QStringLiteral("json")};
+
+// The report in one form, from a run that must succeed.
+QJsonObject ReportJson(const QStringList& arguments) {
+    const ProgramRun outcome = RunVelmora(arguments + QStringList{"--format", "json"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    return QJsonDocument::fromJson(outcome.out.toUtf8()).object();
+}
+
+QStringList CsvLines(const QStringList& arguments) {
+    const ProgramRun outcome = RunVelmora(arguments + QStringList{"--format", "csv"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err.toStdString();
+    return outcome.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
 
 class ReportCliTest : public ::testing::Test {
   protected:
@@ -158,11 +172,8 @@ TEST_F(ReportCliTest, JsonEqualsTheCheckedInExample) {
 }
 
 TEST_F(ReportCliTest, CsvHasAHeaderAndOneLinePerChannelMatchingTheJson) {
-    const ProgramRun csv =
-        RunVelmora({QStringLiteral("--report"), m_file, QStringLiteral("--format"),
-                    QStringLiteral("csv"), QStringLiteral("--drop"), QStringLiteral("M=2")});
-    ASSERT_EQ(csv.exitCode, 0) << csv.err.toStdString();
-    const QStringList lines = csv.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines =
+        CsvLines({QStringLiteral("--report"), m_file, QStringLiteral("--drop"), "M=2"});
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("slot,name,dots,coverage,padding_dots,levels,ink_ml"));
     const InkCounts expected = LiteralCountInk(m_path, InkSettings{});
@@ -191,6 +202,107 @@ TEST_F(ReportCliTest, OutputIsTheSameOnOneCore) {
             arguments);
     EXPECT_EQ(one.exitCode, all.exitCode);
     EXPECT_EQ(one.out, all.out);
+}
+
+std::vector<std::string> CheckMessages(const QJsonObject& report) {
+    std::vector<std::string> messages;
+    for (const QJsonValue& check : report[QStringLiteral("checks")].toArray())
+        messages.push_back(check.toObject()[QStringLiteral("message")].toString().toStdString());
+    return messages;
+}
+
+std::vector<std::string> CheckMessages(const InkCounts& counts) {
+    std::vector<std::string> messages;
+    for (const FileCheck& check : counts.checks)
+        messages.push_back(check.message);
+    return messages;
+}
+
+// The figures are the region's, the checks the whole file's: K's dots, C's padding and M's
+// emptiness all lie outside a one-dot region.
+TEST(ReportRegionTest, FiguresAreTheRegionsAndChecksTheWholeFiles) {
+    const TempDir dir;
+    const std::string path = dir.File("outside.rip");
+    RipFileBuilder builder(3, 13, 40);
+    builder.Header().Width = 100;  // 100 dots of 104
+    builder.Header().XDPI = 720;
+    builder.Header().YDPI = 720;
+    builder.SetDot(0, 30, 50);
+    builder.SetDot(1, 30, 102);
+    builder.WriteTo(path);
+    const QString file = QString::fromStdString(path);
+    for (const auto& region : {DotRect{0, 0, 1, 1}, DotRect{0, 0, 100, 29}, DotRect{5, 5, 0, 0}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << region.x << "," << region.y << "," << region.width << "," << region.height);
+        const QJsonObject report =
+            ReportJson({QStringLiteral("--report"), file, QStringLiteral("--region"),
+                        QStringLiteral("%1,%2,%3,%4")
+                            .arg(region.x)
+                            .arg(region.y)
+                            .arg(region.width)
+                            .arg(region.height)});
+        const InkCounts literal = LiteralCountInk(path, InkSettings{}, region);
+        const QJsonArray channels = report[QStringLiteral("channels")].toArray();
+        ASSERT_EQ(channels.size(), 3);
+        for (int c = 0; c < 3; ++c) {
+            const QJsonObject channel = channels[c].toObject();
+            EXPECT_EQ(channel[QStringLiteral("dots")].toInteger(), 0);
+            EXPECT_EQ(channel[QStringLiteral("padding_dots")].toInteger(), 0);
+            EXPECT_EQ(channel[QStringLiteral("levels")].toArray(), QJsonArray{0});
+        }
+        EXPECT_EQ(CheckMessages(report), CheckMessages(literal));
+        const std::vector<std::string> messages = CheckMessages(report);
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), "Channel M holds no dot."), 1);
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), "Channel K holds no dot."), 0);
+        const QJsonArray checks = report[QStringLiteral("checks")].toArray();
+        ASSERT_FALSE(checks.isEmpty());
+        EXPECT_EQ(checks[0].toObject()[QStringLiteral("id")].toString(),
+                  QStringLiteral("padding-dots"));
+        EXPECT_EQ(checks[0].toObject()[QStringLiteral("offset")].toInteger(),
+                  48 + (30 * 3 + 1) * 13 + 12);
+    }
+}
+
+// Every level is listed also where nothing is counted: an empty region, an image of no lines.
+TEST_F(ReportCliTest, LevelsAreListedForAnEmptyRegionAndAnImageOfNoLines) {
+    const QStringList lines =
+        CsvLines({QStringLiteral("--report"), m_file, QStringLiteral("--region"), "3,3,0,5"});
+    ASSERT_EQ(lines.size(), 4);
+    for (int c = 1; c < 4; ++c)
+        EXPECT_EQ(lines[c].split(QLatin1Char(','))[5], QStringLiteral("0;0;0"));
+
+    const std::string empty = m_dir.File("no-lines.rip");
+    RipFileBuilder oneBit(2, 10, 0);
+    oneBit.WriteTo(empty);
+    const QJsonObject report =
+        ReportJson({QStringLiteral("--report"), QString::fromStdString(empty)});
+    for (const QJsonValue& channel : report[QStringLiteral("channels")].toArray())
+        EXPECT_EQ(channel.toObject()[QStringLiteral("levels")].toArray(), QJsonArray{0});
+}
+
+// Slots 8 to 11 are called 9 to 12 in every form and in the checks.
+TEST(ReportNamesTest, UnnamedSlotsGoByTheirNumberCountedFromOne) {
+    const TempDir dir;
+    const std::string path = dir.File("twelve.rip");
+    RipFileBuilder builder(12, 4, 3);
+    for (int c = 0; c < 8; ++c)
+        builder.SetDot(c, 1, c);
+    builder.WriteTo(path);
+    const QString file = QString::fromStdString(path);
+    const QJsonArray channels =
+        ReportJson({QStringLiteral("--report"), file})[QStringLiteral("channels")].toArray();
+    const QStringList lines = CsvLines({QStringLiteral("--report"), file});
+    ASSERT_EQ(channels.size(), 12);
+    ASSERT_EQ(lines.size(), 13);
+    const ProgramRun text = RunVelmora({QStringLiteral("--report"), file});
+    for (int c = 8; c < 12; ++c) {
+        const QString name = QString::number(c + 1);
+        EXPECT_EQ(channels[c].toObject()[QStringLiteral("name")].toString(), name);
+        EXPECT_EQ(lines[c + 1].split(QLatin1Char(','))[1], name);
+        EXPECT_TRUE(text.out.contains(QStringLiteral("Channel %1 holds no dot.").arg(name)))
+            << text.out.toStdString();
+    }
+    EXPECT_EQ(channels[7].toObject()[QStringLiteral("name")].toString(), QStringLiteral("R2"));
 }
 
 struct ExitCase {
@@ -231,6 +343,14 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"DropOfNoChannel", {QStringLiteral("--drop"), "Z=3"}, 2},
         ExitCase{"DropOfNoVolume", {QStringLiteral("--drop"), "K="}, 2},
         ExitCase{"NegativeDrop", {QStringLiteral("--drop"), "K=1,-2"}, 2},
+        ExitCase{"SameChannelTwice",
+                 {QStringLiteral("--drop"), "K=1", QStringLiteral("--drop"), "K=2"},
+                 2},
+        ExitCase{"SameChannelByNameAndSlot",
+                 {QStringLiteral("--drop"), "C=1", QStringLiteral("--drop"), "1=1"},
+                 2},
+        ExitCase{
+            "TwoChannels", {QStringLiteral("--drop"), "K=1", QStringLiteral("--drop"), "C=2"}, 0},
         ExitCase{"WindowOfZero", {QStringLiteral("--tac-window"), "0,8"}, 2},
         ExitCase{"LimitNotANumber", {QStringLiteral("--tac-limit"), "lots"}, 2},
         ExitCase{"CalibrationNegative", {QStringLiteral("--calibration"), "-1"}, 2},

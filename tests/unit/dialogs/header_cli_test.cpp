@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -64,6 +65,8 @@ RunResult RunVelmora(const TempDir& scratch, const std::vector<std::string>& arg
 constexpr const char* kFile = "{FILE}";    // a RIP file of 48 + 3 x 100 x 20 bytes
 constexpr const char* kShort = "{SHORT}";  // 13 bytes: up to the first of BytesPerLine
 constexpr const char* kMissing = "{MISSING}";
+constexpr const char* kEmpty = "{EMPTY}";  // 0 bytes
+constexpr const char* kFifo = "{FIFO}";    // a FIFO nobody writes to
 
 constexpr uint32_t kSignature = 0x89ABCDEF;  // top bit set: shown above 2^31
 constexpr int32_t kXdpi = 720;
@@ -112,6 +115,12 @@ TEST_P(HeaderCliTest, ExitsPrintsAndRewritesAsDocumented) {
             arguments.push_back(dir.File("short.rip"));
         } else if (argument == kMissing) {
             arguments.push_back(dir.File("missing.rip"));
+        } else if (argument == kEmpty) {
+            test::WriteWholeFile(scratch.File("empty.rip"), {});
+            arguments.push_back(scratch.File("empty.rip"));
+        } else if (argument == kFifo) {
+            ASSERT_EQ(::mkfifo(scratch.File("fifo.rip").c_str(), 0600), 0);
+            arguments.push_back(scratch.File("fifo.rip"));
         } else {
             arguments.push_back(argument);
         }
@@ -139,12 +148,13 @@ TEST_P(HeaderCliTest, ExitsPrintsAndRewritesAsDocumented) {
 INSTANTIATE_TEST_SUITE_P(
     Show, HeaderCliTest,
     testing::Values(CliCase{"Fields", {"--header", kFile}, 0, kShownFields, nullptr},
-                    CliCase{"ShortFileShowsWhatIsThere",
-                            {"--header", kShort},
-                            0,
-                            "Signature: 2309737967\nSize: \nBytesPerLine: 100\nColors: 0\n"
-                            "XDPI: 720\nYDPI: 360\n",
-                            nullptr},
+                    // No RIP file: refused as the open refuses it, nothing shown.
+                    CliCase{"ShortFile", {"--header", kShort}, 1, "", "RIP HEAD ERROR!"},
+                    CliCase{"EmptyFile", {"--header", kEmpty}, 1, "", "RIP HEAD ERROR!"},
+                    CliCase{"Fifo", {"--header", kFifo}, 1, "", "RIP HEAD ERROR!"},
+                    CliCase{"NullDevice", {"--header", "/dev/null"}, 1, "", "RIP HEAD ERROR!"},
+                    CliCase{"RandomDevice", {"--header", "/dev/urandom"}, 1, "", "RIP HEAD ERROR!"},
+                    CliCase{"ZeroDevice", {"--header", "/dev/zero"}, 1, "", "RIP HEAD ERROR!"},
                     CliCase{"Missing", {"--header", kMissing}, 1, "", "cannot open"},
                     CliCase{"Directory", {"--header", "/"}, 1, "", "cannot open"}),
     test::ByName());
@@ -177,7 +187,6 @@ INSTANTIATE_TEST_SUITE_P(
                 7,
                 -30,
                 40},
-        CliCase{"NothingGivenKeepsTheFile", {"--set-header", kFile}, 0, "", nullptr},
         // The dialog's message, then the reason on a line of its own.
         CliCase{"ShorterThanTheHeader",
                 {"--set-header", "--xdpi", "1", kShort},
@@ -226,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"NoFile", {"--set-header", "--xdpi", "5"}, 2, "", "RIPFILE"},
         CliCase{"TwoFiles", {"--header", kFile, kShort}, 2, "", "RIPFILE"},
         CliCase{"ValueWithShow", {"--header", "--xdpi", "5", kFile}, 2, "", "--set-header"},
-        CliCase{"BothModes", {"--header", "--set-header", kFile}, 2, "", "--header"}),
+        CliCase{"BothModes", {"--header", "--set-header", kFile}, 2, "", "--header"},
+        CliCase{"NothingToSet", {"--set-header", kFile}, 2, "", "at least one"}),
     test::ByName());
 
 TEST(HeaderCliHelpTest, ListsTheOptions) {

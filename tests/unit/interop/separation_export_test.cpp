@@ -101,7 +101,7 @@ TEST(SeparationExportTest, TiffsAreGroup4InkBlackWithTheHeadersResolutionAndInkN
     rip.WriteTo(dir.File("in.rip"));
     ASSERT_FALSE(ExportSeparations(DefaultFileSystem(), dir.File("in.rip"), dir.Path(),
                                    SeparationFormat::kTiff, std::nullopt));
-    const char* names[] = {"K", "C", "M", "Y", "LC", "LM", "R1", "R2", "8", "9", "10", "11"};
+    const char* names[] = {"K", "C", "M", "Y", "LC", "LM", "R1", "R2", "9", "10", "11", "12"};
     for (int c = 0; c < 12; ++c) {
         SCOPED_TRACE(names[c]);
         const auto tiff = test::ReadTiff(dir.File(std::string(names[c]) + ".tif"));

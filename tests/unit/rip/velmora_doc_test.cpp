@@ -82,6 +82,7 @@ struct DerivationCase {
     int32_t width;
     bool accepted;
     int32_t dotsPerLine;
+    int32_t bitsPerPixel;
 };
 void PrintTo(const DerivationCase& c, std::ostream* out) {
     *out << c.name;
@@ -104,7 +105,8 @@ TEST_P(DerivationTest, OpenAcceptsOrRefusesAndStoresDotsPerLine) {
     if (c.accepted) {
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(doc.m_header.Width, c.dotsPerLine);
-        EXPECT_EQ(doc.m_header.BitsPerPixel, 77);
+        // The copy holds the derived depth, whatever the file stores.
+        EXPECT_EQ(doc.m_header.BitsPerPixel, c.bitsPerPixel);
         for (int slot = 0; slot < MAX_CHANNELS; ++slot) {
             EXPECT_EQ(doc.m_channelData[slot] != nullptr, slot < c.colors) << slot;
         }
@@ -115,19 +117,19 @@ TEST_P(DerivationTest, OpenAcceptsOrRefusesAndStoresDotsPerLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, DerivationTest,
-    ::testing::Values(DerivationCase{"TwoBitsPerPixel", 1, 250, 10, 1000, true, 2000},
-                      DerivationCase{"TruncatedBitsPerPixel", 1, 128, 10, 1000, true, 1000},
-                      DerivationCase{"ZeroBitsPerPixel", 1, 100, 10, 1000, true, 0},
-                      DerivationCase{"NegativeWidth", 1, 100, 10, -100, true, 800},
-                      DerivationCase{"TwelveColors", 12, 10, 10, 80, true, 80},
-                      DerivationCase{"ZeroHeight", 3, 10, 0, 80, true, 80},
-                      DerivationCase{"ZeroColors", 0, 10, 10, 80, false, 0},
-                      DerivationCase{"ThirteenColors", 13, 10, 10, 80, false, 0},
-                      DerivationCase{"NegativeBytesPerLine", 1, -1, 10, 80, false, 0},
-                      DerivationCase{"NegativeHeight", 1, 10, -1, 80, false, 0},
-                      DerivationCase{"NegativeDotsPerLine", 1, 1 << 28, 10, 1, false, 0},
-                      DerivationCase{"ZeroWidth", 1, 10, 10, 0, false, 0},
-                      DerivationCase{"OverflowingQuotient", 1, 1 << 28, 10, -1, false, 0}),
+    ::testing::Values(DerivationCase{"TwoBitsPerPixel", 1, 250, 10, 1000, true, 2000, 2},
+                      DerivationCase{"TruncatedBitsPerPixel", 1, 128, 10, 1000, true, 1000, 1},
+                      DerivationCase{"ZeroBitsPerPixel", 1, 100, 10, 1000, true, 0, 0},
+                      DerivationCase{"NegativeWidth", 1, 100, 10, -100, true, 800, -8},
+                      DerivationCase{"TwelveColors", 12, 10, 10, 80, true, 80, 1},
+                      DerivationCase{"ZeroHeight", 3, 10, 0, 80, true, 80, 1},
+                      DerivationCase{"ZeroColors", 0, 10, 10, 80, false, 0, 0},
+                      DerivationCase{"ThirteenColors", 13, 10, 10, 80, false, 0, 0},
+                      DerivationCase{"NegativeBytesPerLine", 1, -1, 10, 80, false, 0, 0},
+                      DerivationCase{"NegativeHeight", 1, 10, -1, 80, false, 0, 0},
+                      DerivationCase{"NegativeDotsPerLine", 1, 1 << 28, 10, 1, false, 0, 0},
+                      DerivationCase{"ZeroWidth", 1, 10, 10, 0, false, 0, 0},
+                      DerivationCase{"OverflowingQuotient", 1, 1 << 28, 10, -1, false, 0, 0}),
     test::ByName());
 
 TEST_F(OpenCommandTest, CancelChangesNothing) {

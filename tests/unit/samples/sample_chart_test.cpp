@@ -1,12 +1,9 @@
 #include "sample_chart.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include "rip_file_builder.h"
-
-extern char** environ;
+#include "run_program.h"
 
 namespace velmora::sample {
 namespace {
@@ -101,26 +98,34 @@ TEST(SampleChartTest, EachBandBelongsToOneChannel) {
     }
 }
 
-int RunProgram(std::vector<std::string> arguments) {
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(SampleChartTest, GeneratorWritesTheChartToTheGivenPath) {
     test::TempDir dir;
     const std::string path = dir.File("chart.rip");
-    ASSERT_EQ(RunProgram({VELMORA_MAKE_SAMPLE, path}), 0);
+    ASSERT_EQ(test::RunProgram(VELMORA_MAKE_SAMPLE, {path}).exitCode, 0);
     EXPECT_EQ(test::ReadWholeFile(path), Chart().Bytes());
-    EXPECT_EQ(RunProgram({VELMORA_MAKE_SAMPLE}), 2);
-    EXPECT_EQ(RunProgram({VELMORA_MAKE_SAMPLE, dir.File("no/such/folder/chart.rip")}), 1);
+    EXPECT_EQ(test::RunProgram(VELMORA_MAKE_SAMPLE, {}).exitCode, 2);
+    EXPECT_EQ(
+        test::RunProgram(VELMORA_MAKE_SAMPLE, {dir.File("no/such/folder/chart.rip")}).exitCode, 1);
+}
+
+// Options are never taken for a file name: --help explains, anything else starting with '-'
+// is bad usage, and no file appears either way; ./-NAME writes such a file.
+TEST(SampleChartTest, GeneratorHasAHelpAndTakesNoOptionForAName) {
+    test::TempDir dir;
+    const test::ProgramOutcome help = test::RunProgram(VELMORA_MAKE_SAMPLE, {"--help"}, dir.Path());
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: velmora_make_sample RIPFILE"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("Exit codes"), std::string::npos);
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"-h"}, {"--version"}, {"-"}, {""}, {"a.rip", "b.rip"}}) {
+        const test::ProgramOutcome run =
+            test::RunProgram(VELMORA_MAKE_SAMPLE, arguments, dir.Path());
+        EXPECT_EQ(run.exitCode, 2) << (arguments.empty() ? "" : arguments.front());
+        EXPECT_NE(run.err.find("usage:"), std::string::npos);
+    }
+    EXPECT_TRUE(dir.Entries().empty());
+    ASSERT_EQ(test::RunProgram(VELMORA_MAKE_SAMPLE, {"./-chart.rip"}, dir.Path()).exitCode, 0);
+    EXPECT_EQ(test::ReadWholeFile(dir.File("-chart.rip")), Chart().Bytes());
 }
 
 }  // namespace

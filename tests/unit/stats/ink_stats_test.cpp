@@ -73,6 +73,7 @@ struct AskCase {
     std::optional<DotRect> region;
     std::optional<std::array<int64_t, 2>> window;
     double limit;
+    bool fileChecks = true;
 };
 
 const AskCase kAsks[] = {
@@ -85,6 +86,7 @@ const AskCase kAsks[] = {
     {"RegionOfNoWidth", DotRect{5, 5, 0, 8}, std::nullopt, 300},
     {"OneWindowOverAll", std::nullopt, std::array<int64_t, 2>{1 << 20, 1 << 20}, 0},
     {"SingleDotWindows", DotRect{3, 1, 20, 6}, std::array<int64_t, 2>{1, 1}, 150},
+    {"RegionWithoutTheFileChecks", DotRect{9, 3, 41, 11}, std::array<int64_t, 2>{6, 4}, 80, false},
 };
 
 struct Case {
@@ -110,6 +112,7 @@ InkSettings SettingsOf(const AskCase& ask) {
     InkSettings settings;
     settings.tacWindow = ask.window;
     settings.tacLimitPercent = ask.limit;
+    settings.fileChecks = ask.fileChecks;
     return settings;
 }
 

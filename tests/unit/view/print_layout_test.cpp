@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "case_name.h"
+#include "literal_millimetres.h"
 #include "view/print_layout.h"
 
 namespace velmora {
@@ -109,6 +110,30 @@ TEST(ActualSize, TakesThePhysicalSizeOrOneDotPerPrinterPixel) {
         EXPECT_EQ(picture.dotDpiX, c.dotDpiX);
         EXPECT_EQ(picture.dotDpiY, c.dotDpiY);
     }
+}
+
+// A letter-wide page of 2-bit pixels, as the document holds its header (DotsPerLine in word
+// 20, the derived depth in word 32): at its size on paper, and round things kept round.
+TEST(ActualSize, PixelsOfTwoDotsTakeTheirPhysicalWidth) {
+    constexpr int32_t kPixels = 2550;
+    constexpr int32_t kBytesPerLine = 638;  // 5104 bits: 2 per pixel, 5100 dots
+    RipHeader header = Image(2 * kPixels, 30, 300, 300);
+    header.BytesPerLine = kBytesPerLine;
+    header.BitsPerPixel = 2;
+    const double widthMm =
+        *test::LiteralAcrossMillimetres(2 * kPixels, 300, kBytesPerLine, kPixels);
+    const double heightMm = *test::LiteralDownMillimetres(30, 300);
+    ASSERT_NEAR(widthMm, 215.9, 1e-9);
+    for (const double deviceDpi : {600.0, 360.0}) {
+        SCOPED_TRACE(deviceDpi);
+        const ScaledPicture picture = ActualSizePicture(header, deviceDpi, deviceDpi);
+        EXPECT_EQ(picture.width, std::llround(widthMm / 25.4 * deviceDpi));
+        EXPECT_EQ(picture.height, std::llround(heightMm / 25.4 * deviceDpi));
+    }
+    // Fitted to a page, a dot stays half as wide as it is high, as on the printer.
+    const ScaledPicture fitted = FitPagePicture(header, 4000, 4000, 600, 600);
+    EXPECT_DOUBLE_EQ(fitted.dotsPerPixelX / fitted.dotsPerPixelY,
+                     heightMm / 30 / (widthMm / (2 * kPixels)));
 }
 
 TEST(TileSheets, CoverThePictureRowByRowWithCutEdges) {
