@@ -282,7 +282,7 @@ TEST(DifferencePanelTest, UnnamedSlotsGoByTheirNumberCountedFromOne) {
         ChannelDifference channel;
         channel.slot = slot;
         channel.differing = channel.onlyA = 1;
-        channel.bbox = std::array<int32_t, 4>{0, 0, 0, 0};
+        channel.bbox = std::array<int64_t, 4>{0, 0, 0, 0};
         channel.first = {{0, 0}};
         result.channels.push_back(channel);
     }
