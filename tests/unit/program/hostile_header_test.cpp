@@ -76,20 +76,6 @@ const ModeRow kModes[] = {
     {"ThumbnailLargest", {"--thumbnail", "4096", "FILE", "OUT.png"}},
 };
 
-// Rows that other branches bring within the bounds; emptied when they are merged.
-const std::vector<std::string> kRowsFixedOnOtherBranches = {
-    "ExportSeparations_Claims2To28By2To31",
-    "ExportSeparations_Claims2To21Square",
-    "ExportSeparations_Claims2To31Lines",
-    "ExportSeparations_ClaimsOneLineOf2To31Dots",
-    "ExportSeparations_ClaimsTwelveWideChannels",
-    "ExportSeparationsPbm_Claims2To28By2To31",
-    "ExportSeparationsPbm_Claims2To21Square",
-    "ExportSeparationsPbm_Claims2To31Lines",
-    "ExportSeparationsPbm_ClaimsOneLineOf2To31Dots",
-    "ExportSeparationsPbm_ClaimsTwelveWideChannels",
-};
-
 void WriteHostile(const std::string& path, const HostileHeader& claim, uint8_t fill) {
     RipHeader header;
     header.Signature = 0x31504952;
@@ -148,10 +134,6 @@ class HostileHeaderTest : public ::testing::TestWithParam<HostileRun> {};
 // ends within a second and 256 MiB.
 TEST_P(HostileHeaderTest, EndsWithinASecondAnd256MiB) {
     const HostileRun& run = GetParam();
-    const std::string name = RowName(run);
-    if (std::find(kRowsFixedOnOtherBranches.begin(), kRowsFixedOnOtherBranches.end(), name) !=
-        kRowsFixedOnOtherBranches.end())
-        GTEST_SKIP() << name << " is brought within the bounds on another branch";
     TempDir dir;
     WriteHostile(dir.File("hostile.rip"), *run.header, 0x5A);
     WriteHostile(dir.File("other.rip"), *run.header, 0xA5);
