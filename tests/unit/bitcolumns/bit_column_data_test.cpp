@@ -359,7 +359,6 @@ TEST(BitColumnDrawing, HandMadeDataNeverDrawsMoreThanTwoThousandColumns) {
     EXPECT_EQ(picture.GetPixel(2999, 0), kBitColumnBackground);
 }
 
-
 // Where an explored window stands, worked by hand: Row Bytes from 1, the offset within the
 // file, the first column within its columns (length / Row Bytes - 1) and the byte within a row.
 TEST(BitColumnPositions, ClampKeepsEveryValueWithinTheFile) {
