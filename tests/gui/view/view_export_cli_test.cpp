@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <array>
 #include <optional>
 #include <ostream>
@@ -12,6 +11,7 @@
 #include "case_name.h"
 #include "cli/cli.h"
 #include "fake_user_interaction.h"
+#include "gui/velmora_program.h"
 #include "literal_stats.h"
 #include "literal_tone.h"
 #include "rip_file_builder.h"
@@ -24,22 +24,7 @@
 namespace velmora::test {
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the built program, as a script would.
-Outcome RunVelmora(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        return {};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using Outcome = ProgramRun;
 
 class ViewExportCliTest : public ::testing::Test {
   protected:
