@@ -1,30 +1,66 @@
 #pragma once
 
+#include <qnamespace.h>
+
 #include <array>
 #include <cstdint>
 
 #include "res/resource.h"
 
+class QWidget;
+
+namespace velmora {
+
+class CVELMORAView;
+
+// What each dock shows, made for the frame's view as a child of `parent`, the dock. They are the
+// application's (src/app/dock_factories.cpp): a dock's contents may use any feature, and this
+// table stands below them all.
+QWidget* MakeInkStatsDock(CVELMORAView& view, QWidget* parent);
+QWidget* MakeReadoutDock(CVELMORAView& view, QWidget* parent);
+QWidget* MakeOverviewDock(CVELMORAView& view, QWidget* parent);
+QWidget* MakeDifferencesDock(CVELMORAView& view, QWidget* parent);
+
+}  // namespace velmora
+
 // The bars that the main frame shows and hides from its View menu: the toolbar, the status
-// bar and the docks. One row gives everything of a bar but its contents: the View menu lists
-// the rows in this order, and the frame checks each item while its bar shows and keeps each
-// bar's visibility and place in the user's settings under the bar's name.
+// bar and the docks. One row gives everything of a bar: the View menu lists the rows in this
+// order, one route serves all their commands, the frame checks each item while its bar shows
+// and keeps each bar's visibility and place in the user's settings under the bar's name.
 namespace velmora::res {
+
+using DockFactory = QWidget* (*)(CVELMORAView& view, QWidget* parent);
 
 struct BarEntry {
     int32_t commandId;     // the View-menu item that shows and hides the bar
     const char* menuText;  // that item's text, "&" before the mnemonic
     const char* title;     // the bar's own caption, shown while it floats
     const char* name;      // unique; names the bar's settings
+    // A dock's contents, made once the frame has its view; until then, and until the user
+    // first shows it, the dock is hidden. Null for the toolbar and the status bar, which are
+    // the frame's own.
+    DockFactory factory = nullptr;
+    Qt::DockWidgetAreas dockAreas = Qt::AllDockWidgetAreas;  // the edges a dock may take
 };
 
 inline constexpr std::array kMainFrameBars = {
     BarEntry{ID_VIEW_TOOLBAR, "工具栏(&T)", "工具栏", "MainToolBar"},
     BarEntry{ID_VIEW_STATUS_BAR, "状态栏(&S)", "状态栏", "StatusBar"},
-    BarEntry{ID_VIEW_INK_STATS, "墨量统计(&K)", "墨量统计", "InkStatsDock"},
-    BarEntry{ID_VIEW_READOUT, "点信息(&I)", "点信息", "PointReadout"},
-    BarEntry{ID_VIEW_OVERVIEW, "概览(&O)", "概览", "OverviewDock"},
-    BarEntry{ID_VIEW_DIFFERENCES, "差异(&E)", "差异", "DifferencesDock"},
+    BarEntry{ID_VIEW_INK_STATS, "墨量统计(&K)", "墨量统计", "InkStatsDock", &MakeInkStatsDock,
+             Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea},
+    BarEntry{ID_VIEW_READOUT, "点信息(&I)", "点信息", "PointReadout", &MakeReadoutDock},
+    BarEntry{ID_VIEW_OVERVIEW, "概览(&O)", "概览", "OverviewDock", &MakeOverviewDock},
+    BarEntry{ID_VIEW_DIFFERENCES, "差异(&E)", "差异", "DifferencesDock", &MakeDifferencesDock},
 };
+
+static_assert(
+    [] {
+        for (const BarEntry& bar : kMainFrameBars) {
+            if (bar.commandId < AFX_IDW_CONTROLBAR_FIRST || bar.commandId > AFX_IDW_CONTROLBAR_LAST)
+                return false;
+        }
+        return true;
+    }(),
+    "a bar's command lies outside the control-bar range that the bars' one route serves");
 
 }  // namespace velmora::res

@@ -14,7 +14,7 @@
 #include "res/messages.h"
 #include "res/resource.h"
 #include "res/strings.h"
-#include "view/goto_dlg.h"
+#include "view/goto_dialog.h"
 #include "view/overview_cache.h"
 #include "view/print_pages.h"
 #include "view/print_support.h"
@@ -308,7 +308,7 @@ void CVELMORAView::OnViewBitColumns() {
 
 void CVELMORAView::OnViewGoTo() {
     const RipHeader& header = m_doc.m_header;
-    CGoToDlg dialog(header.XDPI > 0 && header.YDPI > 0, this);
+    GoToDialog dialog(header.XDPI > 0 && header.YDPI > 0, this);
     if (dialog.DoModal() != res::IDOK)
         return;
     int64_t x = dialog.m_x;
