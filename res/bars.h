@@ -36,9 +36,8 @@ struct BarEntry {
     const char* menuText;  // that item's text, "&" before the mnemonic
     const char* title;     // the bar's own caption, shown while it floats
     const char* name;      // unique; names the bar's settings
-    // A dock's contents, made once the frame has its view; until then, and until the user
-    // first shows it, the dock is hidden. Null for the toolbar and the status bar, which are
-    // the frame's own.
+    // A dock's contents, made once the frame has its view (the dock stands empty till then).
+    // Null for the toolbar and the status bar, which are the frame's own.
     DockFactory factory = nullptr;
     Qt::DockWidgetAreas dockAreas = Qt::AllDockWidgetAreas;  // the edges a dock may take
 };
@@ -62,5 +61,16 @@ static_assert(
         return true;
     }(),
     "a bar's command lies outside the control-bar range that the bars' one route serves");
+static_assert(
+    [] {
+        for (const BarEntry& bar : kMainFrameBars) {
+            const bool frames =
+                bar.commandId == ID_VIEW_TOOLBAR || bar.commandId == ID_VIEW_STATUS_BAR;
+            if (frames == (bar.factory != nullptr))
+                return false;
+        }
+        return true;
+    }(),
+    "every dock needs a factory, and only a dock has one");
 
 }  // namespace velmora::res
