@@ -47,8 +47,10 @@ class CommandTableTest : public AppTest {
     CMainFrame& Frame() { return *m_app.MainFrame(); }
     // The id and what the user sees of it, for the failures.
     std::string Named(int32_t id) {
-        return "command " + std::to_string(id) + " " + Frame().Action(id)->text().toStdString() +
-               " " + Frame().Action(id)->toolTip().toStdString();
+        const QAction* action = Frame().Action(id);
+        const std::string shown =
+            action ? (action->text() + QLatin1Char(' ') + action->toolTip()).toStdString() : "";
+        return "command " + std::to_string(id) + " " + shown;
     }
 };
 
