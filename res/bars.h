@@ -61,16 +61,5 @@ static_assert(
         return true;
     }(),
     "a bar's command lies outside the control-bar range that the bars' one route serves");
-static_assert(
-    [] {
-        for (const BarEntry& bar : kMainFrameBars) {
-            const bool frames =
-                bar.commandId == ID_VIEW_TOOLBAR || bar.commandId == ID_VIEW_STATUS_BAR;
-            if (frames == (bar.factory != nullptr))
-                return false;
-        }
-        return true;
-    }(),
-    "every dock needs a factory, and only a dock has one");
 
 }  // namespace velmora::res

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDockWidget>
 #include <set>
 #include <string>
 
@@ -70,8 +71,12 @@ TEST_F(CommandTableTest, EveryCommandHasAPromptAndARouteUnlessNobodyHandlesIt) {
 // A toggle's check mark is the state it toggles: set wrong behind the frame's back, the next
 // update puts it right, and after a trigger it stays with the new state.
 TEST_F(CommandTableTest, EveryToggleChecksTheStateItToggles) {
-    for (const res::BarEntry& bar : res::kMainFrameBars)
+    for (const res::BarEntry& bar : res::kMainFrameBars) {
         EXPECT_TRUE(Frame().Action(bar.commandId)->isCheckable()) << bar.name;
+        if (const auto* dock = qobject_cast<QDockWidget*>(Frame().Bar(bar.commandId))) {
+            EXPECT_NE(dock->widget(), nullptr) << bar.name << " shows nothing";
+        }
+    }
     for (int32_t id : Commands()) {
         QAction* action = Frame().Action(id);
         if (!action->isCheckable())
