@@ -42,8 +42,17 @@ inline constexpr int32_t ID_INDICATOR_NUM = 59138;
 inline constexpr int32_t ID_INDICATOR_SCRL = 59139;
 inline constexpr int32_t ID_INDICATOR_OVR = 59140;
 inline constexpr int32_t ID_INDICATOR_REC = 59141;
+// The commands that show and hide the frame's bars (res/bars.h) take the framework's range of
+// control-bar ids, so that one route serves every bar: the toolbar and the status bar first,
+// the docks from the first id the framework leaves to a program's own bars.
+inline constexpr int32_t AFX_IDW_CONTROLBAR_FIRST = 59392;
+inline constexpr int32_t AFX_IDW_CONTROLBAR_LAST = 59647;
 inline constexpr int32_t ID_VIEW_TOOLBAR = 59392;
 inline constexpr int32_t ID_VIEW_STATUS_BAR = 59393;
+inline constexpr int32_t ID_VIEW_INK_STATS = 59424;    // the ink statistics dock
+inline constexpr int32_t ID_VIEW_READOUT = 59425;      // the dock "点信息"
+inline constexpr int32_t ID_VIEW_OVERVIEW = 59426;     // the navigator "概览"
+inline constexpr int32_t ID_VIEW_DIFFERENCES = 59427;  // compare mode's dock "差异"
 inline constexpr int32_t ID_CHANNEL_LAYOUT = 32771;
 inline constexpr int32_t ID_VIEW_LEFT = 32772;
 inline constexpr int32_t ID_VIEW_RIGHT = 32773;
@@ -54,26 +63,22 @@ inline constexpr int32_t ID_ZOOM_RESET = 32777;
 inline constexpr int32_t ID_ZOOM_OUT = 32778;
 inline constexpr int32_t ID_VIEW_BITCOLUMNS = 32779;
 inline constexpr int32_t ID_RIP_HEADER = 32780;
-inline constexpr int32_t ID_VIEW_INK_STATS = 32900;  // the ink statistics dock
 // The cursor readout and the view's navigation aids.
-inline constexpr int32_t ID_VIEW_READOUT = 32850;  // the dock "点信息"
 inline constexpr int32_t ID_VIEW_COPY_READOUT = 32851;
 inline constexpr int32_t ID_VIEW_GOTO = 32852;
 inline constexpr int32_t ID_VIEW_SCROLLBARS = 32853;
 inline constexpr int32_t ID_VIEW_RULERS = 32854;
-// The tone view, the fit commands and the overview dock.
+// The tone view and the fit commands.
 inline constexpr int32_t ID_VIEW_DOTS = 32901;
 inline constexpr int32_t ID_VIEW_TONE = 32902;
 inline constexpr int32_t ID_VIEW_FIT_PAGE = 32903;
 inline constexpr int32_t ID_VIEW_FIT_WIDTH = 32904;
-inline constexpr int32_t ID_VIEW_OVERVIEW = 32905;
 inline constexpr int32_t ID_VIEW_INK_OVERLAY = 32906;  // the ink-load overlay on the view
 // The window's language, chosen in the View menu.
 inline constexpr int32_t ID_VIEW_LANGUAGE_ZH = 32907;
 inline constexpr int32_t ID_VIEW_LANGUAGE_EN = 32908;
 
-// Compare mode: the command that starts it, the compare toolbar's commands, and the command
-// that shows and hides the differences dock.
+// Compare mode: the command that starts it and the compare toolbar's commands.
 inline constexpr int32_t ID_FILE_COMPARE = 33500;
 inline constexpr int32_t ID_COMPARE_SHOW_A = 33501;
 inline constexpr int32_t ID_COMPARE_SHOW_B = 33502;
@@ -81,7 +86,6 @@ inline constexpr int32_t ID_COMPARE_BLINK = 33503;
 inline constexpr int32_t ID_COMPARE_DIFFERENCE = 33504;
 inline constexpr int32_t ID_COMPARE_NEXT = 33505;
 inline constexpr int32_t ID_COMPARE_LEAVE = 33506;
-inline constexpr int32_t ID_VIEW_DIFFERENCES = 33507;
 
 inline constexpr int32_t IDR_MAINFRAME = 128;
 inline constexpr int32_t IDD_ABOUTBOX = 100;

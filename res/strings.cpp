@@ -49,6 +49,11 @@ constexpr std::array kStringTable = {
     One(ID_VIEW_FIT_PAGE, QT_TRANSLATE_NOOP("Strings", "缩放到整幅图像适合窗口\n适合页面")),
     One(ID_VIEW_FIT_WIDTH, QT_TRANSLATE_NOOP("Strings", "缩放到图像的宽度适合窗口\n适合宽度")),
     One(ID_VIEW_OVERVIEW, QT_TRANSLATE_NOOP("Strings", "显示或隐藏整页概览\n显隐概览")),
+    One(ID_VIEW_INK_STATS, QT_TRANSLATE_NOOP("Strings", "显示或隐藏墨量统计窗口\n显隐墨量统计")),
+    // clang-format off
+    One(ID_VIEW_INK_OVERLAY,
+        QT_TRANSLATE_NOOP("Strings", "在视图上以红色标出墨量负载超过上限的窗口，超出越多颜色越深\n墨量负载叠加")),
+    // clang-format on
     One(ID_VIEW_LANGUAGE_ZH, QT_TRANSLATE_NOOP("Strings", "界面使用中文")),
     One(ID_VIEW_LANGUAGE_EN, QT_TRANSLATE_NOOP("Strings", "界面使用英文")),
     One(IDS_COMPARE_STATUS, QT_TRANSLATE_NOOP("Strings", "比较  A：%1  B：%2  显示：%3")),

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test headless: the normal build, then the whole suite again
-# under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, then the threaded tests
-# under ThreadSanitizer, then the fuzzers.
+# under AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer, then the threaded test
+# programs under ThreadSanitizer (each program whole, in one process), then the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
@@ -17,7 +17,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs" --timeout 600 |
     tee build-asan/ctest.log
 
-echo "== the threaded tests under ThreadSanitizer =="
+echo "== the threaded test programs under ThreadSanitizer, each whole in one process =="
 VELMORA_BUILD_DIR=build-tsan scripts/setup.sh -DVELMORA_TSAN=ON -DVELMORA_BUILD_BENCH=OFF
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$(pwd)/tests/tsan.supp" \
     ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" --timeout 600 -L threads |

@@ -13,12 +13,12 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QScreen>
-#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
 
 #include "app/command_router.h"
+#include "app/dock_factories.h"
 #include "app/language.h"
 #include "app/program_settings.h"
 #include "app/recent_file_list.h"
@@ -34,8 +34,6 @@
 #include "res/translation.h"
 #include "stats/ink_load_overlay.h"
 #include "stats/ink_stats_panel.h"
-#include "stats/view_marks.h"
-#include "view/overview_dock.h"
 #include "view/velmora_view.h"
 #include "view/view_pane.h"
 #include "widgets/window_caption.h"
@@ -115,23 +113,34 @@ void CMainFrame::SetView(CVELMORAView* view) {
     const QSettings settings = OpenProgramSettings();
     m_pane->SetScrollBarsShown(settings.value(kScrollBarsKey, false).toBool());
     m_pane->SetRulersShown(settings.value(kRulersKey, false).toBool());
-    delete m_readout;
-    m_readout = new CursorReadout(*view, view);
-    connect(m_readout, &CursorReadout::Changed, m_readoutPane,
-            [this]() { m_readoutPane->setText(m_readout->Summary()); });
-    m_readoutDock->Attach(m_readout);
-    FillInkStatsDock(view);
-    if (auto* dock = qobject_cast<QDockWidget*>(Bar(ID_VIEW_OVERVIEW)))
-        dock->setWidget(new OverviewDock(*view));
+    CursorReadout* readout = &ViewReadout(*view);
+    connect(readout, &CursorReadout::Changed, m_readoutPane,
+            [this, readout]() { m_readoutPane->setText(readout->Summary()); });
+    for (const res::BarEntry& entry : res::kMainFrameBars) {
+        if (entry.factory == nullptr)
+            continue;
+        auto* dock = static_cast<QDockWidget*>(Bar(entry.commandId));
+        dock->setWidget(entry.factory(*view, dock));
+    }
+    // The overlay draws from the dock's latest count.
+    connect(InkStats(), &InkStatsPanel::CountFinished, view, [this, view]() {
+        if (m_inkOverlay)
+            view->Redraw();
+    });
     ShowDrawProgress(view);
-    m_compare =
-        std::make_unique<CompareMode>(*view, *m_differencePanel, Bar(ID_VIEW_DIFFERENCES), *this);
+    QWidget* differences = Bar(ID_VIEW_DIFFERENCES);
+    m_compare = std::make_unique<CompareMode>(*view, *differences->findChild<DifferencePanel*>(),
+                                              differences, *this);
     connect(m_compare.get(), &CompareMode::ActiveChanged, this, &CMainFrame::UpdateCommandUI);
     UpdateCommandUI();
 }
 
 CursorReadout* CMainFrame::Readout() const {
-    return m_readout.data();
+    return m_pane ? &ViewReadout(m_pane->View()) : nullptr;
+}
+
+InkStatsPanel* CMainFrame::InkStats() const {
+    return Bar(ID_VIEW_INK_STATS)->findChild<InkStatsPanel*>();
 }
 
 void CMainFrame::OnViewScrollBars() {
@@ -151,47 +160,22 @@ void CMainFrame::OnViewRulers() {
 }
 
 void CMainFrame::OnCopyReadout() {
-    if (m_readout && m_readout->Current())
-        QApplication::clipboard()->setText(m_readout->Text());
-}
-
-// Made empty with the bars, since the frame exists before its document; filled once the view
-// (and so the document) is there.
-QWidget* CMainFrame::CreateInkStatsDock() {
-    m_inkStatsDock = new QDockWidget(this);
-    m_inkStatsDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
-    addDockWidget(Qt::RightDockWidgetArea, m_inkStatsDock);
-    m_inkStatsDock->hide();  // shown on demand, so the first window stays as it always was
-    return m_inkStatsDock;
-}
-
-void CMainFrame::FillInkStatsDock(CVELMORAView* view) {
-    auto* scroll = new QScrollArea(m_inkStatsDock);
-    auto* panel = new InkStatsPanel(view->GetDocument(), &OpenProgramSettings, scroll);
-    m_inkStatsPanel = panel;
-    m_view = view;
-    scroll->setWidget(panel);
-    scroll->setWidgetResizable(true);
-    m_inkStatsDock->setWidget(scroll);
-    auto* marks = new ViewMarks(*view);
-    connect(panel, &InkStatsPanel::HotSpotChosen, marks, &ViewMarks::ShowHotSpot);
-    connect(marks, &ViewMarks::RegionSelected, panel, &InkStatsPanel::SetRegion);
-    connect(panel, &InkStatsPanel::CountFinished, view, [this]() {
-        if (m_inkOverlay)
-            m_view->Redraw();
-    });
+    const CursorReadout* readout = Readout();
+    if (readout && readout->Current())
+        QApplication::clipboard()->setText(readout->Text());
 }
 
 void CMainFrame::OnViewInkOverlay() {
-    if (m_view == nullptr)
+    if (m_pane == nullptr)
         return;
+    CVELMORAView& view = m_pane->View();
     m_inkOverlay = !m_inkOverlay;
     if (!m_inkOverlay) {
-        m_view->SetCanvasOverlay({});
+        view.SetCanvasOverlay({});
         return;
     }
-    const InkStatsPanel* panel = m_inkStatsPanel;
-    m_view->SetCanvasOverlay([panel](const ViewState& state, PixelCanvas& canvas) {
+    const InkStatsPanel* panel = InkStats();
+    view.SetCanvasOverlay([panel](const ViewState& state, PixelCanvas& canvas) {
         if (const std::optional<InkCounts>& counts = panel->WholeFileCounts())
             TintInkLoad(canvas, state, counts->hotWindows, counts->tacLimitPercent);
     });
@@ -372,7 +356,7 @@ void CMainFrame::AddMenu(QMenu* menu, const res::MenuPopup& popup) {
 
 void CMainFrame::CreateBars() {
     for (const res::BarEntry& entry : res::kMainFrameBars) {
-        QWidget* bar = CreateBar(entry.commandId);
+        QWidget* bar = CreateBar(entry);
         bar->setObjectName(QString::fromUtf8(entry.name));
         // Shown or hidden by any means (the View menu, the bars' context menu, a dock's close
         // button), the check mark and the saved visibility follow.
@@ -382,45 +366,21 @@ void CMainFrame::CreateBars() {
     RestoreBars();
 }
 
-QWidget* CMainFrame::CreateBar(int32_t id) {
-    switch (id) {
-        case ID_VIEW_TOOLBAR:
-            CreateToolBar();
-            return m_toolBar;
-        case ID_VIEW_STATUS_BAR:
-            CreateStatusBar();
-            return statusBar();
-        case ID_VIEW_INK_STATS:
-            return CreateInkStatsDock();
-        case ID_VIEW_READOUT: {
-            auto* dock = new QDockWidget(this);
-            m_readoutDock = new ReadoutDock(dock);
-            dock->setWidget(m_readoutDock);
-            addDockWidget(Qt::RightDockWidgetArea, dock);
-            dock->hide();  // shown on demand
-            return dock;
-        }
-        case ID_VIEW_OVERVIEW: {
-            // Its navigator comes with the view (SetView); hidden until the user shows it.
-            auto* dock = new QDockWidget(this);
-            addDockWidget(Qt::RightDockWidgetArea, dock);
-            dock->hide();
-            return dock;
-        }
-        case ID_VIEW_DIFFERENCES: {
-            auto* dock = new QDockWidget(this);
-            m_differencePanel = new DifferencePanel(dock);
-            dock->setWidget(m_differencePanel);
-            addDockWidget(Qt::RightDockWidgetArea, dock);
-            dock->hide();  // shown on demand
-            return dock;
-        }
-        default:
-            qFatal("the bar table names command %d, which makes no bar", id);
-    }
+QWidget* CMainFrame::CreateBar(const res::BarEntry& entry) {
+    if (entry.commandId == ID_VIEW_TOOLBAR)
+        return CreateToolBar();
+    if (entry.commandId == ID_VIEW_STATUS_BAR)
+        return CreateStatusBar();
+    // The frame exists before its document and view, so a dock is filled in SetView; it is
+    // shown on demand, so the first window stays as it always was.
+    auto* dock = new QDockWidget(this);
+    dock->setAllowedAreas(entry.dockAreas);
+    addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->hide();
+    return dock;
 }
 
-void CMainFrame::CreateToolBar() {
+QToolBar* CMainFrame::CreateToolBar() {
     m_toolBar = new QToolBar(this);
     m_toolBar->setIconSize(QSize(res::kToolbarImageWidth, res::kToolbarImageHeight));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -435,9 +395,10 @@ void CMainFrame::CreateToolBar() {
         }
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
+    return m_toolBar;
 }
 
-void CMainFrame::CreateStatusBar() {
+QStatusBar* CMainFrame::CreateStatusBar() {
     m_idleMessage = new QLabel;
     statusBar()->addWidget(m_idleMessage, 1);
     m_readoutPane = new QLabel;
@@ -453,6 +414,7 @@ void CMainFrame::CreateStatusBar() {
         statusBar()->addPermanentWidget(indicator);
         m_indicators.emplace(id, indicator);
     }
+    return statusBar();
 }
 
 // A bar never saved keeps the place and visibility it was made with.

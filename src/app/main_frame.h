@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -10,9 +9,9 @@
 
 #include "app/lock_state.h"
 
-class QDockWidget;
 class QLabel;
 class QMenu;
+class QStatusBar;
 class QToolBar;
 
 namespace velmora {
@@ -25,17 +24,17 @@ struct MenuPopup;
 class CommandRouter;
 class CursorReadout;
 class CVELMORAView;
-class ReadoutDock;
 class ViewPane;
 class InkStatsPanel;
 class CompareMode;
-class DifferencePanel;
 class RecentFileList;
 
 // The main window: menu, toolbar, status bar and accelerators, with one action per command
 // shared by all of them. Triggering an action hands its id to the router. The bars of
 // res::kMainFrameBars start as the user last left them: each bar's visibility is saved
 // whenever it is shown or hidden, the places of the toolbar and docks when the frame closes.
+// A dock is one row of that table, whose factory makes what the dock shows: the frame keeps
+// nothing of a dock but the bar itself (Bar()).
 class CMainFrame : public QMainWindow {
     Q_OBJECT
   public:
@@ -43,8 +42,8 @@ class CMainFrame : public QMainWindow {
                QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // Makes `view` the frame's client; the readout pane and dock follow its pointer, and the
-    // compare mode starts on it.
+    // Makes `view` the frame's client: every dock gets its contents from its row's factory, the
+    // readout pane follows the view's pointer, and the compare mode starts on it.
     void SetView(CVELMORAView* view);
     // Null until the view is set.
     CompareMode* Compare() const { return m_compare.get(); }
@@ -113,13 +112,12 @@ class CMainFrame : public QMainWindow {
     void RetranslateUi();
     // Every bar of the table, named and titled by its row, then as the settings left it.
     void CreateBars();
-    // The contents of the bar of command `id`, in their place in the frame: the one step of a
-    // bar that its row in res::kMainFrameBars cannot give, so a new dock adds its case here.
-    QWidget* CreateBar(int32_t id);
-    void CreateToolBar();
-    void CreateStatusBar();
-    QWidget* CreateInkStatsDock();
-    void FillInkStatsDock(CVELMORAView* view);
+    // The bar of `entry` in its place in the frame; a dock is empty until SetView.
+    QWidget* CreateBar(const res::BarEntry& entry);
+    QToolBar* CreateToolBar();
+    QStatusBar* CreateStatusBar();
+    // Null before SetView.
+    InkStatsPanel* InkStats() const;
     void RestoreBars();
     void SaveBarVisibility(const res::BarEntry& bar) const;
     void SaveBarPlaces() const;
@@ -132,19 +130,13 @@ class CMainFrame : public QMainWindow {
     std::vector<std::pair<QMenu*, const res::MenuPopup*>> m_menus;  // the menu bar's, in order
     QString m_recentPlaceholderText;
     QToolBar* m_toolBar = nullptr;
-    QDockWidget* m_inkStatsDock = nullptr;
-    InkStatsPanel* m_inkStatsPanel = nullptr;
-    CVELMORAView* m_view = nullptr;
     bool m_inkOverlay = false;
     QLabel* m_idleMessage = nullptr;
     QLabel* m_readoutPane = nullptr;
-    ReadoutDock* m_readoutDock = nullptr;
-    QPointer<CursorReadout> m_readout;  // a child of the view
     ViewPane* m_pane = nullptr;
     std::map<int32_t, QLabel*> m_indicators;
     std::map<int32_t, QWidget*> m_bars;  // by the command that shows and hides each
     std::unique_ptr<LockState> m_lockState;
-    DifferencePanel* m_differencePanel = nullptr;  // the differences dock's contents
     std::unique_ptr<CompareMode> m_compare;
 };
 

@@ -14,7 +14,7 @@
 #include "res/messages.h"
 #include "res/resource.h"
 #include "res/strings.h"
-#include "view/goto_dlg.h"
+#include "view/goto_dialog.h"
 #include "view/overview_cache.h"
 #include "view/print_pages.h"
 #include "view/print_support.h"
@@ -27,6 +27,13 @@ namespace {
 // A draw that takes longer than this shows the busy cursor and its progress.
 constexpr int kBusyDelayMs = 200;
 constexpr int kProgressIntervalMs = 50;
+
+// Out of line, so that a ThreadSanitizer report of Qt's event queue names its caller
+// (PostFrameReady): tests/tsan.supp passes exactly that hand-off.
+template <typename Slot>
+[[gnu::noinline]] void PostQueued(CVELMORAView* view, Slot slot) {
+    QMetaObject::invokeMethod(view, slot, Qt::QueuedConnection);
+}
 }  // namespace
 
 CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent)
@@ -48,9 +55,7 @@ CVELMORAView::CVELMORAView(CVELMORADoc& doc, QWidget* parent)
     connect(&m_progressTimer, &QTimer::timeout, this,
             [this] { Q_EMIT DrawProgressChanged(m_engine->Progress()); });
     // The engine's thread only knocks; the frame changes hands under the engine's lock.
-    m_engine = std::make_unique<DrawEngine>([this] {
-        QMetaObject::invokeMethod(this, &CVELMORAView::OnFrameReady, Qt::QueuedConnection);
-    });
+    m_engine = std::make_unique<DrawEngine>([this] { PostFrameReady(); });
     m_doc.AddListener(*this);
     connect(m_overviews, &OverviewBuilder::OverviewChanged, this, [this] {
         if (m_mode == ViewMode::Tone)
@@ -155,6 +160,10 @@ ComposeFunction CVELMORAView::FrameCompose() {
 void CVELMORAView::SetCompose(ComposeFunction compose) {
     m_compose = std::move(compose);
     Redraw();
+}
+
+void CVELMORAView::PostFrameReady() {
+    PostQueued(this, &CVELMORAView::OnFrameReady);
 }
 
 void CVELMORAView::OnFrameReady() {
@@ -299,7 +308,7 @@ void CVELMORAView::OnViewBitColumns() {
 
 void CVELMORAView::OnViewGoTo() {
     const RipHeader& header = m_doc.m_header;
-    CGoToDlg dialog(header.XDPI > 0 && header.YDPI > 0, this);
+    GoToDialog dialog(header.XDPI > 0 && header.YDPI > 0, this);
     if (dialog.DoModal() != res::IDOK)
         return;
     int64_t x = dialog.m_x;

@@ -133,6 +133,8 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     void showEvent(QShowEvent* event) override;
 
   private:
+    // Called on the engine's thread: only posts OnFrameReady.
+    void PostFrameReady();
     // Takes the engine's finished frame on the GUI thread.
     void OnFrameReady();
     void SetBusy(bool busy);

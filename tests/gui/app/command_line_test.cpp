@@ -2,8 +2,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,23 +21,17 @@ struct RunResult {
 // Runs the program with no display at all unless `offscreen`: the command-line modes, help
 // and version must not need one.
 RunResult RunVelmora(const QStringList& arguments, bool offscreen = false) {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        environment.remove(QLatin1String(name));
-    }
+    std::vector<std::string> texts;
+    for (const QString& argument : arguments)
+        texts.push_back(argument.toStdString());
+    ProgramOptions options;
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
     if (offscreen)
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    const int exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return {exitCode, QString::fromUtf8(process.readAll())};
+        options.set = {{"QT_QPA_PLATFORM", "offscreen"}};
+    options.mergeErrors = true;
+    options.timeoutSeconds = 60;
+    const ProgramOutcome run = RunProgram(VELMORA_EXECUTABLE, texts, options);
+    return {run.exitCode, QString::fromStdString(run.out)};
 }
 
 class CommandLineTest : public ::testing::Test {

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 
 #include "base/file_layer.h"
 #include "bitcolumns/bit_column_data.h"
@@ -116,25 +115,23 @@ TEST_F(BitColumnsExport, HelpWritesNothing) {
 
 // The installed program, as users call it.
 TEST_F(BitColumnsExport, ProgramExitCodes) {
-    QProcess program;
-    program.start(VELMORA_BINARY, {"--export-bitcolumns", m_out, "--size", "64x150", m_input});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), kExitOk) << program.readAllStandardError().toStdString();
+    const auto run = [](const QStringList& arguments) {
+        return test::RunQtProgram(QStringLiteral(VELMORA_BINARY), arguments);
+    };
+    test::ProgramRun program = run({"--export-bitcolumns", m_out, "--size", "64x150", m_input});
+    EXPECT_EQ(program.exitCode, kExitOk) << program.err.toStdString();
     EXPECT_TRUE(SamePicture(Written(), Expected(16, 12, QSize(64, 150)), "written"));
 
-    program.start(VELMORA_BINARY, {"--export-bitcolumns", m_out, "--row-bytes", "0", m_input});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), kExitRefused);
-    EXPECT_TRUE(program.readAllStandardError().contains("Row Bytes"));
+    program = run({"--export-bitcolumns", m_out, "--row-bytes", "0", m_input});
+    EXPECT_EQ(program.exitCode, kExitRefused);
+    EXPECT_TRUE(program.err.contains("Row Bytes"));
 
-    program.start(VELMORA_BINARY, {"--export-bitcolumns", m_out});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), kExitUsage);
+    program = run({"--export-bitcolumns", m_out});
+    EXPECT_EQ(program.exitCode, kExitUsage);
 
-    program.start(VELMORA_BINARY, {"--export-bitcolumns", "--help"});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), kExitOk);
-    EXPECT_TRUE(program.readAllStandardOutput().contains("--row-bytes"));
+    program = run({"--export-bitcolumns", "--help"});
+    EXPECT_EQ(program.exitCode, kExitOk);
+    EXPECT_TRUE(program.out.contains("--row-bytes"));
 }
 
 }  // namespace

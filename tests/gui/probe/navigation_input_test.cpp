@@ -23,7 +23,7 @@
 #include "res/resource.h"
 #include "rip_file_builder.h"
 #include "view/compose.h"
-#include "view/goto_dlg.h"
+#include "view/goto_dialog.h"
 #include "view/velmora_view.h"
 #include "view/view_pane.h"
 
@@ -206,7 +206,7 @@ TEST_F(NavigationInputTest, ToolbarCommandsKeepTheirSteps) {
 // Fills the go-to dialog as soon as it shows, then presses OK.
 void AnswerGoTo(const char* x, const char* y, bool millimetres) {
     QTimer::singleShot(0, [=]() {
-        auto* dialog = dynamic_cast<CGoToDlg*>(QApplication::activeModalWidget());
+        auto* dialog = dynamic_cast<GoToDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_GOTO_X))->setText(QString::fromUtf8(x));
         qobject_cast<QLineEdit*>(dialog->GetDlgItem(IDC_GOTO_Y))->setText(QString::fromUtf8(y));

@@ -11,13 +11,13 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 
 #include "fake_user_interaction.h"
+#include "gui/velmora_program.h"
 #include "literal_stats.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
@@ -71,13 +71,11 @@ TEST_F(InkStatsPanelTest, CountsTheOpenedFileAsTheCommandLineDoes) {
     ASSERT_TRUE(panel.WholeFileCounts());
     EXPECT_EQ(*panel.WholeFileCounts(), LiteralCountInk(m_path, panel.Settings()));
 
-    QProcess cli;
-    cli.start(QStringLiteral(VELMORA_EXECUTABLE),
-              {QStringLiteral("--report"), QString::fromStdString(m_path),
-               QStringLiteral("--format"), QStringLiteral("csv")});
-    ASSERT_TRUE(cli.waitForFinished(30000));
+    const ProgramRun cli = RunVelmora({QStringLiteral("--report"), QString::fromStdString(m_path),
+                                       QStringLiteral("--format"), QStringLiteral("csv")});
+    ASSERT_EQ(cli.exitCode, 0) << cli.err.toStdString();
     panel.findChild<QPushButton*>(QStringLiteral("copy"))->click();
-    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(cli.readAllStandardOutput()));
+    EXPECT_EQ(QApplication::clipboard()->text(), cli.out);
 
     const QString exported = QString::fromStdString(m_dir.File("report.json"));
     ASSERT_TRUE(panel.ExportReport(exported));

@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <array>
 #include <optional>
 #include <ostream>
@@ -13,6 +12,7 @@
 #include "case_name.h"
 #include "cli/cli.h"
 #include "fake_user_interaction.h"
+#include "gui/velmora_program.h"
 #include "literal_stats.h"
 #include "literal_tone.h"
 #include "rip_file_builder.h"
@@ -26,22 +26,7 @@
 namespace velmora::test {
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-// Runs the built program, as a script would.
-Outcome RunVelmora(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(VELMORA_EXECUTABLE), arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        return {};
-    }
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using Outcome = ProgramRun;
 
 // A blank page of 8 channels past 256 MiB, the size from which an export builds the overview;
 // a hole on the disk.

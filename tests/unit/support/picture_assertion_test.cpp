@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "rip_file_builder.h"
+#include "run_program.h"
 
 namespace velmora::test {
 namespace {
@@ -183,19 +183,17 @@ TEST_F(PictureAssertionTest, DifferentSizesAreNamedAndTheDifferenceCoversBoth) {
 
 // Another decoder's word on the written files, where ImageMagick is installed.
 TEST_F(PictureAssertionTest, ImageMagickReadsTheWrittenPictures) {
-    if (std::system("command -v identify >/dev/null 2>&1") != 0)
+    const std::string identify = FindOnPath("identify");
+    if (identify.empty())
         GTEST_SKIP() << "ImageMagick's identify is not installed";
     PixelCanvas actual = White(9, 2);
     actual.SetPixel(0, 1, 0);
     const std::string message = SamePicture(actual, White(9, 2)).message();
     for (const char* kind : {"actual", "expected", "difference"}) {
-        const std::string command = "identify -format '%w %h' '" + PathOf(message, kind) + "'";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        char text[64] = {};
-        const size_t read = std::fread(text, 1, sizeof text - 1, pipe);
-        EXPECT_EQ(::pclose(pipe), 0) << kind;
-        EXPECT_EQ(std::string(text, read), "9 2") << kind;
+        const ProgramOutcome run =
+            RunProgram(identify, {"-format", "%w %h", PathOf(message, kind)});
+        EXPECT_EQ(run.exitCode, 0) << kind << ": " << run.err;
+        EXPECT_EQ(run.out, "9 2") << kind;
     }
 }
 

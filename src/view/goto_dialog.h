@@ -8,10 +8,10 @@ namespace velmora {
 
 // "转到…": a point to bring to the window's centre, as whole dots and lines or, where the
 // header gives a positive DPI for both axes, whole millimetres.
-class CGoToDlg : public TemplateDialog {
+class GoToDialog : public TemplateDialog {
   public:
     // `millimetresAllowed`: the header's XDPI and YDPI are both positive.
-    CGoToDlg(bool millimetresAllowed, QWidget* parent = nullptr);
+    GoToDialog(bool millimetresAllowed, QWidget* parent = nullptr);
 
     int32_t m_x = 0;
     int32_t m_y = 0;

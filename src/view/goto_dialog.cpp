@@ -1,4 +1,4 @@
-#include "view/goto_dlg.h"
+#include "view/goto_dialog.h"
 
 #include <QWidget>
 #include <cmath>
@@ -8,17 +8,17 @@
 
 namespace velmora {
 
-CGoToDlg::CGoToDlg(bool millimetresAllowed, QWidget* parent)
+GoToDialog::GoToDialog(bool millimetresAllowed, QWidget* parent)
     : TemplateDialog(res::kGoToDlgTemplate, parent), m_millimetresAllowed(millimetresAllowed) {}
 
-void CGoToDlg::DoDataExchange(DataExchange& dx) {
+void GoToDialog::DoDataExchange(DataExchange& dx) {
     TemplateDialog::DoDataExchange(dx);
     DDX_Text(dx, IDC_GOTO_X, m_x);
     DDX_Text(dx, IDC_GOTO_Y, m_y);
     DDX_Check(dx, IDC_GOTO_MM, m_inMillimetres);
 }
 
-bool CGoToDlg::OnInitDialog() {
+bool GoToDialog::OnInitDialog() {
     if (!m_millimetresAllowed)
         m_inMillimetres = 0;
     TemplateDialog::OnInitDialog();

@@ -1,0 +1,50 @@
+#include "app/dock_factories.h"
+
+#include <QScrollArea>
+
+#include "app/program_settings.h"
+#include "compare/difference_panel.h"
+#include "probe/readout_dock.h"
+#include "res/bars.h"
+#include "stats/ink_stats_panel.h"
+#include "stats/view_marks.h"
+#include "view/overview_dock.h"
+#include "view/velmora_view.h"
+
+namespace velmora {
+
+CursorReadout& ViewReadout(CVELMORAView& view) {
+    if (auto* readout = view.findChild<CursorReadout*>(QString(), Qt::FindDirectChildrenOnly))
+        return *readout;
+    return *new CursorReadout(view, &view);
+}
+
+// The panel scrolls, for its table and chart outgrow a narrow dock; hot spots chosen in it
+// move the view there, and a region dragged out in the view is counted in it.
+QWidget* MakeInkStatsDock(CVELMORAView& view, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    auto* panel = new InkStatsPanel(view.GetDocument(), &OpenProgramSettings, scroll);
+    scroll->setWidget(panel);
+    scroll->setWidgetResizable(true);
+    auto* marks = new ViewMarks(view);
+    QObject::connect(panel, &InkStatsPanel::HotSpotChosen, marks, &ViewMarks::ShowHotSpot);
+    QObject::connect(marks, &ViewMarks::RegionSelected, panel, &InkStatsPanel::SetRegion);
+    return scroll;
+}
+
+QWidget* MakeReadoutDock(CVELMORAView& view, QWidget* parent) {
+    auto* dock = new ReadoutDock(parent);
+    dock->Attach(&ViewReadout(view));
+    return dock;
+}
+
+QWidget* MakeOverviewDock(CVELMORAView& view, QWidget* parent) {
+    return new OverviewDock(view, parent);
+}
+
+// Compare mode fills it while it compares (CMainFrame::SetView starts the mode on it).
+QWidget* MakeDifferencesDock(CVELMORAView&, QWidget* parent) {
+    return new DifferencePanel(parent);
+}
+
+}  // namespace velmora
