@@ -914,5 +914,17 @@ Close Preview</translation>
         <source>无法写入概览缓存文件夹 %1：概览不会保留。</source>
         <translation>Cannot write to the overview cache folder %1: the overview is not kept.</translation>
     </message>
+    <message>
+        <source>显示或隐藏墨量统计窗口
+显隐墨量统计</source>
+        <translation>Show or hide the ink statistics window
+Toggle Ink Statistics</translation>
+    </message>
+    <message>
+        <source>在视图上以红色标出墨量负载超过上限的窗口，超出越多颜色越深
+墨量负载叠加</source>
+        <translation>Mark in red on the view the windows whose ink load is over the limit, darker the further over
+Ink Load Overlay</translation>
+    </message>
 </context>
 </TS>

@@ -49,7 +49,7 @@
 #include "res/resource.h"
 #include "res/strings.h"
 #include "res/translation.h"
-#include "view/goto_dlg.h"
+#include "view/goto_dialog.h"
 #include "view/print_support.h"
 #include "view/velmora_view.h"
 
@@ -354,7 +354,7 @@ TEST_F(LanguageTest, EveryDialogInEnglishShowsNoChineseAndClipsNoText) {
     CColorViewDlg layout(&Frame());
     COptionDlg options(&Frame());
     CHeaderDlg header(&Frame());
-    CGoToDlg goTo(true, &Frame());
+    GoToDialog goTo(true, &Frame());
     const std::pair<TemplateDialog*, const char*> dialogs[] = {{&about, "about"},
                                                                {&layout, "layout"},
                                                                {&options, "options"},
