@@ -109,6 +109,8 @@ TEST_F(NavigationInputTest, CtrlWheelZoomsKeepingTheDotUnderThePointer) {
 
 TEST_F(NavigationInputTest, DragPansWithTheHandCursor) {
     ASSERT_TRUE(m_view->SetState({100, 100, 2.0f}));
+    // On a busy machine that draw may run long enough to show the busy pointer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_view->IsDrawing(); }, 10000));
     EXPECT_EQ(m_view->cursor().shape(), Qt::OpenHandCursor);
     QTest::mousePress(m_view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
     EXPECT_EQ(m_view->cursor().shape(), Qt::ClosedHandCursor);
