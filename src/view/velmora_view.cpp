@@ -20,6 +20,7 @@
 #include "view/print_support.h"
 #include "view/view_input.h"
 #include "widgets/canvas_image.h"
+#include "widgets/memory_trim.h"
 
 namespace velmora {
 
@@ -170,6 +171,7 @@ void CVELMORAView::OnFrameReady() {
     std::unique_ptr<DrawnFrame> frame = m_engine->TakeFinished();
     if (!frame || m_modeCompose)
         return;
+    TrimFreedMemorySoon();
     m_awaitingFrame = false;
     SetBusy(false);
     CVELMORADoc& drawn = frame->document->Doc();

@@ -1,5 +1,7 @@
 #include "widgets/background_task.h"
 
+#include "widgets/memory_trim.h"
+
 namespace velmora {
 
 namespace {
@@ -43,6 +45,7 @@ void BackgroundTask::OnTick() {
     m_done.reset();
     m_running = false;
     m_progressTimer.stop();
+    TrimFreedMemorySoon();
     Q_EMIT Finished(m_control->Cancelled());
 }
 
