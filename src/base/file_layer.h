@@ -24,6 +24,11 @@ struct FileStatus {
     // The last change of the file or of its status, which no one can set back the way a
     // modification time can.
     int64_t changedNs = 0;
+
+    // Whether both name one file, whatever paths led to them.
+    bool SameFileAs(const FileStatus& other) const {
+        return device == other.device && inode == other.inode;
+    }
 };
 
 // An entry of a folder, as ListFolder gives it.

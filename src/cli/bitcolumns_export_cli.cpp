@@ -58,6 +58,8 @@ int RunBitColumnsExportCli(const QStringList& arguments) {
         client = *size;
     }
 
+    if (RefuseOutputOverInput(out, {*file}))
+        return kExitRefused;
     BitColumnData data;
     const BitColumnRefusal refusal =
         LoadBitColumnData(DefaultFileSystem(), PathBytes(*file),

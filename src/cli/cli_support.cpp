@@ -9,6 +9,7 @@
 #include <new>
 #include <utility>
 
+#include "base/file_layer.h"
 #include "interop/png_writer.h"
 #include "res/resource.h"
 #include "res/strings.h"
@@ -169,6 +170,21 @@ std::optional<QString> ModeCommandLine::OnePositional(const QString& name) const
                        .arg(given.join(QLatin1Char(' '))));
     }
     return std::nullopt;
+}
+
+bool RefuseOutputOverInput(const QString& output, const QStringList& inputs) {
+    const std::optional<FileStatus> out = DefaultFileSystem().Stat(PathBytes(output));
+    if (!out)
+        return false;
+    for (const QString& input : inputs) {
+        const std::optional<FileStatus> in = DefaultFileSystem().Stat(PathBytes(input));
+        if (in && in->SameFileAs(*out)) {
+            PrintError(output + QStringLiteral(": is the input ") + input +
+                       QStringLiteral(" itself, which would be replaced"));
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<QSize> ParseClientSize(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/cli.h"
 #include "rip/user_interaction.h"
@@ -71,6 +72,11 @@ class ModeCommandLine {
     QCommandLineOption m_helpOption;
     QCommandLineOption m_versionOption;
 };
+
+// Refuses an output that is one of the mode's input files (by device and inode, so through
+// any name or link), which writing it would replace: the message on stderr and true. False
+// when it is none of them, or does not exist yet.
+bool RefuseOutputOverInput(const QString& output, const QStringList& inputs);
 
 // "WxH" (or "WXH") with each side an integer from 1 to 32767; empty when malformed.
 std::optional<QSize> ParseClientSize(const QString& text);

@@ -227,6 +227,9 @@ int RunDiffCli(const QStringList& arguments) {
     if (!picture)
         return kExitTrouble;
 
+    if (parser.isSet(imageOption) &&
+        RefuseOutputOverInput(parser.value(imageOption), {files[0], files[1]}))
+        return kExitTrouble;
     const std::string pathA = PathBytes(files[0]);
     const std::string pathB = PathBytes(files[1]);
     const CompareResult result = CompareRipFiles(DefaultFileSystem(), pathA, pathB, options);

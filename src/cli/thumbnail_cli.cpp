@@ -42,6 +42,8 @@ int RunThumbnailCli(const QStringList& arguments) {
     const QStringList given = parser.positionalArguments();
     if (given.size() != 2)
         return commandLine.UsageError(QStringLiteral("give INPUT and OUTPUT."));
+    if (RefuseOutputOverInput(given[1], {given[0]}))
+        return kExitRefused;
 
     const CacheNoticesOnStderr cacheNotices(parser.isSet(verboseOption));
     StderrUserInteraction ui;

@@ -166,6 +166,8 @@ int RunViewExportCli(const QStringList& arguments) {
     if (!request)
         return kExitUsage;
 
+    if (RefuseOutputOverInput(request->outputPath, {request->ripPath}))
+        return kExitRefused;
     const CacheNoticesOnStderr cacheNotices(parser.isSet(verboseOption));
     StderrUserInteraction ui;
     CVELMORADoc doc(ui);

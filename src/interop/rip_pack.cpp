@@ -61,8 +61,7 @@ std::optional<std::string> PackRipFile(FileSystem& fileSystem, const std::string
         if (!input.file)
             return path + ": cannot be opened for reading";
         const std::optional<FileStatus> status = input.file->Status();
-        if (outStatus && status && outStatus->device == status->device &&
-            outStatus->inode == status->inode)
+        if (outStatus && status && outStatus->SameFileAs(*status))
             return out + ": is the separation " + path + " itself, which would be lost";
         inputBytes += std::max<int64_t>(input.file->Length(), 0);
         std::string error;

@@ -256,7 +256,7 @@ std::optional<std::string> ExportSeparations(FileSystem& fileSystem, const std::
     for (int32_t c = 0; c < header.Colors; ++c) {
         paths.push_back(prefix + SeparationFileName(c, format, *bits));
         const std::optional<FileStatus> there = fileSystem.Stat(paths.back());
-        if (input && there && there->device == input->device && there->inode == input->inode)
+        if (input && there && there->SameFileAs(*input))
             return paths.back() + ": is the RIP file itself, which would be replaced";
     }
 

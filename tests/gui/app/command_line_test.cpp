@@ -164,6 +164,35 @@ TEST_F(CommandLineTest, ModesTakeFileNamesThatAreNoValidText) {
     EXPECT_TRUE(std::filesystem::exists(png));
 }
 
+// No mode writes its picture over one of its own inputs, whatever name or link leads there:
+// the input stays as it was.
+TEST_F(CommandLineTest, NoPictureIsWrittenOverItsOwnInput) {
+    const QString rip = WriteRip();
+    const std::vector<uint8_t> before = ReadWholeFile(m_dir.File("chart.rip"));
+    std::filesystem::create_hard_link(m_dir.File("chart.rip"), m_dir.File("hard.png"));
+    std::filesystem::create_symlink(m_dir.File("chart.rip"), m_dir.File("link.png"));
+    for (const QString& out : {rip, File("hard.png"), File("link.png")}) {
+        const struct {
+            QStringList arguments;
+            int exitCode;
+        } runs[] = {
+            {{QStringLiteral("--export"), out, rip}, kExitRefused},
+            {{QStringLiteral("--thumbnail"), QStringLiteral("64"), rip, out}, kExitRefused},
+            {{QStringLiteral("--export-bitcolumns"), out, rip}, kExitRefused},
+            {{QStringLiteral("--diff"), rip, rip, QStringLiteral("--image"), out}, 2},
+        };
+        for (const auto& run : runs) {
+            SCOPED_TRACE(run.arguments.join(QLatin1Char(' ')).toStdString());
+            const RunResult result = RunVelmora(run.arguments);
+            EXPECT_EQ(result.exitCode, run.exitCode);
+            EXPECT_TRUE(result.output.contains(QStringLiteral("itself, which would be replaced")))
+                << result.output.toStdString();
+            EXPECT_EQ(ReadWholeFile(m_dir.File("chart.rip")), before);
+            EXPECT_TRUE(std::filesystem::is_symlink(m_dir.File("link.png")));
+        }
+    }
+}
+
 // What the parser is given keeps every byte: valid UTF-8 as text, any other byte escaped.
 TEST(ArgumentTextTest, GivesBackTheBytesItWasMadeOf) {
     const struct {
