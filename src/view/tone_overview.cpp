@@ -194,8 +194,11 @@ int64_t ToneOverview::BaseBlockSizeFor(const RipHeader& header) {
     if (header.Width <= 0 || header.Height <= 0 || header.Colors <= 0 ||
         header.Colors > MAX_CHANNELS)
         return 0;
-    const int64_t recordBytes =
-        int64_t{header.Colors} * std::max(header.BytesPerLine, 0) * header.Height;
+    // A header may claim more record bytes than 64 bits hold: then only the ceiling bounds.
+    int64_t recordBytes = 0;
+    if (__builtin_mul_overflow(int64_t{header.Colors} * std::max(header.BytesPerLine, 0),
+                               int64_t{header.Height}, &recordBytes))
+        recordBytes = INT64_MAX;
     const int64_t bound = std::min(recordBytes / 32, kMemoryCeiling);
     for (int64_t size = kFinestBlock; size <= kCoarsestBlock; size *= 2) {
         if (MemoryFor(header, size) <= bound)

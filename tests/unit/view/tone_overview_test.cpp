@@ -202,6 +202,14 @@ TEST(OverviewBuild, BaseBlockStaysWithinAThirtySecondAndHalfAGibibyte) {
         EXPECT_GT(ToneOverview::MemoryFor(header, base / 2 < 32 ? 16 : base / 2),
                   std::min(records / 32, int64_t{512} << 20));
     }
+    // A header that claims more record bytes than 64 bits hold gets no overview, and no
+    // arithmetic wraps on the way (the sanitizers' build would stop on it).
+    RipHeader huge;
+    huge.BytesPerLine = INT32_MAX;
+    huge.Width = INT32_MAX;
+    huge.Height = INT32_MAX;
+    huge.Colors = 12;
+    EXPECT_EQ(ToneOverview::BaseBlockSizeFor(huge), 0);
 }
 
 TEST(OverviewCacheForm, RoundTripsAndRefusesWhatDoesNotVerifyOrBelong) {
