@@ -318,10 +318,7 @@ int RunSoak(const Options& options) {
         options.commands, options.seed, answerer.OkClicks(), answerer.Cancels(), vanished, compares,
         answerer.MessageBoxes(), kWarmUpCommands, startKiB, endKiB, peakKiB, growthKiB,
         options.thresholdMiB);
-    if (growthKiB > options.thresholdMiB * 1024) {
-        std::printf("soak: FAILED, memory grew beyond the threshold\n");
-        return 1;
-    }
+    bool keepsGrowing = false;
     if (middleKiB >= 0) {
         const long firstKiB = middleKiB - startKiB;
         const long secondKiB = endKiB - middleKiB;
@@ -331,10 +328,15 @@ int RunSoak(const Options& options) {
             "%.1f KiB in the second\n",
             static_cast<double>(firstKiB) * perThousand,
             static_cast<double>(secondKiB) * perThousand);
-        if (secondKiB > kSlopeNoiseKiB && secondKiB >= firstKiB) {
-            std::printf("soak: FAILED, memory keeps growing at the same rate\n");
-            return 1;
-        }
+        keepsGrowing = secondKiB > kSlopeNoiseKiB && secondKiB >= firstKiB;
+    }
+    if (growthKiB > options.thresholdMiB * 1024) {
+        std::printf("soak: FAILED, memory grew beyond the threshold\n");
+        return 1;
+    }
+    if (keepsGrowing) {
+        std::printf("soak: FAILED, memory keeps growing at the same rate\n");
+        return 1;
     }
     std::printf("soak: passed\n");
     return 0;
