@@ -45,7 +45,8 @@ std::string WordValue(const HeaderWordDifference& word, uint32_t value) {
     return word.isSigned ? std::to_string(static_cast<int32_t>(value)) : std::to_string(value);
 }
 
-std::string Json(const CompareResult& result, const std::string& pathA, const std::string& pathB) {
+std::string Json(const CompareResult& result, const std::string& pathA, const std::string& pathB,
+                 size_t maxRegions) {
     std::string out = "{\n  \"schema\": \"velmora-diff/1\",\n  \"a\": " + JsonString(pathA) +
                       ",\n  \"b\": " + JsonString(pathB) +
                       ",\n  \"identical\": " + (result.Identical() ? "true" : "false") +
@@ -84,11 +85,33 @@ std::string Json(const CompareResult& result, const std::string& pathA, const st
         }
         out += "}";
     }
-    out += result.channels.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    out += result.channels.empty() ? "]" : "\n  ]";
+    out +=
+        ",\n  \"region_count\": " + std::to_string(result.regions.size()) + ",\n  \"regions\": [";
+    const size_t listed = std::min(maxRegions, result.regions.size());
+    for (size_t i = 0; i < listed; ++i) {
+        const DifferenceRegion& r = result.regions[i];
+        out += std::string(i == 0 ? "\n" : ",\n") + "    {\"box\": {\"x\": " + std::to_string(r.x) +
+               ", \"y\": " + std::to_string(r.y) + ", \"width\": " + std::to_string(r.width) +
+               ", \"height\": " + std::to_string(r.height) +
+               "}, \"differing\": " + std::to_string(r.differing) + ", \"channels\": [";
+        for (size_t k = 0; k < r.slots.size(); ++k) {
+            const RegionSlot& s = r.slots[k];
+            const char* name = ChannelName(s.slot);
+            out += std::string(k == 0 ? "" : ", ") + "{\"slot\": " + std::to_string(s.slot) +
+                   ", \"name\": " + (*name != '\0' ? JsonString(name) : "null") +
+                   ", \"differing\": " + std::to_string(s.differing) +
+                   ", \"only_a\": " + std::to_string(s.onlyA) +
+                   ", \"only_b\": " + std::to_string(s.onlyB) + "}";
+        }
+        out += "]}";
+    }
+    out += listed == 0 ? "]\n}\n" : "\n  ]\n}\n";
     return out;
 }
 
-std::string Text(const CompareResult& result, const std::string& pathA, const std::string& pathB) {
+std::string Text(const CompareResult& result, const std::string& pathA, const std::string& pathB,
+                 size_t maxRegions) {
     std::string out = "A: " + pathA + "\nB: " + pathB + "\n";
     for (const HeaderWordDifference& word : result.header) {
         out += std::string("header ") + word.name + ": " + WordValue(word, word.a) + " in A, " +
@@ -121,6 +144,23 @@ std::string Text(const CompareResult& result, const std::string& pathA, const st
             out += "\n";
         }
     }
+    const size_t listed = std::min(maxRegions, result.regions.size());
+    for (size_t i = 0; i < listed; ++i) {
+        const DifferenceRegion& r = result.regions[i];
+        out += "region " + std::to_string(i + 1) + ": " + std::to_string(r.x) + "," +
+               std::to_string(r.y) + " " + std::to_string(r.width) + " x " +
+               std::to_string(r.height) + ", " + std::to_string(r.differing) +
+               (r.differing == 1 ? " dot (" : " dots (");
+        for (size_t k = 0; k < r.slots.size(); ++k) {
+            out += (k == 0 ? "" : ", ") + ChannelLabel(r.slots[k].slot) + " " +
+                   std::to_string(r.slots[k].differing);
+        }
+        out += ")\n";
+    }
+    if (listed < result.regions.size()) {
+        out += "regions: " + std::to_string(result.regions.size()) + " in all, the first " +
+               std::to_string(listed) + " listed\n";
+    }
     int64_t padding = 0;
     for (const ChannelDifference& c : result.channels)
         padding += c.paddingDiffering;
@@ -145,7 +185,13 @@ int RunDiffCli(const QStringList& arguments) {
             "file's image or past its end counting as clear.\n"
             "Reports, per slot, the dots that differ, those set only in A and only in B, their\n"
             "bounding box (x0,y0 to x1,y1) and the first ones in line order, and the header\n"
-            "words that differ. The padding bits past DotsPerLine of both files are compared\n"
+            "words that differ. The differing dots of all slots are grouped into regions:\n"
+            "the image is cut into cells of G x G dots from 0,0 (--region-cell), a cell\n"
+            "differs when any dot of any slot differs in it, and differing cells that share an\n"
+            "edge or a corner form one region; each is listed as \"region N: X,Y W x H, D\n"
+            "dots (SLOT D, ...)\", its box bounding its differing dots, in the order of the\n"
+            "box's top, then left, width and height. The padding bits past DotsPerLine of both "
+            "files are compared\n"
             "apart: a line \"padding: N bits past DotsPerLine differ\" tells how many differ,\n"
             "if any, and they make the files different.\n"
             "--image draws every differing dot at its place from the origin on, the last\n"
@@ -173,6 +219,12 @@ int RunDiffCli(const QStringList& arguments) {
          QStringLiteral("Also find, per slot, the shift of B by at most K dots and lines each "
                         "way (K 0 to 16) that leaves the fewest dots differing."),
          QStringLiteral("K")},
+        {QStringLiteral("region-cell"),
+         QStringLiteral("Side of the cells, in dots and lines from 0,0, that group the differing "
+                        "dots into regions, 1 to 4096 (default 32)."),
+         QStringLiteral("G")},
+        {QStringLiteral("max-regions"),
+         QStringLiteral("Regions listed, 0 to 1000000 (default 100)."), QStringLiteral("N")},
         {QStringLiteral("padding"),
          QStringLiteral("Count the padding bits past DotsPerLine as dots: every figure then "
                         "covers all BytesPerLine x 8 bits of each record.")},
@@ -222,6 +274,27 @@ int RunDiffCli(const QStringList& arguments) {
         }
         options.shiftSearch = *k;
     }
+    if (parser.isSet(QStringLiteral("region-cell"))) {
+        const QString text = parser.value(QStringLiteral("region-cell"));
+        const auto g = ParseInt32Text(text);
+        if (!g || *g < 1 || *g > kMaxRegionCell) {
+            return commandLine.UsageError(
+                QStringLiteral("--region-cell '%1' is not a whole number from 1 to 4096.")
+                    .arg(text));
+        }
+        options.regionCell = *g;
+    }
+    size_t maxRegions = 100;
+    if (parser.isSet(QStringLiteral("max-regions"))) {
+        const QString text = parser.value(QStringLiteral("max-regions"));
+        const auto n = ParseInt32Text(text);
+        if (!n || *n < 0 || *n > 1000000) {
+            return commandLine.UsageError(
+                QStringLiteral("--max-regions '%1' is not a whole number from 0 to 1000000.")
+                    .arg(text));
+        }
+        maxRegions = static_cast<size_t>(*n);
+    }
     options.padding = parser.isSet(QStringLiteral("padding"));
     const std::optional<PictureOptions> picture = ParsePictureOptions(commandLine);
     if (!picture)
@@ -246,8 +319,9 @@ int RunDiffCli(const QStringList& arguments) {
                            .arg(files[result.failure == CompareFailure::kReadB ? 1 : 0]));
             return kExitTrouble;
     }
-    const std::string report =
-        format == QLatin1String("json") ? Json(result, pathA, pathB) : Text(result, pathA, pathB);
+    const std::string report = format == QLatin1String("json")
+                                   ? Json(result, pathA, pathB, maxRegions)
+                                   : Text(result, pathA, pathB, maxRegions);
     std::fputs(report.c_str(), stdout);
 
     if (parser.isSet(imageOption)) {

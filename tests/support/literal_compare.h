@@ -15,7 +15,9 @@ namespace velmora::test {
 // file's image or past its end; with the padding, outside its record), and every shift is
 // tried over the whole plane, one dot at a time. Every bit past the larger DotsPerLine and
 // below the larger BytesPerLine x 8 whose two records' bits differ is a padding bit that
-// differs. Keep the files given to it small.
+// differs. With a region cell G, the differing dots are put in cells of G x G dots from (0, 0)
+// and the cells that touch by an edge or a corner flooded into regions, each with the box and
+// the counts of its dots. Keep the files given to it small.
 CompareResult ReferenceCompare(const std::string& pathA, const std::string& pathB,
                                const CompareOptions& options);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -31,6 +32,13 @@ void PrintTo(const ChannelDifference& d, std::ostream* out) {
         *out << ", shift " << d.shift->dx << "," << d.shift->dy << " -> " << d.shift->differing;
     *out << ", padding " << d.paddingDiffering;
 }
+void PrintTo(const DifferenceRegion& r, std::ostream* out) {
+    *out << "region " << r.x << "," << r.y << " " << r.width << " x " << r.height << ", "
+         << r.differing << " dots (";
+    for (const RegionSlot& s : r.slots)
+        *out << " slot " << s.slot << ": " << s.differing << " = " << s.onlyA << " + " << s.onlyB;
+    *out << ")";
+}
 void PrintTo(const HeaderWordDifference& w, std::ostream* out) {
     *out << w.name << ": " << w.a << " vs " << w.b;
 }
@@ -46,6 +54,7 @@ void ExpectSame(const CompareResult& actual, const CompareResult& expected) {
               std::string(expected.message ? expected.message : ""));
     EXPECT_EQ(actual.header, expected.header);
     EXPECT_EQ(actual.channels, expected.channels);
+    EXPECT_EQ(actual.regions, expected.regions);
     EXPECT_EQ(actual.dotsPerLineA, expected.dotsPerLineA);
     EXPECT_EQ(actual.dotsPerLineB, expected.dotsPerLineB);
     EXPECT_EQ(actual.Identical(), expected.Identical());
@@ -149,6 +158,38 @@ CompareOptions From(int32_t x, int32_t y, std::optional<int64_t> endLine = std::
     options.endLine = endLine;
     options.shiftSearch = 2;  // not run with a window of lines
     return options;
+}
+
+CompareOptions Cell(int32_t g, bool padding = false) {
+    CompareOptions options;
+    options.regionCell = g;
+    options.padding = padding;
+    return options;
+}
+
+// Empty files of `colors` slots, 80 dots by 40 lines, B with `dots` (slot, x, y) set.
+std::function<void(const TempDir&)> DotsInB(std::vector<std::array<int32_t, 3>> dots,
+                                            int32_t colors = 2) {
+    return [=](const TempDir& dir) {
+        RipFileBuilder a(colors, 10, 40);
+        RipFileBuilder b(colors, 10, 40);
+        for (const auto& [slot, x, y] : dots)
+            b.SetDot(slot, y, x);
+        WriteSame(dir, a, b);
+    };
+}
+
+// B is A with a block of w x h dots flipped in slots 0 and 2, from (x, y).
+std::function<void(const TempDir&)> BlockFlipped(int32_t x, int32_t y, int32_t w, int32_t h) {
+    return [=](const TempDir& dir) {
+        RipFileBuilder a = Base();
+        RipFileBuilder b = Base();
+        for (const int32_t c : {0, 2})
+            for (int32_t i = y; i < y + h; ++i)
+                for (int32_t k = x; k < x + w; ++k)
+                    b.SetDot(c, i, k, (b.GetByte(c, i, k / 8) & (0x80 >> (k % 8))) == 0);
+        WriteSame(dir, a, b);
+    };
 }
 
 const PairCase kPairs[] = {
@@ -319,6 +360,57 @@ const PairCase kPairs[] = {
          WriteSame(dir, a, b);
      },
      {},
+     false},
+    // Regions: the cells of differing dots joined by edges and corners.
+    {"RegionOfOneDot", FlipOne(1, 37, 5), Cell(32), false},
+    {"RegionsOfEveryCellOfOneDot", [](const TempDir& dir) { WriteSame(dir, Base(1), Base(2)); },
+     Cell(1), false},
+    {"RegionsOfRandomDotsInSmallCells",
+     [](const TempDir& dir) {
+         RipFileBuilder a(3, 10, 12);
+         RipFileBuilder b(3, 10, 12);
+         a.FillRandom(3, 0.01);
+         b.FillRandom(4, 0.01);
+         WriteSame(dir, a, b);
+     },
+     Cell(3), false},
+    {"RegionOfABlockAcrossCells", BlockFlipped(13, 3, 22, 7), Cell(4), false},
+    {"RegionsOfACellLargerThanTheImage", BlockFlipped(70, 10, 10, 2), Cell(4096), false},
+    // (0,0), (4,4) and (8,8) touch only at corners in cells of 4; (16,0) and (13,9) stand apart
+    // by one cell; (79,39) ends the image, in a cell that the image cuts.
+    {"RegionsOfADiagonalChainAndLoneDots",
+     DotsInB({{{0, 0, 0}}, {{1, 4, 4}}, {{0, 8, 8}}, {{1, 16, 0}}, {{1, 13, 9}}, {{0, 79, 39}}}),
+     Cell(4), false},
+    {"RegionsOfTheImageCorners",
+     DotsInB({{{0, 0, 0}}, {{0, 79, 0}}, {{1, 0, 39}}, {{1, 79, 39}}, {{0, 78, 38}}}), Cell(3),
+     false},
+    // Boxes of the same top and left: the narrower first, then the lower.
+    {"RegionsInTheOrderOfTheirBoxes",
+     DotsInB({{{0, 40, 0}},
+              {{0, 40, 20}},
+              {{0, 0, 20}},
+              {{0, 3, 20}},
+              {{1, 0, 30}},
+              {{1, 0, 33}},
+              {{0, 60, 20}},
+              {{0, 60, 25}}}),
+     Cell(2), false},
+    {"RegionsOfFilesOfOtherSizesAndColors",
+     [](const TempDir& dir) {
+         RipFileBuilder a(3, 10, 12);
+         RipFileBuilder b(5, 14, 20);
+         a.FillRandom(5, 0.02);
+         b.FillRandom(6, 0.02);
+         b.Header().Width = 107;
+         WriteSame(dir, a, b);
+     },
+     Cell(5), false},
+    {"RegionsOfAShortFile",
+     [](const TempDir& dir) { WriteSame(dir, Base(1), Base(1), -1, 48 + 3 * 10 * 5 + 7); }, Cell(8),
+     false},
+    {"RegionsWithThePadding", PaddingDiffers(77, 75, 10, 10), Cell(2, true), false},
+    {"RegionsWithoutThePadding", PaddingDiffers(77, 75, 10, 10), Cell(2), false},
+    {"NoRegionsAsked", [](const TempDir& dir) { WriteSame(dir, Base(1), Base(2)); }, Cell(0),
      false},
     {"LongLinesShiftedInColumns", Shifted(1, 230000, 2, -2, 1), Shift(2), false},
     // A's two lines are cut into columns; B's short lines go on below them, with padding.
