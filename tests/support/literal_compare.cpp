@@ -60,10 +60,10 @@ const char* Open(const std::string& path, LiteralFile& file) {
     return nullptr;
 }
 
-// Cells of g x g dots from (0, 0) holding a differing dot, joined where they share an edge or a
-// corner, one flood from each cell not yet reached, in row order.
-std::vector<DifferenceRegion> ReferenceRegions(
-    const std::vector<std::tuple<int64_t, int64_t, int64_t, bool>>& dots, int64_t g) {
+}  // namespace
+
+// One flood from each cell not yet reached, in row order.
+std::vector<DifferenceRegion> ReferenceRegions(const std::vector<DifferingDot>& dots, int64_t g) {
     std::map<std::pair<int64_t, int64_t>, std::vector<size_t>> cells;  // row, column
     for (size_t i = 0; i < dots.size(); ++i) {
         const auto& [c, x, y, inA] = dots[i];
@@ -116,8 +116,6 @@ std::vector<DifferenceRegion> ReferenceRegions(
     return regions;
 }
 
-}  // namespace
-
 CompareResult ReferenceCompare(const std::string& pathA, const std::string& pathB,
                                const CompareOptions& options) {
     CompareResult result;
@@ -160,7 +158,7 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
         return options.padding ? f.Bit(c, y, x) : f.Dot(c, y, x);
     };
     // Every differing dot: slot, x, y and whether it is A's.
-    std::vector<std::tuple<int64_t, int64_t, int64_t, bool>> differing;
+    std::vector<DifferingDot> differing;
     for (int64_t c = 0; c < colors; ++c) {
         ChannelDifference d;
         d.slot = static_cast<int32_t>(c);

@@ -13,6 +13,7 @@
 #include "literal_compare.h"
 #include "res/messages.h"
 #include "rip_file_builder.h"
+#include "sparse_file.h"
 
 namespace velmora {
 
@@ -447,6 +448,57 @@ TEST_P(ComparePairTest, MatchesTheLiteralDefinitionsWithAnyNumberOfWorkers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ComparePairTest, testing::ValuesIn(kPairs), test::ByName());
+
+// Written out by hand, so that the literal regions themselves are held to the definition:
+// corners join, a gap of one cell parts, and the box is the dots', not the cells'.
+TEST(CompareTest, RegionsJoinAtCornersAndBoundTheirDots) {
+    TempDir dir;
+    DotsInB({{{0, 1, 1}}, {{1, 5, 6}}, {{0, 9, 10}}, {{1, 9, 10}}, {{0, 17, 2}}})(dir);
+    CompareOptions options;
+    options.regionCell = 4;
+    const CompareResult result =
+        CompareRipFiles(DefaultFileSystem(), dir.File("a.rip"), dir.File("b.rip"), options);
+    const std::vector<DifferenceRegion> expected = {
+        {1, 1, 9, 10, 4, {{0, 2, 0, 2}, {1, 2, 0, 2}}},
+        {17, 2, 1, 1, 1, {{0, 1, 0, 1}}},
+    };
+    EXPECT_EQ(result.regions, expected);
+}
+
+// Past 4 GiB of each file: the regions of a few differing bytes in two sparse files, against
+// the literal regions of the dots those bytes hold.
+TEST(CompareTest, RegionsOfFilesBeyondFourGiB) {
+    TempDir dir;
+    const RipHeader header = test::PlainHeader(2, 3000, 800000);
+    const int64_t length = RIP_HEADER_SIZE + int64_t{2} * 3000 * 800000;
+    auto at = [](int64_t line, int32_t slot, int64_t byte) {
+        return RIP_HEADER_SIZE + (line * 2 + slot) * 3000 + byte;
+    };
+    // (slot, line, byte, value) in A and in B.
+    const std::array<std::tuple<int32_t, int64_t, int64_t, uint8_t>, 2> inA = {
+        {{0, 600000, 0, 0x80}, {1, 750000, 100, 0x40}}};
+    const std::array<std::tuple<int32_t, int64_t, int64_t, uint8_t>, 3> inB = {
+        {{1, 750000, 100, 0xC0}, {0, 750031, 103, 0x01}, {1, 799999, 2999, 0x01}}};
+    std::vector<test::FilePiece> piecesA = {{0, test::HeaderBytes(header)}};
+    std::vector<test::FilePiece> piecesB = piecesA;
+    for (const auto& [slot, line, byte, value] : inA)
+        piecesA.push_back({at(line, slot, byte), {value}});
+    for (const auto& [slot, line, byte, value] : inB)
+        piecesB.push_back({at(line, slot, byte), {value}});
+    ASSERT_TRUE(test::WriteSparseFile(dir.File("a.rip"), length, piecesA));
+    ASSERT_TRUE(test::WriteSparseFile(dir.File("b.rip"), length, piecesB));
+    // The dots by hand: A's first dot of line 600000; dot 800 of line 750000 (both hold 801)
+    // and dot 831 of line 750031, one cell row below; B's last dot.
+    const std::vector<test::DifferingDot> dots = {{0, 0, 600000, true},
+                                                  {1, 800, 750000, false},
+                                                  {0, 831, 750031, false},
+                                                  {1, 23999, 799999, false}};
+    const CompareResult result =
+        CompareRipFiles(DefaultFileSystem(), dir.File("a.rip"), dir.File("b.rip"), {});
+    ASSERT_EQ(result.failure, CompareFailure::kNone);
+    EXPECT_EQ(result.regions, test::ReferenceRegions(dots, kDefaultRegionCell));
+    EXPECT_EQ(result.regions.size(), 3u);
+}
 
 TEST(CompareTest, FindsTheKnownShiftAndItsFigures) {
     TempDir dir;
