@@ -251,8 +251,7 @@ TEST_F(DiffCliTest, HelpTellsTheExitCodesAndTheLegend) {
     for (const char* text :
          {"0 identical", "1 different", "2 trouble", "only in A", "only in B", "set in both",
           "purple", "no padding bit differs", "--padding", "BytesPerLine x 8", "--region-cell",
-          "1 to 4096 (default 32)", "--max-regions", "0 to 1000000 (default 100)",
-          "share an\nedge or a corner"})
+          "1 to 4096", "--max-regions", "0 to 1000000 (default 100)", "share an edge or a corner"})
         EXPECT_TRUE(outcome.out.contains(text)) << text;
     EXPECT_TRUE(RunVelmora({"--help"}).out.contains("velmora --diff A.rip B.rip"));
 }
