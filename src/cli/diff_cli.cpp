@@ -253,48 +253,33 @@ int RunDiffCli(const QStringList& arguments) {
     if (format != QLatin1String("text") && format != QLatin1String("json"))
         return commandLine.UsageError(
             QStringLiteral("--format '%1' is not text or json.").arg(format));
+    // Each whole-number option in its range, its default when not given; empty after the usage
+    // error has been told.
+    std::optional<int> usageError;
+    auto whole = [&](const char* name, int32_t low, int32_t high, int32_t fallback) {
+        const QString option = QString::fromLatin1(name);
+        if (usageError || !parser.isSet(option))
+            return fallback;
+        const QString text = parser.value(option);
+        const auto n = ParseInt32Text(text);
+        if (!n || *n < low || *n > high) {
+            usageError = commandLine.UsageError(
+                QStringLiteral("--%1 '%2' is not a whole number from %3 to %4.")
+                    .arg(option, text)
+                    .arg(low)
+                    .arg(high));
+            return fallback;
+        }
+        return *n;
+    };
     CompareOptions options;
-    if (parser.isSet(QStringLiteral("max-dots"))) {
-        const QString text = parser.value(QStringLiteral("max-dots"));
-        const auto n = ParseInt32Text(text);
-        if (!n || *n < 0 || *n > 1000000) {
-            return commandLine.UsageError(
-                QStringLiteral("--max-dots '%1' is not a whole number from 0 to 1000000.")
-                    .arg(text));
-        }
-        options.maxDots = *n;
-    }
-    if (parser.isSet(QStringLiteral("shift-search"))) {
-        const QString text = parser.value(QStringLiteral("shift-search"));
-        const auto k = ParseInt32Text(text);
-        if (!k || *k < 0 || *k > kMaxShiftSearch) {
-            return commandLine.UsageError(
-                QStringLiteral("--shift-search '%1' is not a whole number from 0 to 16.")
-                    .arg(text));
-        }
-        options.shiftSearch = *k;
-    }
-    if (parser.isSet(QStringLiteral("region-cell"))) {
-        const QString text = parser.value(QStringLiteral("region-cell"));
-        const auto g = ParseInt32Text(text);
-        if (!g || *g < 1 || *g > kMaxRegionCell) {
-            return commandLine.UsageError(
-                QStringLiteral("--region-cell '%1' is not a whole number from 1 to 4096.")
-                    .arg(text));
-        }
-        options.regionCell = *g;
-    }
-    size_t maxRegions = 100;
-    if (parser.isSet(QStringLiteral("max-regions"))) {
-        const QString text = parser.value(QStringLiteral("max-regions"));
-        const auto n = ParseInt32Text(text);
-        if (!n || *n < 0 || *n > 1000000) {
-            return commandLine.UsageError(
-                QStringLiteral("--max-regions '%1' is not a whole number from 0 to 1000000.")
-                    .arg(text));
-        }
-        maxRegions = static_cast<size_t>(*n);
-    }
+    options.maxDots = whole("max-dots", 0, 1000000, options.maxDots);
+    if (parser.isSet(QStringLiteral("shift-search")))
+        options.shiftSearch = whole("shift-search", 0, kMaxShiftSearch, 0);
+    options.regionCell = whole("region-cell", 1, kMaxRegionCell, kDefaultRegionCell);
+    const size_t maxRegions = static_cast<size_t>(whole("max-regions", 0, 1000000, 100));
+    if (usageError)
+        return *usageError;
     options.padding = parser.isSet(QStringLiteral("padding"));
     const std::optional<PictureOptions> picture = ParsePictureOptions(commandLine);
     if (!picture)
