@@ -52,8 +52,9 @@ double PeakTarget() {
     return static_cast<double>(WorkerCount()) * 4 * (1 << 20) + (1 << 20);
 }
 
+// The product's time, regions and all, is held to `target` times the parallel read.
 void RegisterPair(const std::string& scenario, const RipFileShape& shape,
-                  const std::string& variantName, int iterations = 3) {
+                  const std::string& variantName, double target, int iterations = 3) {
     benchmark::RegisterBenchmark(BenchName(scenario, kBaseline).c_str(),
                                  [=](benchmark::State& state) {
                                      const Pair pair = EnsurePair(shape, variantName);
@@ -64,22 +65,23 @@ void RegisterPair(const std::string& scenario, const RipFileShape& shape,
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(iterations);
-    benchmark::RegisterBenchmark(BenchName(scenario, kProduct).c_str(),
-                                 [=](benchmark::State& state) {
-                                     const Pair pair = EnsurePair(shape, variantName);
-                                     ReadBothInParallel(pair);
-                                     const int64_t heapBefore = HeapBytesInUse();
-                                     CompareResult result;
-                                     RunMeasured(state, heapBefore, [&] {
-                                         result = CompareRipFiles(DefaultFileSystem(), pair.a,
-                                                                  pair.b, CompareOptions{});
-                                     });
-                                     int64_t differing = 0;
-                                     for (const ChannelDifference& c : result.channels)
-                                         differing += c.differing;
-                                     state.SetLabel(std::to_string(differing) + " dots differ");
-                                     ReportTargets(state, Targets{1.5, 0, PeakTarget(), 0});
-                                 })
+    benchmark::RegisterBenchmark(
+        BenchName(scenario, kProduct).c_str(),
+        [=](benchmark::State& state) {
+            const Pair pair = EnsurePair(shape, variantName);
+            ReadBothInParallel(pair);
+            const int64_t heapBefore = HeapBytesInUse();
+            CompareResult result;
+            RunMeasured(state, heapBefore, [&] {
+                result = CompareRipFiles(DefaultFileSystem(), pair.a, pair.b, CompareOptions{});
+            });
+            int64_t differing = 0;
+            for (const ChannelDifference& c : result.channels)
+                differing += c.differing;
+            state.SetLabel(std::to_string(differing) + " dots differ, " +
+                           std::to_string(result.regions.size()) + " regions");
+            ReportTargets(state, Targets{target, 0, PeakTarget(), 0});
+        })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(iterations);
@@ -89,11 +91,11 @@ void RegisterPair(const std::string& scenario, const RipFileShape& shape,
 
 void RegisterDiffBenchmarks() {
     RegisterPair("diff dense 4.3 GB 12-ch pair, warm", kDenseRipFile,
-                 "diff-variant-dense-12ch-24000x120000.rip");
+                 "diff-variant-dense-12ch-24000x120000.rip", 1.3);
     // 24 GiB each, holes but for 2000 lines in the middle.
     const RipFileShape sparse{"diff-sparse-12ch-24000x715828.rip", 12, 3000, 715828, 350000, 2000};
     RegisterPair("diff sparse 24 GiB 12-ch pair", sparse,
-                 "diff-variant-sparse-12ch-24000x715828.rip", 1);
+                 "diff-variant-sparse-12ch-24000x715828.rip", 1.5, 1);
 }
 
 }  // namespace velmora::bench

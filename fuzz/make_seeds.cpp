@@ -300,10 +300,14 @@ void RipDiffSeeds(const std::string& root) {
         {5, narrow.Bytes(), narrowPadding.Bytes()},
         {7, narrow.Bytes(), narrowPadding.Bytes()},
     };
-    for (const Seed& seed : seeds) {
+    // The region cells, from single dots to none, taken in turn.
+    const uint8_t cells[] = {32, 1, 3, 0, 8, 64, 255};
+    for (size_t i = 0; i < std::size(seeds); ++i) {
+        const Seed& seed = seeds[i];
         folder.Add(FuzzInputWriter()
                        .U8(seed.shift)
                        .U8(20)
+                       .U8(cells[i % std::size(cells)])
                        .U16(static_cast<uint16_t>(seed.a.size()))
                        .I32(0)
                        .I32(0)

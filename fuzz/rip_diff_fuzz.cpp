@@ -14,8 +14,8 @@
 
 // Compares two fuzzed RIP files and draws their differences at a fuzzed origin, zoom (a power
 // of two from 1/64 to 64) and client size (up to 256 x 256). Input: a byte for the shift
-// search (none, or K 0 to 3) and whether the padding is compared, one for the dots listed, two
-// for the length of file A, the view,
+// search (none, or K 0 to 3) and whether the padding is compared, one for the dots listed, one
+// for the region cell (none, or 1 to 255), two for the length of file A, the view,
 // then file A's bytes and file B's. Where the files' images are small enough for the literal
 // yardstick, the figures and every pixel must match it.
 
@@ -58,6 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         options.shiftSearch = shift % 5 - 1;
     options.padding = shift / 5 % 2 != 0;
     options.maxDots = input.U8() % 40;
+    options.regionCell = input.U8();
     const uint16_t lengthA = input.U16();
     velmora::ViewState view;
     view.m_originX = input.I32();
@@ -92,7 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     const velmora::CompareResult expected = velmora::test::ReferenceCompare(pathA, pathB, options);
     if (result.failure != expected.failure || !(result.header == expected.header) ||
-        !(result.channels == expected.channels) || result.Identical() != expected.Identical()) {
+        !(result.channels == expected.channels) || !(result.regions == expected.regions) ||
+        result.Identical() != expected.Identical()) {
         Abort();
     }
     if (!opened)

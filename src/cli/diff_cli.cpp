@@ -45,7 +45,8 @@ std::string WordValue(const HeaderWordDifference& word, uint32_t value) {
     return word.isSigned ? std::to_string(static_cast<int32_t>(value)) : std::to_string(value);
 }
 
-std::string Json(const CompareResult& result, const std::string& pathA, const std::string& pathB) {
+std::string Json(const CompareResult& result, const std::string& pathA, const std::string& pathB,
+                 size_t maxRegions) {
     std::string out = "{\n  \"schema\": \"velmora-diff/1\",\n  \"a\": " + JsonString(pathA) +
                       ",\n  \"b\": " + JsonString(pathB) +
                       ",\n  \"identical\": " + (result.Identical() ? "true" : "false") +
@@ -84,11 +85,33 @@ std::string Json(const CompareResult& result, const std::string& pathA, const st
         }
         out += "}";
     }
-    out += result.channels.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    out += result.channels.empty() ? "]" : "\n  ]";
+    out +=
+        ",\n  \"region_count\": " + std::to_string(result.regions.size()) + ",\n  \"regions\": [";
+    const size_t listed = std::min(maxRegions, result.regions.size());
+    for (size_t i = 0; i < listed; ++i) {
+        const DifferenceRegion& r = result.regions[i];
+        out += std::string(i == 0 ? "\n" : ",\n") + "    {\"box\": {\"x\": " + std::to_string(r.x) +
+               ", \"y\": " + std::to_string(r.y) + ", \"width\": " + std::to_string(r.width) +
+               ", \"height\": " + std::to_string(r.height) +
+               "}, \"differing\": " + std::to_string(r.differing) + ", \"channels\": [";
+        for (size_t k = 0; k < r.slots.size(); ++k) {
+            const RegionSlot& s = r.slots[k];
+            const char* name = ChannelName(s.slot);
+            out += std::string(k == 0 ? "" : ", ") + "{\"slot\": " + std::to_string(s.slot) +
+                   ", \"name\": " + (*name != '\0' ? JsonString(name) : "null") +
+                   ", \"differing\": " + std::to_string(s.differing) +
+                   ", \"only_a\": " + std::to_string(s.onlyA) +
+                   ", \"only_b\": " + std::to_string(s.onlyB) + "}";
+        }
+        out += "]}";
+    }
+    out += listed == 0 ? "]\n}\n" : "\n  ]\n}\n";
     return out;
 }
 
-std::string Text(const CompareResult& result, const std::string& pathA, const std::string& pathB) {
+std::string Text(const CompareResult& result, const std::string& pathA, const std::string& pathB,
+                 size_t maxRegions) {
     std::string out = "A: " + pathA + "\nB: " + pathB + "\n";
     for (const HeaderWordDifference& word : result.header) {
         out += std::string("header ") + word.name + ": " + WordValue(word, word.a) + " in A, " +
@@ -121,6 +144,23 @@ std::string Text(const CompareResult& result, const std::string& pathA, const st
             out += "\n";
         }
     }
+    const size_t listed = std::min(maxRegions, result.regions.size());
+    for (size_t i = 0; i < listed; ++i) {
+        const DifferenceRegion& r = result.regions[i];
+        out += "region " + std::to_string(i + 1) + ": " + std::to_string(r.x) + "," +
+               std::to_string(r.y) + " " + std::to_string(r.width) + " x " +
+               std::to_string(r.height) + ", " + std::to_string(r.differing) +
+               (r.differing == 1 ? " dot (" : " dots (");
+        for (size_t k = 0; k < r.slots.size(); ++k) {
+            out += (k == 0 ? "" : ", ") + ChannelLabel(r.slots[k].slot) + " " +
+                   std::to_string(r.slots[k].differing);
+        }
+        out += ")\n";
+    }
+    if (listed < result.regions.size()) {
+        out += "regions: " + std::to_string(result.regions.size()) + " in all, the first " +
+               std::to_string(listed) + " listed\n";
+    }
     int64_t padding = 0;
     for (const ChannelDifference& c : result.channels)
         padding += c.paddingDiffering;
@@ -148,6 +188,12 @@ int RunDiffCli(const QStringList& arguments) {
             "words that differ. The padding bits past DotsPerLine of both files are compared\n"
             "apart: a line \"padding: N bits past DotsPerLine differ\" tells how many differ,\n"
             "if any, and they make the files different.\n"
+            "The differing dots of all slots are grouped into regions: the image is cut into\n"
+            "cells of G x G dots from 0,0 (--region-cell), a cell differs when any dot of any\n"
+            "slot differs in it, and differing cells that share an edge or a corner form one\n"
+            "region. Each is listed as \"region N: X,Y W x H, D dots (SLOT D, ...)\", its box\n"
+            "bounding its differing dots, in the order of the box's top, then left, width and\n"
+            "height; N counts from 1.\n"
             "--image draws every differing dot at its place from the origin on, the last\n"
             "DotsPerLine mod 8 dots of a line too: red (224,32,32) set only in A, blue\n"
             "(16,112,224) set only in B, purple (160,32,224) where both kinds fall on one\n"
@@ -173,6 +219,12 @@ int RunDiffCli(const QStringList& arguments) {
          QStringLiteral("Also find, per slot, the shift of B by at most K dots and lines each "
                         "way (K 0 to 16) that leaves the fewest dots differing."),
          QStringLiteral("K")},
+        {QStringLiteral("region-cell"),
+         QStringLiteral("Side of the cells, in dots and lines from 0,0, that group the differing "
+                        "dots into regions, 1 to 4096 (default 32)."),
+         QStringLiteral("G")},
+        {QStringLiteral("max-regions"),
+         QStringLiteral("Regions listed, 0 to 1000000 (default 100)."), QStringLiteral("N")},
         {QStringLiteral("padding"),
          QStringLiteral("Count the padding bits past DotsPerLine as dots: every figure then "
                         "covers all BytesPerLine x 8 bits of each record.")},
@@ -201,27 +253,33 @@ int RunDiffCli(const QStringList& arguments) {
     if (format != QLatin1String("text") && format != QLatin1String("json"))
         return commandLine.UsageError(
             QStringLiteral("--format '%1' is not text or json.").arg(format));
-    CompareOptions options;
-    if (parser.isSet(QStringLiteral("max-dots"))) {
-        const QString text = parser.value(QStringLiteral("max-dots"));
+    // Each whole-number option in its range, its default when not given; empty after the usage
+    // error has been told.
+    std::optional<int> usageError;
+    auto whole = [&](const char* name, int32_t low, int32_t high, int32_t fallback) {
+        const QString option = QString::fromLatin1(name);
+        if (usageError || !parser.isSet(option))
+            return fallback;
+        const QString text = parser.value(option);
         const auto n = ParseInt32Text(text);
-        if (!n || *n < 0 || *n > 1000000) {
-            return commandLine.UsageError(
-                QStringLiteral("--max-dots '%1' is not a whole number from 0 to 1000000.")
-                    .arg(text));
+        if (!n || *n < low || *n > high) {
+            usageError = commandLine.UsageError(
+                QStringLiteral("--%1 '%2' is not a whole number from %3 to %4.")
+                    .arg(option, text)
+                    .arg(low)
+                    .arg(high));
+            return fallback;
         }
-        options.maxDots = *n;
-    }
-    if (parser.isSet(QStringLiteral("shift-search"))) {
-        const QString text = parser.value(QStringLiteral("shift-search"));
-        const auto k = ParseInt32Text(text);
-        if (!k || *k < 0 || *k > kMaxShiftSearch) {
-            return commandLine.UsageError(
-                QStringLiteral("--shift-search '%1' is not a whole number from 0 to 16.")
-                    .arg(text));
-        }
-        options.shiftSearch = *k;
-    }
+        return *n;
+    };
+    CompareOptions options;
+    options.maxDots = whole("max-dots", 0, 1000000, options.maxDots);
+    if (parser.isSet(QStringLiteral("shift-search")))
+        options.shiftSearch = whole("shift-search", 0, kMaxShiftSearch, 0);
+    options.regionCell = whole("region-cell", 1, kMaxRegionCell, kDefaultRegionCell);
+    const size_t maxRegions = static_cast<size_t>(whole("max-regions", 0, 1000000, 100));
+    if (usageError)
+        return *usageError;
     options.padding = parser.isSet(QStringLiteral("padding"));
     const std::optional<PictureOptions> picture = ParsePictureOptions(commandLine);
     if (!picture)
@@ -249,8 +307,9 @@ int RunDiffCli(const QStringList& arguments) {
                            .arg(files[result.failure == CompareFailure::kReadB ? 1 : 0]));
             return kExitTrouble;
     }
-    const std::string report =
-        format == QLatin1String("json") ? Json(result, pathA, pathB) : Text(result, pathA, pathB);
+    const std::string report = format == QLatin1String("json")
+                                   ? Json(result, pathA, pathB, maxRegions)
+                                   : Text(result, pathA, pathB, maxRegions);
     std::fputs(report.c_str(), stdout);
 
     if (parser.isSet(imageOption)) {

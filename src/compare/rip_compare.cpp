@@ -227,11 +227,12 @@ void MergeInto(ChannelTally& total, const ChannelTally& part, size_t maxDots) {
 
 // Words 0 to reachWords - 1 (dots x0 onward) of two records' parts into the tally of line y,
 // leaving out the `skip` dots before the first compared one; the dots both set are counted
-// only for a shift search.
+// only for a shift search. The differing dots go to `cells` as well, when given, as `slot`'s.
 [[gnu::always_inline]] inline void CompareWordsBody(const RecordPart& ra, const RecordPart& rb,
                                                     int64_t skip, int64_t reachWords, int64_t x0,
                                                     int64_t y, bool countCommon, size_t maxDots,
-                                                    ChannelTally& t) {
+                                                    ChannelTally& t, RegionCells* cells,
+                                                    int32_t slot) {
     // Words that lie wholly in both records are compared as they stand first: equal ones,
     // most of any two files worth comparing, need nothing more.
     const int64_t whole = std::min({reachWords, std::max<int64_t>((ra.limit - x0) / 64, 0),
@@ -259,6 +260,8 @@ void MergeInto(ChannelTally& total, const ChannelTally& part, size_t maxDots) {
         t.onlyA += std::popcount(wa & d);
         t.onlyB += std::popcount(wb & d);
         const int64_t base = x0 + 64 * q;
+        if (cells != nullptr)
+            cells->Add(slot, y, base, wa & d, wb & d);
         t.x0 = std::min<int64_t>(t.x0, base + std::countl_zero(d));
         t.x1 = std::max<int64_t>(t.x1, base + 63 - std::countr_zero(d));
         t.y0 = std::min(t.y0, y);
@@ -277,17 +280,20 @@ void MergeInto(ChannelTally& total, const ChannelTally& part, size_t maxDots) {
 [[gnu::target("popcnt")]] void CompareWordsWithPopcount(const RecordPart& ra, const RecordPart& rb,
                                                         int64_t skip, int64_t reachWords,
                                                         int64_t x0, int64_t y, bool countCommon,
-                                                        size_t maxDots, ChannelTally& t) {
-    CompareWordsBody(ra, rb, skip, reachWords, x0, y, countCommon, maxDots, t);
+                                                        size_t maxDots, ChannelTally& t,
+                                                        RegionCells* cells, int32_t slot) {
+    CompareWordsBody(ra, rb, skip, reachWords, x0, y, countCommon, maxDots, t, cells, slot);
 }
 
 void CompareWords(const RecordPart& ra, const RecordPart& rb, int64_t skip, int64_t reachWords,
-                  int64_t x0, int64_t y, bool countCommon, size_t maxDots, ChannelTally& t) {
+                  int64_t x0, int64_t y, bool countCommon, size_t maxDots, ChannelTally& t,
+                  RegionCells* cells, int32_t slot) {
     static const bool hasPopcount = __builtin_cpu_supports("popcnt");
     if (hasPopcount) {
-        CompareWordsWithPopcount(ra, rb, skip, reachWords, x0, y, countCommon, maxDots, t);
+        CompareWordsWithPopcount(ra, rb, skip, reachWords, x0, y, countCommon, maxDots, t, cells,
+                                 slot);
     } else {
-        CompareWordsBody(ra, rb, skip, reachWords, x0, y, countCommon, maxDots, t);
+        CompareWordsBody(ra, rb, skip, reachWords, x0, y, countCommon, maxDots, t, cells, slot);
     }
 }
 
@@ -477,6 +483,10 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
     if (control)
         control->SetTotal(bands);
 
+    const int32_t regionCell = std::clamp(options.regionCell, 0, kMaxRegionCell);
+    std::optional<RegionCells> cells;
+    if (regionCell > 0)
+        cells.emplace(regionCell);
     std::vector<ChannelTally> totals(static_cast<size_t>(slots));
     for (ChannelTally& t : totals)
         t.overlap.assign(shifts, 0);
@@ -492,6 +502,9 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
         BandReader readerA;
         BandReader readerB;
         std::vector<ChannelTally> part(static_cast<size_t>(slots));
+        std::optional<RegionCells> partCells;
+        if (regionCell > 0)
+            partCells.emplace(regionCell);
         for (int64_t band = firstBand; band < endBand; ++band) {
             if (failure.load(std::memory_order_relaxed) != static_cast<int>(CompareFailure::kNone))
                 return;
@@ -531,7 +544,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
                         std::min(words, (std::max(ra.limit, rb.limit) - b0 * 8 + 63) / 64);
                     // On the line of `from`, the dots before it are left out.
                     const int64_t skip = y == firstLine ? firstDot - b0 * 8 : 0;
-                    CompareWords(ra, rb, skip, reachWords, b0 * 8, y, shifts > 0, maxDots, t);
+                    CompareWords(ra, rb, skip, reachWords, b0 * 8, y, shifts > 0, maxDots, t,
+                                 partCells ? &*partCells : nullptr, c);
                     if (std::max(ra.recordLimit, rb.recordLimit) > paddingStart)
                         t.padding += CountDifferingBits(
                             ra, rb, std::max(paddingStart, skip + b0 * 8), words, b0 * 8);
@@ -557,6 +571,10 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
             }
             if (control)
                 control->Advance(1);
+        }
+        if (partCells) {
+            const std::lock_guard lock(totalsMutex);
+            cells->Merge(std::move(*partCells));
         }
     });
     result.failure = static_cast<CompareFailure>(failure.load());
@@ -595,6 +613,8 @@ CompareResult CompareRipFiles(FileSystem& fileSystem, const std::string& pathA,
         }
         result.channels.push_back(std::move(d));
     }
+    if (cells)
+        result.regions = cells->Regions();
     return result;
 }
 
@@ -603,6 +623,7 @@ std::optional<DifferencePlace> FindNextDifference(FileSystem& fileSystem, const 
                                                   uint32_t slots, JobControl* control) {
     CompareOptions options;
     options.maxDots = 1;
+    options.regionCell = 0;
     options.from = after.x < std::numeric_limits<int32_t>::max() ? DotPlace{after.x + 1, after.y}
                                                                  : DotPlace{0, after.y + 1};
     for (int64_t window = 64;; window *= 2) {

@@ -8,6 +8,7 @@
 
 #include "base/file_layer.h"
 #include "base/parallel.h"
+#include "compare/difference_regions.h"
 #include "rip/rip_header.h"
 
 namespace velmora {
@@ -34,6 +35,9 @@ struct CompareOptions {
     // The padding bits count as dots: each file's dot is then its bit wherever it lies in its
     // record (BytesPerLine x 8 bits), not only below its DotsPerLine.
     bool padding = false;
+    // The differing dots are grouped into regions over cells of regionCell x regionCell dots
+    // (1 to kMaxRegionCell); 0 makes none.
+    int32_t regionCell = kDefaultRegionCell;
 };
 
 // The shift (dx, dy) of file B's channel, B's dot (x, y) moved to (x + dx, y + dy), with the
@@ -96,6 +100,9 @@ struct CompareResult {
     std::vector<HeaderWordDifference> header;
     // One per slot below the larger Colors, in slot order.
     std::vector<ChannelDifference> channels;
+    // Every region of the differing dots of all slots, in the order of their box's top, then
+    // left, width and height; none when the options ask for none.
+    std::vector<DifferenceRegion> regions;
 
     // No header word, no dot and no padding bit differs.
     bool Identical() const;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
+#include <map>
+#include <set>
+#include <tuple>
 
 #include "literal_reference.h"
 #include "res/messages.h"
@@ -58,6 +62,60 @@ const char* Open(const std::string& path, LiteralFile& file) {
 
 }  // namespace
 
+// One flood from each cell not yet reached, in row order.
+std::vector<DifferenceRegion> ReferenceRegions(const std::vector<DifferingDot>& dots, int64_t g) {
+    std::map<std::pair<int64_t, int64_t>, std::vector<size_t>> cells;  // row, column
+    for (size_t i = 0; i < dots.size(); ++i) {
+        const auto& [c, x, y, inA] = dots[i];
+        cells[{y / g, x / g}].push_back(i);
+    }
+    std::set<std::pair<int64_t, int64_t>> reached;
+    std::vector<DifferenceRegion> regions;
+    for (const auto& [start, unused] : cells) {
+        if (reached.count(start) != 0)
+            continue;
+        std::vector<size_t> members;
+        std::deque<std::pair<int64_t, int64_t>> queue{start};
+        reached.insert(start);
+        while (!queue.empty()) {
+            const auto [row, column] = queue.front();
+            queue.pop_front();
+            const std::vector<size_t>& held = cells.at({row, column});
+            members.insert(members.end(), held.begin(), held.end());
+            for (int64_t dr = -1; dr <= 1; ++dr) {
+                for (int64_t dc = -1; dc <= 1; ++dc) {
+                    const std::pair<int64_t, int64_t> n{row + dr, column + dc};
+                    if (cells.count(n) != 0 && reached.insert(n).second)
+                        queue.push_back(n);
+                }
+            }
+        }
+        int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = -1, y1 = -1;
+        std::map<int64_t, RegionSlot> slots;
+        for (const size_t i : members) {
+            const auto& [c, x, y, inA] = dots[i];
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+            RegionSlot& s = slots[c];
+            s.slot = static_cast<int32_t>(c);
+            ++s.differing;
+            ++(inA ? s.onlyA : s.onlyB);
+        }
+        DifferenceRegion region{x0, y0, x1 - x0 + 1, y1 - y0 + 1, 0, {}};
+        for (const auto& [c, s] : slots) {
+            region.differing += s.differing;
+            region.slots.push_back(s);
+        }
+        regions.push_back(region);
+    }
+    std::stable_sort(regions.begin(), regions.end(), [](const auto& l, const auto& r) {
+        return std::tie(l.y, l.x, l.width, l.height) < std::tie(r.y, r.x, r.width, r.height);
+    });
+    return regions;
+}
+
 CompareResult ReferenceCompare(const std::string& pathA, const std::string& pathB,
                                const CompareOptions& options) {
     CompareResult result;
@@ -99,6 +157,8 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
     auto dotOf = [&](const LiteralFile& f, int64_t c, int64_t y, int64_t x) {
         return options.padding ? f.Bit(c, y, x) : f.Dot(c, y, x);
     };
+    // Every differing dot: slot, x, y and whether it is A's.
+    std::vector<DifferingDot> differing;
     for (int64_t c = 0; c < colors; ++c) {
         ChannelDifference d;
         d.slot = static_cast<int32_t>(c);
@@ -117,6 +177,7 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
                     continue;
                 ++d.differing;
                 (da ? d.onlyA : d.onlyB) += 1;
+                differing.emplace_back(c, x, y, da);
                 x0 = std::min(x0, x);
                 x1 = std::max(x1, x);
                 y0 = std::min(y0, y);
@@ -159,6 +220,8 @@ CompareResult ReferenceCompare(const std::string& pathA, const std::string& path
         }
         result.channels.push_back(std::move(d));
     }
+    if (options.regionCell > 0)
+        result.regions = ReferenceRegions(differing, options.regionCell);
     return result;
 }
 

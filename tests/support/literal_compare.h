@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "base/pixel_canvas.h"
 #include "compare/difference_compose.h"
@@ -15,9 +17,19 @@ namespace velmora::test {
 // file's image or past its end; with the padding, outside its record), and every shift is
 // tried over the whole plane, one dot at a time. Every bit past the larger DotsPerLine and
 // below the larger BytesPerLine x 8 whose two records' bits differ is a padding bit that
-// differs. Keep the files given to it small.
+// differs. With a region cell G, the differing dots are put in cells of G x G dots from (0, 0)
+// and the cells that touch by an edge or a corner flooded into regions, each with the box and
+// the counts of its dots. Keep the files given to it small.
 CompareResult ReferenceCompare(const std::string& pathA, const std::string& pathB,
                                const CompareOptions& options);
+
+// A differing dot: slot, x, y and whether it is set in A.
+using DifferingDot = std::tuple<int64_t, int64_t, int64_t, bool>;
+
+// The regions of `dots`: cells of g x g dots from (0, 0) that hold one, joined where they share
+// an edge or a corner, each with the box of its dots and their counts per slot, in the order
+// of the box's top, left, width and height.
+std::vector<DifferenceRegion> ReferenceRegions(const std::vector<DifferingDot>& dots, int64_t g);
 
 // The difference picture, transcribed: the region is dots X to X + w - 1 of lines Y to
 // Y + h - 1 (X, Y the origin), w and h the client size over the zoom, truncated, cut to the

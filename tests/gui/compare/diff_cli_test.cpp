@@ -61,6 +61,12 @@ const ExitCase kExits[] = {
     {"BadFormat", {"@a.rip", "@b.rip", "--format", "xml"}, 2},
     {"ShiftSearchTooFar", {"@a.rip", "@b.rip", "--shift-search", "17"}, 2},
     {"NegativeMaxDots", {"@a.rip", "@b.rip", "--max-dots", "-1"}, 2},
+    {"RegionCellZero", {"@a.rip", "@b.rip", "--region-cell", "0"}, 2},
+    {"RegionCellTooLarge", {"@a.rip", "@b.rip", "--region-cell", "4097"}, 2},
+    {"RegionCellLargest", {"@a.rip", "@b.rip", "--region-cell", "4096"}, 1},
+    {"NegativeMaxRegions", {"@a.rip", "@b.rip", "--max-regions", "-1"}, 2},
+    {"TooManyRegions", {"@a.rip", "@b.rip", "--max-regions", "1000001"}, 2},
+    {"NoRegionsListed", {"@a.rip", "@b.rip", "--max-regions", "0"}, 1},
     {"ImageWithoutName", {"@a.rip", "@b.rip", "--image"}, 2},
     {"BadZoom", {"@a.rip", "@b.rip", "--image", "@out.png", "--zoom", "3"}, 2},
     {"ImageNotWritable", {"@a.rip", "@b.rip", "--image", "@no/such/folder.png"}, 2},
@@ -84,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Exits, DiffExitTest, ::testing::ValuesIn(kExits), ByNam
 
 // The JSON report of --diff A B with `options`, checked against the literal comparison.
 void ExpectJsonOfTheComparison(const QString& a, const QString& b, const QStringList& options,
-                               const CompareOptions& compared) {
+                               const CompareOptions& compared, qsizetype maxRegions = 100) {
     const ProgramRun outcome =
         RunVelmora(QStringList{"--diff", a, b, "--format", "json"} + options);
     ASSERT_EQ(outcome.exitCode, 1) << outcome.err.toStdString();
@@ -138,6 +144,30 @@ void ExpectJsonOfTheComparison(const QString& a, const QString& b, const QString
             EXPECT_FALSE(c.contains("shift"));
         }
     }
+
+    EXPECT_EQ(json["region_count"].toInteger(), static_cast<qint64>(expected.regions.size()));
+    const QJsonArray regions = json["regions"].toArray();
+    ASSERT_EQ(regions.size(),
+              std::min(maxRegions, static_cast<qsizetype>(expected.regions.size())));
+    for (qsizetype i = 0; i < regions.size(); ++i) {
+        const QJsonObject r = regions[i].toObject();
+        const DifferenceRegion& e = expected.regions[static_cast<size_t>(i)];
+        EXPECT_EQ(r["box"]["x"].toInteger(), e.x);
+        EXPECT_EQ(r["box"]["y"].toInteger(), e.y);
+        EXPECT_EQ(r["box"]["width"].toInteger(), e.width);
+        EXPECT_EQ(r["box"]["height"].toInteger(), e.height);
+        EXPECT_EQ(r["differing"].toInteger(), e.differing);
+        const QJsonArray slots = r["channels"].toArray();
+        ASSERT_EQ(slots.size(), static_cast<qsizetype>(e.slots.size()));
+        for (qsizetype k = 0; k < slots.size(); ++k) {
+            const RegionSlot& s = e.slots[static_cast<size_t>(k)];
+            EXPECT_EQ(slots[k]["slot"].toInt(), s.slot);
+            EXPECT_EQ(slots[k]["name"].toString(), QStringList({"K", "C", "M"})[s.slot]);
+            EXPECT_EQ(slots[k]["differing"].toInteger(), s.differing);
+            EXPECT_EQ(slots[k]["only_a"].toInteger(), s.onlyA);
+            EXPECT_EQ(slots[k]["only_b"].toInteger(), s.onlyB);
+        }
+    }
 }
 
 TEST_F(DiffCliTest, JsonCarriesTheFiguresOfTheComparison) {
@@ -146,6 +176,44 @@ TEST_F(DiffCliTest, JsonCarriesTheFiguresOfTheComparison) {
     options.shiftSearch = 1;
     ExpectJsonOfTheComparison(File("a.rip"), File("b.rip"),
                               {"--shift-search", "1", "--max-dots", "5"}, options);
+}
+
+// Many regions of random pairs in small cells, the first few listed.
+TEST_F(DiffCliTest, JsonCarriesTheRegions) {
+    RipFileBuilder a(3, 16, 30);
+    RipFileBuilder b(3, 16, 30);
+    a.FillRandom(8, 0.02);
+    b.FillRandom(9, 0.02);
+    a.WriteTo(m_dir.File("sparse-a.rip"));
+    b.WriteTo(m_dir.File("sparse-b.rip"));
+    CompareOptions options;
+    options.regionCell = 3;
+    ExpectJsonOfTheComparison(File("sparse-a.rip"), File("sparse-b.rip"),
+                              {"--region-cell", "3", "--max-regions", "7"}, options, 7);
+    ExpectJsonOfTheComparison(File("sparse-a.rip"), File("sparse-b.rip"), {}, CompareOptions{});
+}
+
+TEST_F(DiffCliTest, TextListsTheRegionsFromOne) {
+    RipFileBuilder a(12, 16, 30);
+    RipFileBuilder b = a;
+    b.SetDot(2, 3, 5);
+    b.SetDot(9, 4, 6);
+    b.SetDot(9, 4, 7);
+    b.SetDot(0, 20, 100);
+    a.WriteTo(m_dir.File("twelve-a.rip"));
+    b.WriteTo(m_dir.File("twelve-b.rip"));
+    const QStringList files{"--diff", File("twelve-a.rip"), File("twelve-b.rip")};
+    const ProgramRun outcome = RunVelmora(files + QStringList{"--region-cell", "8"});
+    EXPECT_TRUE(
+        outcome.out.contains("\nregion 1: 5,3 3 x 2, 3 dots (M 1, 10 2)\n"
+                             "region 2: 100,20 1 x 1, 1 dot (K 1)\ndifferent\n"))
+        << outcome.out.toStdString();
+    const ProgramRun cut = RunVelmora(files + QStringList{"--max-regions", "1"});
+    EXPECT_TRUE(
+        cut.out.contains("\nregion 1: 5,3 3 x 2, 3 dots (M 1, 10 2)\n"
+                         "regions: 2 in all, the first 1 listed\n"))
+        << cut.out.toStdString();
+    EXPECT_FALSE(RunVelmora({"--diff", File("a.rip"), File("same.rip")}).out.contains("region"));
 }
 
 // The padding bits are counted whether or not they are compared as dots.
@@ -182,7 +250,8 @@ TEST_F(DiffCliTest, HelpTellsTheExitCodesAndTheLegend) {
     const ProgramRun outcome = RunVelmora({"--diff", "--help"});
     for (const char* text :
          {"0 identical", "1 different", "2 trouble", "only in A", "only in B", "set in both",
-          "purple", "no padding bit differs", "--padding", "BytesPerLine x 8"})
+          "purple", "no padding bit differs", "--padding", "BytesPerLine x 8", "--region-cell",
+          "1 to 4096", "--max-regions", "0 to 1000000 (default 100)", "share an edge or a corner"})
         EXPECT_TRUE(outcome.out.contains(text)) << text;
     EXPECT_TRUE(RunVelmora({"--help"}).out.contains("velmora --diff A.rip B.rip"));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "literal_compare.h"
 #include "res/messages.h"
 #include "rip_file_builder.h"
+#include "sparse_file.h"
 
 namespace velmora {
 
@@ -31,6 +33,13 @@ void PrintTo(const ChannelDifference& d, std::ostream* out) {
         *out << ", shift " << d.shift->dx << "," << d.shift->dy << " -> " << d.shift->differing;
     *out << ", padding " << d.paddingDiffering;
 }
+void PrintTo(const DifferenceRegion& r, std::ostream* out) {
+    *out << "region " << r.x << "," << r.y << " " << r.width << " x " << r.height << ", "
+         << r.differing << " dots (";
+    for (const RegionSlot& s : r.slots)
+        *out << " slot " << s.slot << ": " << s.differing << " = " << s.onlyA << " + " << s.onlyB;
+    *out << ")";
+}
 void PrintTo(const HeaderWordDifference& w, std::ostream* out) {
     *out << w.name << ": " << w.a << " vs " << w.b;
 }
@@ -46,6 +55,7 @@ void ExpectSame(const CompareResult& actual, const CompareResult& expected) {
               std::string(expected.message ? expected.message : ""));
     EXPECT_EQ(actual.header, expected.header);
     EXPECT_EQ(actual.channels, expected.channels);
+    EXPECT_EQ(actual.regions, expected.regions);
     EXPECT_EQ(actual.dotsPerLineA, expected.dotsPerLineA);
     EXPECT_EQ(actual.dotsPerLineB, expected.dotsPerLineB);
     EXPECT_EQ(actual.Identical(), expected.Identical());
@@ -149,6 +159,38 @@ CompareOptions From(int32_t x, int32_t y, std::optional<int64_t> endLine = std::
     options.endLine = endLine;
     options.shiftSearch = 2;  // not run with a window of lines
     return options;
+}
+
+CompareOptions Cell(int32_t g, bool padding = false) {
+    CompareOptions options;
+    options.regionCell = g;
+    options.padding = padding;
+    return options;
+}
+
+// Empty files of `colors` slots, 80 dots by 40 lines, B with `dots` (slot, x, y) set.
+std::function<void(const TempDir&)> DotsInB(std::vector<std::array<int32_t, 3>> dots,
+                                            int32_t colors = 2) {
+    return [=](const TempDir& dir) {
+        RipFileBuilder a(colors, 10, 40);
+        RipFileBuilder b(colors, 10, 40);
+        for (const auto& [slot, x, y] : dots)
+            b.SetDot(slot, y, x);
+        WriteSame(dir, a, b);
+    };
+}
+
+// B is A with a block of w x h dots flipped in slots 0 and 2, from (x, y).
+std::function<void(const TempDir&)> BlockFlipped(int32_t x, int32_t y, int32_t w, int32_t h) {
+    return [=](const TempDir& dir) {
+        RipFileBuilder a = Base();
+        RipFileBuilder b = Base();
+        for (const int32_t c : {0, 2})
+            for (int32_t i = y; i < y + h; ++i)
+                for (int32_t k = x; k < x + w; ++k)
+                    b.SetDot(c, i, k, (b.GetByte(c, i, k / 8) & (0x80 >> (k % 8))) == 0);
+        WriteSame(dir, a, b);
+    };
 }
 
 const PairCase kPairs[] = {
@@ -320,6 +362,57 @@ const PairCase kPairs[] = {
      },
      {},
      false},
+    // Regions: the cells of differing dots joined by edges and corners.
+    {"RegionOfOneDot", FlipOne(1, 37, 5), Cell(32), false},
+    {"RegionsOfEveryCellOfOneDot", [](const TempDir& dir) { WriteSame(dir, Base(1), Base(2)); },
+     Cell(1), false},
+    {"RegionsOfRandomDotsInSmallCells",
+     [](const TempDir& dir) {
+         RipFileBuilder a(3, 10, 12);
+         RipFileBuilder b(3, 10, 12);
+         a.FillRandom(3, 0.01);
+         b.FillRandom(4, 0.01);
+         WriteSame(dir, a, b);
+     },
+     Cell(3), false},
+    {"RegionOfABlockAcrossCells", BlockFlipped(13, 3, 22, 7), Cell(4), false},
+    {"RegionsOfACellLargerThanTheImage", BlockFlipped(70, 10, 10, 2), Cell(4096), false},
+    // (0,0), (4,4) and (8,8) touch only at corners in cells of 4; (16,0) and (13,9) stand apart
+    // by one cell; (79,39) ends the image, in a cell that the image cuts.
+    {"RegionsOfADiagonalChainAndLoneDots",
+     DotsInB({{{0, 0, 0}}, {{1, 4, 4}}, {{0, 8, 8}}, {{1, 16, 0}}, {{1, 13, 9}}, {{0, 79, 39}}}),
+     Cell(4), false},
+    {"RegionsOfTheImageCorners",
+     DotsInB({{{0, 0, 0}}, {{0, 79, 0}}, {{1, 0, 39}}, {{1, 79, 39}}, {{0, 78, 38}}}), Cell(3),
+     false},
+    // Boxes of the same top and left: the narrower first, then the lower.
+    {"RegionsInTheOrderOfTheirBoxes",
+     DotsInB({{{0, 40, 0}},
+              {{0, 40, 20}},
+              {{0, 0, 20}},
+              {{0, 3, 20}},
+              {{1, 0, 30}},
+              {{1, 0, 33}},
+              {{0, 60, 20}},
+              {{0, 60, 25}}}),
+     Cell(2), false},
+    {"RegionsOfFilesOfOtherSizesAndColors",
+     [](const TempDir& dir) {
+         RipFileBuilder a(3, 10, 12);
+         RipFileBuilder b(5, 14, 20);
+         a.FillRandom(5, 0.02);
+         b.FillRandom(6, 0.02);
+         b.Header().Width = 107;
+         WriteSame(dir, a, b);
+     },
+     Cell(5), false},
+    {"RegionsOfAShortFile",
+     [](const TempDir& dir) { WriteSame(dir, Base(1), Base(1), -1, 48 + 3 * 10 * 5 + 7); }, Cell(8),
+     false},
+    {"RegionsWithThePadding", PaddingDiffers(77, 75, 10, 10), Cell(2, true), false},
+    {"RegionsWithoutThePadding", PaddingDiffers(77, 75, 10, 10), Cell(2), false},
+    {"NoRegionsAsked", [](const TempDir& dir) { WriteSame(dir, Base(1), Base(2)); }, Cell(0),
+     false},
     {"LongLinesShiftedInColumns", Shifted(1, 230000, 2, -2, 1), Shift(2), false},
     // A's two lines are cut into columns; B's short lines go on below them, with padding.
     {"LongLinesBesideShortOnes",
@@ -355,6 +448,57 @@ TEST_P(ComparePairTest, MatchesTheLiteralDefinitionsWithAnyNumberOfWorkers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, ComparePairTest, testing::ValuesIn(kPairs), test::ByName());
+
+// Written out by hand, so that the literal regions themselves are held to the definition:
+// corners join, a gap of one cell parts, and the box is the dots', not the cells'.
+TEST(CompareTest, RegionsJoinAtCornersAndBoundTheirDots) {
+    TempDir dir;
+    DotsInB({{{0, 1, 1}}, {{1, 5, 6}}, {{0, 9, 10}}, {{1, 9, 10}}, {{0, 17, 2}}})(dir);
+    CompareOptions options;
+    options.regionCell = 4;
+    const CompareResult result =
+        CompareRipFiles(DefaultFileSystem(), dir.File("a.rip"), dir.File("b.rip"), options);
+    const std::vector<DifferenceRegion> expected = {
+        {1, 1, 9, 10, 4, {{0, 2, 0, 2}, {1, 2, 0, 2}}},
+        {17, 2, 1, 1, 1, {{0, 1, 0, 1}}},
+    };
+    EXPECT_EQ(result.regions, expected);
+}
+
+// Past 4 GiB of each file: the regions of a few differing bytes in two sparse files, against
+// the literal regions of the dots those bytes hold.
+TEST(CompareTest, RegionsOfFilesBeyondFourGiB) {
+    TempDir dir;
+    const RipHeader header = test::PlainHeader(2, 3000, 800000);
+    const int64_t length = RIP_HEADER_SIZE + int64_t{2} * 3000 * 800000;
+    auto at = [](int64_t line, int32_t slot, int64_t byte) {
+        return RIP_HEADER_SIZE + (line * 2 + slot) * 3000 + byte;
+    };
+    // (slot, line, byte, value) in A and in B.
+    const std::array<std::tuple<int32_t, int64_t, int64_t, uint8_t>, 2> inA = {
+        {{0, 600000, 0, 0x80}, {1, 750000, 100, 0x40}}};
+    const std::array<std::tuple<int32_t, int64_t, int64_t, uint8_t>, 3> inB = {
+        {{1, 750000, 100, 0xC0}, {0, 750031, 103, 0x01}, {1, 799999, 2999, 0x01}}};
+    std::vector<test::FilePiece> piecesA = {{0, test::HeaderBytes(header)}};
+    std::vector<test::FilePiece> piecesB = piecesA;
+    for (const auto& [slot, line, byte, value] : inA)
+        piecesA.push_back({at(line, slot, byte), {value}});
+    for (const auto& [slot, line, byte, value] : inB)
+        piecesB.push_back({at(line, slot, byte), {value}});
+    ASSERT_TRUE(test::WriteSparseFile(dir.File("a.rip"), length, piecesA));
+    ASSERT_TRUE(test::WriteSparseFile(dir.File("b.rip"), length, piecesB));
+    // The dots by hand: A's first dot of line 600000; dot 800 of line 750000 (both hold 801)
+    // and dot 831 of line 750031, one cell row below; B's last dot.
+    const std::vector<test::DifferingDot> dots = {{0, 0, 600000, true},
+                                                  {1, 800, 750000, false},
+                                                  {0, 831, 750031, false},
+                                                  {1, 23999, 799999, false}};
+    const CompareResult result =
+        CompareRipFiles(DefaultFileSystem(), dir.File("a.rip"), dir.File("b.rip"), {});
+    ASSERT_EQ(result.failure, CompareFailure::kNone);
+    EXPECT_EQ(result.regions, test::ReferenceRegions(dots, kDefaultRegionCell));
+    EXPECT_EQ(result.regions.size(), 3u);
+}
 
 TEST(CompareTest, FindsTheKnownShiftAndItsFigures) {
     TempDir dir;
