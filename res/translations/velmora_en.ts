@@ -122,16 +122,8 @@
         <translation>Coverage</translation>
     </message>
     <message>
-        <source>墨量 (ml)</source>
-        <translation>Ink (ml)</translation>
-    </message>
-    <message>
         <source>各级像素</source>
         <translation>Pixels per level</translation>
-    </message>
-    <message>
-        <source>总墨量：%1 ml</source>
-        <translation>Total ink: %1 ml</translation>
     </message>
     <message>
         <source>总墨量：未设墨滴体积</source>
@@ -196,6 +188,18 @@
     <message>
         <source>墨滴体积格式有误</source>
         <translation>Malformed drop volumes</translation>
+    </message>
+    <message>
+        <source>墨量</source>
+        <translation>Ink</translation>
+    </message>
+    <message>
+        <source>总墨量：%1</source>
+        <translation>Total ink: %1</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
     </message>
 </context>
 <context>

@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "res/ink_stats_texts.h"
 #include "res/translation.h"
@@ -77,6 +78,38 @@ void SetColumnHeads(QTableWidget* table) {
                                       Text(res::kInkColumnLevels)});
 }
 
+// A spin box that takes the wheel only with the keyboard focus: the wheel that scrolls the
+// dock over it must not change, and so save, a setting on the way.
+template <class Box>
+class FocusWheelBox : public Box {
+  public:
+    explicit FocusWheelBox(QWidget* parent) : Box(parent) { this->setFocusPolicy(Qt::StrongFocus); }
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (this->hasFocus())
+            Box::wheelEvent(event);
+        else
+            event->ignore();  // on to the dock's scroll area
+    }
+};
+
+// Each level with its number, "1: 0  2: 0  3: 679 881".
+QString LevelsText(const std::vector<int64_t>& levels) {
+    QStringList parts;
+    for (size_t level = 0; level < levels.size(); ++level)
+        parts.append(QStringLiteral("%1: %2").arg(level + 1).arg(
+            QString::fromStdString(GroupedInteger(levels[level]))));
+    return parts.join(QStringLiteral("  "));
+}
+
+// An empty list says so rather than look like one still being filled; the entry cannot be
+// chosen.
+void AddNoneEntry(QListWidget* list) {
+    auto* item = new QListWidgetItem(Text(res::kInkNone), list);
+    item->setFlags(Qt::NoItemFlags);
+}
+
 QTableWidget* MakeTable(QWidget* parent) {
     auto* table = new QTableWidget(0, 5, parent);
     table->verticalHeader()->hide();
@@ -130,17 +163,6 @@ void InkStatsPanel::BuildWidgets() {
     m_summary->setWordWrap(true);
     layout->addWidget(m_summary);
 
-    auto* progressRow = new QHBoxLayout;
-    m_progress = new QProgressBar(this);
-    m_progress->setRange(0, 1000);
-    m_cancel = new QPushButton(this);
-    progressRow->addWidget(m_progress, 1);
-    progressRow->addWidget(m_cancel);
-    layout->addLayout(progressRow);
-    m_progress->hide();
-    m_cancel->hide();
-    connect(m_cancel, &QPushButton::clicked, this, &InkStatsPanel::Cancel);
-
     m_table = MakeTable(this);
     layout->addWidget(m_table, 2);
     m_chart = new CoverageChart(this);
@@ -162,7 +184,8 @@ void InkStatsPanel::BuildWidgets() {
     m_hotSpots = new QListWidget(this);
     layout->addWidget(m_hotSpots, 1);
     connect(m_hotSpots, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        Q_EMIT HotSpotChosen(item->data(Qt::UserRole).toRect());
+        if (const QVariant box = item->data(Qt::UserRole); box.isValid())
+            Q_EMIT HotSpotChosen(box.toRect());
     });
     m_checksLabel = new QLabel(this);
     layout->addWidget(m_checksLabel);
@@ -178,20 +201,20 @@ void InkStatsPanel::BuildWidgets() {
         label = new QLabel(settings);
     m_drops = new QLineEdit(settings);
     form->addRow(m_settingsLabels[0], m_drops);
-    m_calibration = new QDoubleSpinBox(settings);
+    m_calibration = new FocusWheelBox<QDoubleSpinBox>(settings);
     m_calibration->setRange(0, 1000);
     m_calibration->setDecimals(3);
     m_calibration->setSingleStep(0.01);
     form->addRow(m_settingsLabels[1], m_calibration);
     auto* windowRow = new QHBoxLayout;
-    m_windowWidth = new QSpinBox(settings);
-    m_windowHeight = new QSpinBox(settings);
+    m_windowWidth = new FocusWheelBox<QSpinBox>(settings);
+    m_windowHeight = new FocusWheelBox<QSpinBox>(settings);
     for (QSpinBox* box : {m_windowWidth, m_windowHeight}) {
         box->setRange(0, 1 << 20);
         windowRow->addWidget(box);
     }
     form->addRow(m_settingsLabels[2], windowRow);
-    m_limit = new QDoubleSpinBox(settings);
+    m_limit = new FocusWheelBox<QDoubleSpinBox>(settings);
     m_limit->setRange(0, 1200);
     m_limit->setDecimals(1);
     form->addRow(m_settingsLabels[3], m_limit);
@@ -204,8 +227,21 @@ void InkStatsPanel::BuildWidgets() {
     m_buttons = {recount, copy, exportButton};
     copy->setObjectName(QStringLiteral("copy"));
     exportButton->setObjectName(QStringLiteral("export"));
+    // The progress shares the buttons' row and keeps its room there when hidden, so showing it
+    // moves nothing.
+    m_progress = new QProgressBar(this);
+    m_progress->setRange(0, 1000);
+    m_cancel = new QPushButton(this);
+    for (QWidget* widget : {static_cast<QWidget*>(m_progress), static_cast<QWidget*>(m_cancel)}) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+        widget->hide();
+    }
+    connect(m_cancel, &QPushButton::clicked, this, &InkStatsPanel::Cancel);
     buttons->addWidget(recount);
-    buttons->addStretch(1);
+    buttons->addWidget(m_progress, 1);
+    buttons->addWidget(m_cancel);
     buttons->addWidget(copy);
     buttons->addWidget(exportButton);
     layout->addLayout(buttons);
@@ -313,6 +349,7 @@ void InkStatsPanel::ReadSettingsFields() {
 void InkStatsPanel::OnDocumentChanged(DocumentChange change) {
     switch (change) {
         case DocumentChange::FileOpened:
+            m_shownPath.clear();
             m_region.reset();
             m_regionCounts.reset();
             Recount();
@@ -389,16 +426,11 @@ void InkStatsPanel::FillTable(QTableWidget* table, const InkCounts& counts) {
     for (int32_t c = 0; c < static_cast<int32_t>(counts.channels.size()); ++c) {
         const ChannelCount& channel = counts.channels[static_cast<size_t>(c)];
         const std::optional<double> ink = ChannelInkMillilitres(counts, m_settings, c);
-        QStringList levels;
-        if (counts.bitsPerPixel >= 2) {
-            for (const int64_t level : channel.levels)
-                levels.append(QString::number(level));
-        }
         const QString cells[] = {
             SlotName(c), QString::number(channel.dots),
             QString::number(ChannelCoverage(counts, c) * 100.0, 'f', 3) + QStringLiteral(" %"),
-            ink ? QString::number(*ink, 'g', 6) : QStringLiteral("-"),
-            levels.join(QLatin1Char(' '))};
+            ink ? QString::fromStdString(InkVolumeText(*ink)) : QStringLiteral("-"),
+            counts.bitsPerPixel >= 2 ? LevelsText(channel.levels) : QString()};
         for (int column = 0; column < 5; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             if (column == 0)
@@ -412,6 +444,15 @@ void InkStatsPanel::FillTable(QTableWidget* table, const InkCounts& counts) {
 }
 
 void InkStatsPanel::ShowCounts() {
+    // While the shown file is counted again its last figures stay, so the dock keeps its
+    // height, its scroll position and every widget under the pointer until the new ones come.
+    if (m_counts || !IsCounting() || m_shownPath != m_countedPath)
+        ShowFileCounts();
+    ShowRegionCounts();
+}
+
+void InkStatsPanel::ShowFileCounts() {
+    m_shownPath = m_counts ? m_countedPath : std::string();
     m_hotSpots->clear();
     m_checks->clear();
     if (!m_counts) {
@@ -446,7 +487,8 @@ void InkStatsPanel::ShowCounts() {
         m_chart->SetCoverage(coverage);
         const std::optional<double> total = TotalInkMillilitres(counts, m_settings);
         QString totals =
-            total ? Text(res::kInkTotal).arg(*total, 0, 'g', 6) : Text(res::kInkTotalNone);
+            total ? Text(res::kInkTotal).arg(QString::fromStdString(InkVolumeText(*total)))
+                  : Text(res::kInkTotalNone);
         if (!counts.refused) {
             totals += QLatin1Char('\n') + Text(res::kInkMaxLoad)
                                               .arg(counts.maxPercent, 0, 'f', 1)
@@ -477,7 +519,14 @@ void InkStatsPanel::ShowCounts() {
                 text += QStringLiteral(" @%1").arg(*check.offset);
             m_checks->addItem(text + QStringLiteral("\n") + QString::fromStdString(check.message));
         }
+        if (counts.hotspots.empty())
+            AddNoneEntry(m_hotSpots);
+        if (counts.checks.empty())
+            AddNoneEntry(m_checks);
     }
+}
+
+void InkStatsPanel::ShowRegionCounts() {
     const bool showRegion = m_region.has_value();
     m_regionLabel->setVisible(showRegion);
     m_regionTable->setVisible(showRegion);

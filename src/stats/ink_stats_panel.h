@@ -77,6 +77,8 @@ class InkStatsPanel : public QWidget, public IDocumentListener {
     void ReadSettingsFields();
     void StartRegionCount();
     void ShowCounts();
+    void ShowFileCounts();
+    void ShowRegionCounts();
     void FillTable(QTableWidget* table, const InkCounts& counts);
     void CopyTable() const;
     void ExportWithDialog();
@@ -88,6 +90,8 @@ class InkStatsPanel : public QWidget, public IDocumentListener {
     std::optional<InkCounts> m_regionCounts;
     std::optional<DotRect> m_region;
     std::string m_countedPath;
+    // The file whose figures the dock shows; empty while it shows none.
+    std::string m_shownPath;
     // Made once: a new icon per recount would add an entry to Qt's pixmap cache each time the
     // table paints, memory that stays until the cache is full.
     std::array<QIcon, MAX_CHANNELS> m_swatches;
