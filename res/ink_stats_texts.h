@@ -42,7 +42,8 @@ inline constexpr const char* kInkSettings = QT_TRANSLATE_NOOP("InkStats", "设�
 inline constexpr const char* kInkDrops = QT_TRANSLATE_NOOP("InkStats", "墨滴体积 (pl)");
 inline constexpr const char* kInkDropsHint = QT_TRANSLATE_NOOP("InkStats", "例如 K=3,6,9 C=4.5");
 inline constexpr const char* kInkCalibration = QT_TRANSLATE_NOOP("InkStats", "校准系数");
-inline constexpr const char* kInkWindow = QT_TRANSLATE_NOOP("InkStats", "负载窗口 (点)");
+inline constexpr const char* kInkWindow = QT_TRANSLATE_NOOP("InkStats", "负载窗口");
+inline constexpr const char* kInkDotsSuffix = QT_TRANSLATE_NOOP("InkStats", " 点");
 inline constexpr const char* kInkWindowDefault = QT_TRANSLATE_NOOP("InkStats", "1 毫米");
 inline constexpr const char* kInkLimit = QT_TRANSLATE_NOOP("InkStats", "负载上限 (%)");
 inline constexpr const char* kInkBadDrops = QT_TRANSLATE_NOOP("InkStats", "墨滴体积格式有误");

@@ -174,10 +174,6 @@
         <translation>Calibration</translation>
     </message>
     <message>
-        <source>负载窗口 (点)</source>
-        <translation>Load window (dots)</translation>
-    </message>
-    <message>
         <source>1 毫米</source>
         <translation>1 mm</translation>
     </message>
@@ -200,6 +196,14 @@
     <message>
         <source>无</source>
         <translation>None</translation>
+    </message>
+    <message>
+        <source>负载窗口</source>
+        <translation>Load window</translation>
+    </message>
+    <message>
+        <source> 点</source>
+        <translation> dots</translation>
     </message>
 </context>
 <context>

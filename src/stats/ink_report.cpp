@@ -85,7 +85,8 @@ std::string InkVolumeText(double millilitres) {
         return std::strtod(text, nullptr);
     };
     double value = rounded(millilitres * 1000.0);
-    const char* unit = "µl";
+    // The SI symbols read the same in every language, so they are no window text to translate.
+    const char* unit = "\u00b5l";
     if (std::fabs(value) >= 1000.0) {
         value = rounded(millilitres);
         unit = "ml";

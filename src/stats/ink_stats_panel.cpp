@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -37,6 +37,7 @@ const QString kCalibrationKey = QStringLiteral("InkStats/Calibration");
 const QString kWindowWidthKey = QStringLiteral("InkStats/WindowWidth");
 const QString kWindowHeightKey = QStringLiteral("InkStats/WindowHeight");
 const QString kLimitKey = QStringLiteral("InkStats/LimitPercent");
+const QString kSettingsShownKey = QStringLiteral("InkStats/SettingsShown");
 
 QString Text(const char* text) {
     return res::Translated(res::TextTable::InkStats, text);
@@ -110,12 +111,26 @@ void AddNoneEntry(QListWidget* list) {
     item->setFlags(Qt::NoItemFlags);
 }
 
+// A list that takes the room left over, at least three lines: how long it is says nothing of
+// how high the dock must be.
+QListWidget* MakeList(QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    list->setMinimumHeight(list->fontMetrics().height() * 3 + 2 * list->frameWidth() + 6);
+    return list;
+}
+
 QTableWidget* MakeTable(QWidget* parent) {
     auto* table = new QTableWidget(0, 5, parent);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setSelectionMode(QAbstractItemView::NoSelection);
+    // As high as its rows, so the figures below stay in sight in a dock of a laptop's height.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return table;
 }
 
@@ -164,7 +179,7 @@ void InkStatsPanel::BuildWidgets() {
     layout->addWidget(m_summary);
 
     m_table = MakeTable(this);
-    layout->addWidget(m_table, 2);
+    layout->addWidget(m_table);
     m_chart = new CoverageChart(this);
     layout->addWidget(m_chart);
     m_totals = new QLabel(this);
@@ -175,13 +190,13 @@ void InkStatsPanel::BuildWidgets() {
     m_regionLabel->setWordWrap(true);
     layout->addWidget(m_regionLabel);
     m_regionTable = MakeTable(this);
-    layout->addWidget(m_regionTable, 1);
+    layout->addWidget(m_regionTable);
     m_regionLabel->hide();
     m_regionTable->hide();
 
     m_hotSpotsLabel = new QLabel(this);
     layout->addWidget(m_hotSpotsLabel);
-    m_hotSpots = new QListWidget(this);
+    m_hotSpots = MakeList(this);
     layout->addWidget(m_hotSpots, 1);
     connect(m_hotSpots, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (const QVariant box = item->data(Qt::UserRole); box.isValid())
@@ -189,13 +204,20 @@ void InkStatsPanel::BuildWidgets() {
     });
     m_checksLabel = new QLabel(this);
     layout->addWidget(m_checksLabel);
-    m_checks = new QListWidget(this);
+    m_checks = MakeList(this);
     m_checks->setWordWrap(true);
     layout->addWidget(m_checks, 1);
 
-    auto* settings = new QGroupBox(this);
-    m_settingsBox = settings;
+    // The settings fold away under their heading, so the figures have the room.
+    m_settingsToggle = new QToolButton(this);
+    m_settingsToggle->setCheckable(true);
+    m_settingsToggle->setAutoRaise(true);
+    m_settingsToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    layout->addWidget(m_settingsToggle);
+    auto* settings = new QWidget(this);
+    m_settingsBody = settings;
     auto* form = new QFormLayout(settings);
+    form->setContentsMargins(0, 0, 0, 0);
     // The rows' labels, in the order of kInkDrops, kInkCalibration, kInkWindow, kInkLimit.
     for (QLabel*& label : m_settingsLabels)
         label = new QLabel(settings);
@@ -219,6 +241,10 @@ void InkStatsPanel::BuildWidgets() {
     m_limit->setDecimals(1);
     form->addRow(m_settingsLabels[3], m_limit);
     layout->addWidget(settings);
+    connect(m_settingsToggle, &QToolButton::toggled, this, [this](bool shown) {
+        ShowSettings(shown);
+        m_openSettings().setValue(kSettingsShownKey, shown);
+    });
 
     auto* buttons = new QHBoxLayout;
     auto* recount = new QPushButton(this);
@@ -280,14 +306,16 @@ void InkStatsPanel::RetranslateUi() {
     SetColumnHeads(m_regionTable);
     m_hotSpotsLabel->setText(Text(res::kInkHotSpots));
     m_checksLabel->setText(Text(res::kInkChecks));
-    m_settingsBox->setTitle(Text(res::kInkSettings));
+    m_settingsToggle->setText(Text(res::kInkSettings));
     const char* const settingsTexts[] = {res::kInkDrops, res::kInkCalibration, res::kInkWindow,
                                          res::kInkLimit};
     for (size_t index = 0; index < m_settingsLabels.size(); ++index)
         m_settingsLabels[index]->setText(Text(settingsTexts[index]));
     m_drops->setPlaceholderText(Text(res::kInkDropsHint));
-    for (QSpinBox* box : {m_windowWidth, m_windowHeight})
+    for (QSpinBox* box : {m_windowWidth, m_windowHeight}) {
         box->setSpecialValueText(Text(res::kInkWindowDefault));
+        box->setSuffix(Text(res::kInkDotsSuffix));
+    }
     const char* const buttonTexts[] = {res::kInkRecount, res::kInkCopy, res::kInkExport};
     for (size_t index = 0; index < m_buttons.size(); ++index)
         m_buttons[index]->setText(Text(buttonTexts[index]));
@@ -315,7 +343,18 @@ void InkStatsPanel::LoadSettings() {
     m_windowWidth->setValue(settings.value(kWindowWidthKey, 0).toInt());
     m_windowHeight->setValue(settings.value(kWindowHeightKey, 0).toInt());
     m_limit->setValue(settings.value(kLimitKey, 300.0).toDouble());
+    const bool shown = settings.value(kSettingsShownKey, false).toBool();
+    {
+        const QSignalBlocker toggleBlocker(m_settingsToggle);
+        m_settingsToggle->setChecked(shown);
+    }
+    ShowSettings(shown);
     ReadSettingsFields();
+}
+
+void InkStatsPanel::ShowSettings(bool shown) {
+    m_settingsBody->setVisible(shown);
+    m_settingsToggle->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
 }
 
 void InkStatsPanel::SaveSettings() const {

@@ -11,7 +11,6 @@
 #include "stats/ink_stats.h"
 
 class QDoubleSpinBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -19,6 +18,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QToolButton;
 
 namespace velmora {
 
@@ -74,6 +74,8 @@ class InkStatsPanel : public QWidget, public IDocumentListener {
     void RetranslateUi();
     void LoadSettings();
     void SaveSettings() const;
+    // Unfolds or folds the settings under their heading.
+    void ShowSettings(bool shown);
     void ReadSettingsFields();
     void StartRegionCount();
     void ShowCounts();
@@ -118,7 +120,8 @@ class InkStatsPanel : public QWidget, public IDocumentListener {
     QDoubleSpinBox* m_limit = nullptr;
     QLabel* m_hotSpotsLabel = nullptr;
     QLabel* m_checksLabel = nullptr;
-    QGroupBox* m_settingsBox = nullptr;
+    QToolButton* m_settingsToggle = nullptr;
+    QWidget* m_settingsBody = nullptr;
     std::array<QLabel*, 4> m_settingsLabels{};
     std::array<QPushButton*, 3> m_buttons{};  // recount, copy, export
 };

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "fake_user_interaction.h"
 #include "gui/velmora_program.h"
@@ -69,6 +70,19 @@ class InkStatsPanelTest : public ::testing::Test {
             if (round > 0 && panel.size() == size)
                 return;
         }
+    }
+
+    // The panel as the dock holds it, in `scroll` at `size`, with m_path opened and counted.
+    InkStatsPanel* OpenDocked(QScrollArea& scroll, QSize size) {
+        auto* panel = new InkStatsPanel(m_doc, &TestSettings);
+        scroll.setWidget(panel);
+        scroll.setWidgetResizable(true);
+        scroll.resize(size);
+        scroll.show();
+        EXPECT_TRUE(m_doc.OpenRipFile(m_path));
+        WaitForCount(*panel);
+        Settle(*panel);
+        return panel;
     }
 
     TempDir m_dir;
@@ -289,14 +303,7 @@ TEST_F(InkStatsPanelTest, ARecountKeepsTheScrollPositionAndTheWidgetsInPlace) {
     QSettings(g_settingsPath, QSettings::IniFormat)
         .setValue(QStringLiteral("InkStats/LimitPercent"), 100);
     QScrollArea scroll;
-    auto* panel = new InkStatsPanel(m_doc, &TestSettings);
-    scroll.setWidget(panel);
-    scroll.setWidgetResizable(true);
-    scroll.resize(400, 300);
-    scroll.show();
-    ASSERT_TRUE(m_doc.OpenRipFile(m_path));
-    WaitForCount(*panel);
-    Settle(*panel);
+    InkStatsPanel* panel = OpenDocked(scroll, QSize(400, 300));
     QScrollBar* bar = scroll.verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     bar->setValue(bar->maximum());
@@ -319,6 +326,32 @@ TEST_F(InkStatsPanelTest, ARecountKeepsTheScrollPositionAndTheWidgetsInPlace) {
     Settle(*panel);
     EXPECT_EQ(bar->value(), value);
     EXPECT_EQ(places(), before);
+}
+
+// In the dock of a 1280 x 800 window (about 450 x 680) the figures of eight channels fit
+// without scrolling once the settings are folded away; the fold is kept between runs.
+TEST_F(InkStatsPanelTest, FiguresFitALaptopsDockWithTheSettingsFolded) {
+    RipFileBuilder builder(8, 20, 120);
+    builder.FillRandom(7, 0.3);
+    builder.WriteTo(m_path);
+    {
+        QScrollArea scroll;
+        InkStatsPanel* panel = OpenDocked(scroll, QSize(450, 680));
+        auto* toggle = panel->findChild<QToolButton*>();
+        auto* calibration = panel->findChild<QDoubleSpinBox*>();
+        EXPECT_FALSE(toggle->isChecked());
+        EXPECT_FALSE(calibration->isVisible());
+        EXPECT_EQ(scroll.verticalScrollBar()->maximum(), 0);
+        auto* table = panel->findChild<QTableWidget*>();
+        EXPECT_TRUE(table->visibleRegion().boundingRect().contains(
+            table->visualItemRect(table->item(7, 4))));
+
+        toggle->click();
+        EXPECT_TRUE(calibration->isVisible());
+    }
+    InkStatsPanel again(m_doc, &TestSettings);
+    again.show();
+    EXPECT_TRUE(again.findChild<QDoubleSpinBox*>()->isVisible());
 }
 
 }  // namespace
