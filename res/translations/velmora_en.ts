@@ -122,16 +122,8 @@
         <translation>Coverage</translation>
     </message>
     <message>
-        <source>墨量 (ml)</source>
-        <translation>Ink (ml)</translation>
-    </message>
-    <message>
         <source>各级像素</source>
         <translation>Pixels per level</translation>
-    </message>
-    <message>
-        <source>总墨量：%1 ml</source>
-        <translation>Total ink: %1 ml</translation>
     </message>
     <message>
         <source>总墨量：未设墨滴体积</source>
@@ -182,10 +174,6 @@
         <translation>Calibration</translation>
     </message>
     <message>
-        <source>负载窗口 (点)</source>
-        <translation>Load window (dots)</translation>
-    </message>
-    <message>
         <source>1 毫米</source>
         <translation>1 mm</translation>
     </message>
@@ -196,6 +184,26 @@
     <message>
         <source>墨滴体积格式有误</source>
         <translation>Malformed drop volumes</translation>
+    </message>
+    <message>
+        <source>墨量</source>
+        <translation>Ink</translation>
+    </message>
+    <message>
+        <source>总墨量：%1</source>
+        <translation>Total ink: %1</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>负载窗口</source>
+        <translation>Load window</translation>
+    </message>
+    <message>
+        <source> 点</source>
+        <translation> dots</translation>
     </message>
 </context>
 <context>

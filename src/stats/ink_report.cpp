@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace velmora {
 namespace {
@@ -60,6 +61,41 @@ std::string ReportNumber(double value) {
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
+}
+
+std::string GroupedInteger(int64_t value) {
+    const std::string digits = std::to_string(value);
+    const size_t first = digits.front() == '-' ? 1 : 0;
+    std::string out = digits.substr(0, first);
+    for (size_t i = first; i < digits.size(); ++i) {
+        if (i > first && (digits.size() - i) % 3 == 0)
+            out += ' ';
+        out += digits[i];
+    }
+    return out;
+}
+
+std::string InkVolumeText(double millilitres) {
+    if (!std::isfinite(millilitres))
+        return "-";
+    // Rounded to three significant digits first, so 999.7 µl is told as 1.00 ml.
+    const auto rounded = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2e", value);
+        return std::strtod(text, nullptr);
+    };
+    double value = rounded(millilitres * 1000.0);
+    // The SI symbols read the same in every language, so they are no window text to translate.
+    const char* unit = "\u00b5l";
+    if (std::fabs(value) >= 1000.0) {
+        value = rounded(millilitres);
+        unit = "ml";
+    }
+    const int exponent =
+        value == 0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f %s", std::max(0, 2 - exponent), value, unit);
+    return text;
 }
 
 double ChannelCoverage(const InkCounts& counts, int32_t channel) {

@@ -24,7 +24,12 @@ std::string InkReportCsv(const InkCounts& counts, const InkSettings& settings);
 // A readable table with the image, the channels, the ink load and the checks.
 std::string InkReportText(const InkCounts& counts, const InkSettings& settings);
 
-// A number as the reports write it.
+// A number as the reports write it: the shortest text that reads back as the same double.
 std::string ReportNumber(double value);
+// An integer in groups of three digits, "679 881".
+std::string GroupedInteger(int64_t value);
+// An ink volume in a unit that reads well, to three significant digits: microlitres below
+// 1 ml ("2.87 µl"), millilitres from there ("1.23 ml").
+std::string InkVolumeText(double millilitres);
 
 }  // namespace velmora

@@ -929,8 +929,11 @@ std::string DropVolumesText(const InkSettings& settings) {
     return text;
 }
 
-std::optional<double> ChannelInkMillilitres(const InkCounts& counts, const InkSettings& settings,
-                                            int32_t channel) {
+namespace {
+
+// The channel's ink in picolitres, calibration included.
+std::optional<double> ChannelInkPicolitres(const InkCounts& counts, const InkSettings& settings,
+                                           int32_t channel) {
     if (channel < 0 || channel >= static_cast<int32_t>(counts.channels.size()) ||
         channel >= MAX_CHANNELS)
         return std::nullopt;
@@ -941,16 +944,32 @@ std::optional<double> ChannelInkMillilitres(const InkCounts& counts, const InkSe
     double picolitres = 0;
     for (size_t level = 0; level < levels.size(); ++level)
         picolitres += static_cast<double>(levels[level]) * drops[std::min(level, drops.size() - 1)];
-    return picolitres * settings.calibration * 1e-9;
+    return picolitres * settings.calibration;
+}
+
+// Dividing by 1e9, which a double holds exactly, rounds once, to the double nearest the true
+// quotient; multiplying by 1e-9, which it does not hold, writes 2867967 pl as
+// 0.0028679670000000003 ml.
+double PicolitresToMillilitres(double picolitres) {
+    return picolitres / 1e9;
+}
+
+}  // namespace
+
+std::optional<double> ChannelInkMillilitres(const InkCounts& counts, const InkSettings& settings,
+                                            int32_t channel) {
+    const std::optional<double> picolitres = ChannelInkPicolitres(counts, settings, channel);
+    return picolitres ? std::optional(PicolitresToMillilitres(*picolitres)) : std::nullopt;
 }
 
 std::optional<double> TotalInkMillilitres(const InkCounts& counts, const InkSettings& settings) {
+    // Summed in picolitres, so the total rounds once as each channel does.
     std::optional<double> total;
     for (int32_t c = 0; c < static_cast<int32_t>(counts.channels.size()); ++c) {
-        if (const std::optional<double> ink = ChannelInkMillilitres(counts, settings, c))
+        if (const std::optional<double> ink = ChannelInkPicolitres(counts, settings, c))
             total = total.value_or(0.0) + *ink;
     }
-    return total;
+    return total ? std::optional(PicolitresToMillilitres(*total)) : std::nullopt;
 }
 
 }  // namespace velmora

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -19,7 +18,9 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "res/ink_stats_texts.h"
 #include "res/translation.h"
@@ -36,6 +37,7 @@ const QString kCalibrationKey = QStringLiteral("InkStats/Calibration");
 const QString kWindowWidthKey = QStringLiteral("InkStats/WindowWidth");
 const QString kWindowHeightKey = QStringLiteral("InkStats/WindowHeight");
 const QString kLimitKey = QStringLiteral("InkStats/LimitPercent");
+const QString kSettingsShownKey = QStringLiteral("InkStats/SettingsShown");
 
 QString Text(const char* text) {
     return res::Translated(res::TextTable::InkStats, text);
@@ -77,12 +79,58 @@ void SetColumnHeads(QTableWidget* table) {
                                       Text(res::kInkColumnLevels)});
 }
 
+// A spin box that takes the wheel only with the keyboard focus: the wheel that scrolls the
+// dock over it must not change, and so save, a setting on the way.
+template <class Box>
+class FocusWheelBox : public Box {
+  public:
+    explicit FocusWheelBox(QWidget* parent) : Box(parent) { this->setFocusPolicy(Qt::StrongFocus); }
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (this->hasFocus())
+            Box::wheelEvent(event);
+        else
+            event->ignore();  // on to the dock's scroll area
+    }
+};
+
+// Each level with its number, "1: 0  2: 0  3: 679 881".
+QString LevelsText(const std::vector<int64_t>& levels) {
+    QStringList parts;
+    for (size_t level = 0; level < levels.size(); ++level)
+        parts.append(QStringLiteral("%1: %2").arg(level + 1).arg(
+            QString::fromStdString(GroupedInteger(levels[level]))));
+    return parts.join(QStringLiteral("  "));
+}
+
+// An empty list says so rather than look like one still being filled; the entry cannot be
+// chosen.
+void AddNoneEntry(QListWidget* list) {
+    auto* item = new QListWidgetItem(Text(res::kInkNone), list);
+    item->setFlags(Qt::NoItemFlags);
+}
+
+// A list that takes the room left over, at least three lines: how long it is says nothing of
+// how high the dock must be.
+QListWidget* MakeList(QWidget* parent) {
+    auto* list = new QListWidget(parent);
+    list->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    list->setMinimumHeight(list->fontMetrics().height() * 3 + 2 * list->frameWidth() + 6);
+    return list;
+}
+
 QTableWidget* MakeTable(QWidget* parent) {
     auto* table = new QTableWidget(0, 5, parent);
     table->verticalHeader()->hide();
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setStretchLastSection(true);
     table->setSelectionMode(QAbstractItemView::NoSelection);
+    // As high as its rows, so the figures below stay in sight in a dock of a laptop's height.
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     return table;
 }
 
@@ -130,19 +178,8 @@ void InkStatsPanel::BuildWidgets() {
     m_summary->setWordWrap(true);
     layout->addWidget(m_summary);
 
-    auto* progressRow = new QHBoxLayout;
-    m_progress = new QProgressBar(this);
-    m_progress->setRange(0, 1000);
-    m_cancel = new QPushButton(this);
-    progressRow->addWidget(m_progress, 1);
-    progressRow->addWidget(m_cancel);
-    layout->addLayout(progressRow);
-    m_progress->hide();
-    m_cancel->hide();
-    connect(m_cancel, &QPushButton::clicked, this, &InkStatsPanel::Cancel);
-
     m_table = MakeTable(this);
-    layout->addWidget(m_table, 2);
+    layout->addWidget(m_table);
     m_chart = new CoverageChart(this);
     layout->addWidget(m_chart);
     m_totals = new QLabel(this);
@@ -153,49 +190,61 @@ void InkStatsPanel::BuildWidgets() {
     m_regionLabel->setWordWrap(true);
     layout->addWidget(m_regionLabel);
     m_regionTable = MakeTable(this);
-    layout->addWidget(m_regionTable, 1);
+    layout->addWidget(m_regionTable);
     m_regionLabel->hide();
     m_regionTable->hide();
 
     m_hotSpotsLabel = new QLabel(this);
     layout->addWidget(m_hotSpotsLabel);
-    m_hotSpots = new QListWidget(this);
+    m_hotSpots = MakeList(this);
     layout->addWidget(m_hotSpots, 1);
     connect(m_hotSpots, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        Q_EMIT HotSpotChosen(item->data(Qt::UserRole).toRect());
+        if (const QVariant box = item->data(Qt::UserRole); box.isValid())
+            Q_EMIT HotSpotChosen(box.toRect());
     });
     m_checksLabel = new QLabel(this);
     layout->addWidget(m_checksLabel);
-    m_checks = new QListWidget(this);
+    m_checks = MakeList(this);
     m_checks->setWordWrap(true);
     layout->addWidget(m_checks, 1);
 
-    auto* settings = new QGroupBox(this);
-    m_settingsBox = settings;
+    // The settings fold away under their heading, so the figures have the room.
+    m_settingsToggle = new QToolButton(this);
+    m_settingsToggle->setCheckable(true);
+    m_settingsToggle->setAutoRaise(true);
+    m_settingsToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    layout->addWidget(m_settingsToggle);
+    auto* settings = new QWidget(this);
+    m_settingsBody = settings;
     auto* form = new QFormLayout(settings);
+    form->setContentsMargins(0, 0, 0, 0);
     // The rows' labels, in the order of kInkDrops, kInkCalibration, kInkWindow, kInkLimit.
     for (QLabel*& label : m_settingsLabels)
         label = new QLabel(settings);
     m_drops = new QLineEdit(settings);
     form->addRow(m_settingsLabels[0], m_drops);
-    m_calibration = new QDoubleSpinBox(settings);
+    m_calibration = new FocusWheelBox<QDoubleSpinBox>(settings);
     m_calibration->setRange(0, 1000);
     m_calibration->setDecimals(3);
     m_calibration->setSingleStep(0.01);
     form->addRow(m_settingsLabels[1], m_calibration);
     auto* windowRow = new QHBoxLayout;
-    m_windowWidth = new QSpinBox(settings);
-    m_windowHeight = new QSpinBox(settings);
+    m_windowWidth = new FocusWheelBox<QSpinBox>(settings);
+    m_windowHeight = new FocusWheelBox<QSpinBox>(settings);
     for (QSpinBox* box : {m_windowWidth, m_windowHeight}) {
         box->setRange(0, 1 << 20);
         windowRow->addWidget(box);
     }
     form->addRow(m_settingsLabels[2], windowRow);
-    m_limit = new QDoubleSpinBox(settings);
+    m_limit = new FocusWheelBox<QDoubleSpinBox>(settings);
     m_limit->setRange(0, 1200);
     m_limit->setDecimals(1);
     form->addRow(m_settingsLabels[3], m_limit);
     layout->addWidget(settings);
+    connect(m_settingsToggle, &QToolButton::toggled, this, [this](bool shown) {
+        ShowSettings(shown);
+        m_openSettings().setValue(kSettingsShownKey, shown);
+    });
 
     auto* buttons = new QHBoxLayout;
     auto* recount = new QPushButton(this);
@@ -204,8 +253,21 @@ void InkStatsPanel::BuildWidgets() {
     m_buttons = {recount, copy, exportButton};
     copy->setObjectName(QStringLiteral("copy"));
     exportButton->setObjectName(QStringLiteral("export"));
+    // The progress shares the buttons' row and keeps its room there when hidden, so showing it
+    // moves nothing.
+    m_progress = new QProgressBar(this);
+    m_progress->setRange(0, 1000);
+    m_cancel = new QPushButton(this);
+    for (QWidget* widget : {static_cast<QWidget*>(m_progress), static_cast<QWidget*>(m_cancel)}) {
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+        widget->hide();
+    }
+    connect(m_cancel, &QPushButton::clicked, this, &InkStatsPanel::Cancel);
     buttons->addWidget(recount);
-    buttons->addStretch(1);
+    buttons->addWidget(m_progress, 1);
+    buttons->addWidget(m_cancel);
     buttons->addWidget(copy);
     buttons->addWidget(exportButton);
     layout->addLayout(buttons);
@@ -244,14 +306,16 @@ void InkStatsPanel::RetranslateUi() {
     SetColumnHeads(m_regionTable);
     m_hotSpotsLabel->setText(Text(res::kInkHotSpots));
     m_checksLabel->setText(Text(res::kInkChecks));
-    m_settingsBox->setTitle(Text(res::kInkSettings));
+    m_settingsToggle->setText(Text(res::kInkSettings));
     const char* const settingsTexts[] = {res::kInkDrops, res::kInkCalibration, res::kInkWindow,
                                          res::kInkLimit};
     for (size_t index = 0; index < m_settingsLabels.size(); ++index)
         m_settingsLabels[index]->setText(Text(settingsTexts[index]));
     m_drops->setPlaceholderText(Text(res::kInkDropsHint));
-    for (QSpinBox* box : {m_windowWidth, m_windowHeight})
+    for (QSpinBox* box : {m_windowWidth, m_windowHeight}) {
         box->setSpecialValueText(Text(res::kInkWindowDefault));
+        box->setSuffix(Text(res::kInkDotsSuffix));
+    }
     const char* const buttonTexts[] = {res::kInkRecount, res::kInkCopy, res::kInkExport};
     for (size_t index = 0; index < m_buttons.size(); ++index)
         m_buttons[index]->setText(Text(buttonTexts[index]));
@@ -279,7 +343,18 @@ void InkStatsPanel::LoadSettings() {
     m_windowWidth->setValue(settings.value(kWindowWidthKey, 0).toInt());
     m_windowHeight->setValue(settings.value(kWindowHeightKey, 0).toInt());
     m_limit->setValue(settings.value(kLimitKey, 300.0).toDouble());
+    const bool shown = settings.value(kSettingsShownKey, false).toBool();
+    {
+        const QSignalBlocker toggleBlocker(m_settingsToggle);
+        m_settingsToggle->setChecked(shown);
+    }
+    ShowSettings(shown);
     ReadSettingsFields();
+}
+
+void InkStatsPanel::ShowSettings(bool shown) {
+    m_settingsBody->setVisible(shown);
+    m_settingsToggle->setArrowType(shown ? Qt::DownArrow : Qt::RightArrow);
 }
 
 void InkStatsPanel::SaveSettings() const {
@@ -313,6 +388,7 @@ void InkStatsPanel::ReadSettingsFields() {
 void InkStatsPanel::OnDocumentChanged(DocumentChange change) {
     switch (change) {
         case DocumentChange::FileOpened:
+            m_shownPath.clear();
             m_region.reset();
             m_regionCounts.reset();
             Recount();
@@ -389,16 +465,11 @@ void InkStatsPanel::FillTable(QTableWidget* table, const InkCounts& counts) {
     for (int32_t c = 0; c < static_cast<int32_t>(counts.channels.size()); ++c) {
         const ChannelCount& channel = counts.channels[static_cast<size_t>(c)];
         const std::optional<double> ink = ChannelInkMillilitres(counts, m_settings, c);
-        QStringList levels;
-        if (counts.bitsPerPixel >= 2) {
-            for (const int64_t level : channel.levels)
-                levels.append(QString::number(level));
-        }
         const QString cells[] = {
             SlotName(c), QString::number(channel.dots),
             QString::number(ChannelCoverage(counts, c) * 100.0, 'f', 3) + QStringLiteral(" %"),
-            ink ? QString::number(*ink, 'g', 6) : QStringLiteral("-"),
-            levels.join(QLatin1Char(' '))};
+            ink ? QString::fromStdString(InkVolumeText(*ink)) : QStringLiteral("-"),
+            counts.bitsPerPixel >= 2 ? LevelsText(channel.levels) : QString()};
         for (int column = 0; column < 5; ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
             if (column == 0)
@@ -412,6 +483,15 @@ void InkStatsPanel::FillTable(QTableWidget* table, const InkCounts& counts) {
 }
 
 void InkStatsPanel::ShowCounts() {
+    // While the shown file is counted again its last figures stay, so the dock keeps its
+    // height, its scroll position and every widget under the pointer until the new ones come.
+    if (m_counts || !IsCounting() || m_shownPath != m_countedPath)
+        ShowFileCounts();
+    ShowRegionCounts();
+}
+
+void InkStatsPanel::ShowFileCounts() {
+    m_shownPath = m_counts ? m_countedPath : std::string();
     m_hotSpots->clear();
     m_checks->clear();
     if (!m_counts) {
@@ -446,7 +526,8 @@ void InkStatsPanel::ShowCounts() {
         m_chart->SetCoverage(coverage);
         const std::optional<double> total = TotalInkMillilitres(counts, m_settings);
         QString totals =
-            total ? Text(res::kInkTotal).arg(*total, 0, 'g', 6) : Text(res::kInkTotalNone);
+            total ? Text(res::kInkTotal).arg(QString::fromStdString(InkVolumeText(*total)))
+                  : Text(res::kInkTotalNone);
         if (!counts.refused) {
             totals += QLatin1Char('\n') + Text(res::kInkMaxLoad)
                                               .arg(counts.maxPercent, 0, 'f', 1)
@@ -477,7 +558,14 @@ void InkStatsPanel::ShowCounts() {
                 text += QStringLiteral(" @%1").arg(*check.offset);
             m_checks->addItem(text + QStringLiteral("\n") + QString::fromStdString(check.message));
         }
+        if (counts.hotspots.empty())
+            AddNoneEntry(m_hotSpots);
+        if (counts.checks.empty())
+            AddNoneEntry(m_checks);
     }
+}
+
+void InkStatsPanel::ShowRegionCounts() {
     const bool showRegion = m_region.has_value();
     m_regionLabel->setVisible(showRegion);
     m_regionTable->setVisible(showRegion);

@@ -11,7 +11,6 @@
 #include "stats/ink_stats.h"
 
 class QDoubleSpinBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -19,6 +18,7 @@ class QProgressBar;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
+class QToolButton;
 
 namespace velmora {
 
@@ -74,9 +74,13 @@ class InkStatsPanel : public QWidget, public IDocumentListener {
     void RetranslateUi();
     void LoadSettings();
     void SaveSettings() const;
+    // Unfolds or folds the settings under their heading.
+    void ShowSettings(bool shown);
     void ReadSettingsFields();
     void StartRegionCount();
     void ShowCounts();
+    void ShowFileCounts();
+    void ShowRegionCounts();
     void FillTable(QTableWidget* table, const InkCounts& counts);
     void CopyTable() const;
     void ExportWithDialog();
@@ -88,6 +92,8 @@ class InkStatsPanel : public QWidget, public IDocumentListener {
     std::optional<InkCounts> m_regionCounts;
     std::optional<DotRect> m_region;
     std::string m_countedPath;
+    // The file whose figures the dock shows; empty while it shows none.
+    std::string m_shownPath;
     // Made once: a new icon per recount would add an entry to Qt's pixmap cache each time the
     // table paints, memory that stays until the cache is full.
     std::array<QIcon, MAX_CHANNELS> m_swatches;
@@ -114,7 +120,8 @@ class InkStatsPanel : public QWidget, public IDocumentListener {
     QDoubleSpinBox* m_limit = nullptr;
     QLabel* m_hotSpotsLabel = nullptr;
     QLabel* m_checksLabel = nullptr;
-    QGroupBox* m_settingsBox = nullptr;
+    QToolButton* m_settingsToggle = nullptr;
+    QWidget* m_settingsBody = nullptr;
     std::array<QLabel*, 4> m_settingsLabels{};
     std::array<QPushButton*, 3> m_buttons{};  // recount, copy, export
 };

@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <cstdio>
 #include <filesystem>
@@ -274,9 +275,13 @@ int RunSoak(const Options& options) {
                 CurrentLanguage() == Language::Chinese ? ID_VIEW_LANGUAGE_EN : ID_VIEW_LANGUAGE_ZH;
             frame->Action(random() % 2 == 0 ? ID_VIEW_INK_STATS : language)->trigger();
         } else if (pick < 96) {
-            // A region of the ink statistics, or a new count of the whole file.
+            // A region of the ink statistics, a new count of the whole file, or its settings
+            // folded or unfolded.
             auto* panel = frame->findChild<InkStatsPanel*>();
-            if (random() % 2 == 0) {
+            const auto choice = random() % 3;
+            if (choice == 2) {
+                panel->findChild<QToolButton*>()->click();
+            } else if (choice == 0) {
                 panel->SetRegion(QRect(static_cast<int>(random() % 5000) - 500,
                                        static_cast<int>(random() % 2500) - 250,
                                        static_cast<int>(random() % 3000),

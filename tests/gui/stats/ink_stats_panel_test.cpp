@@ -12,9 +12,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "fake_user_interaction.h"
 #include "gui/velmora_program.h"
@@ -55,6 +59,30 @@ class InkStatsPanelTest : public ::testing::Test {
         if (panel.IsCounting()) {
             ASSERT_TRUE(finished.wait(120000));
         }
+    }
+
+    // Lays the panel out until it keeps its size: a scroll area sizes its widget a round after
+    // the widget's layout asks.
+    static void Settle(QWidget& panel) {
+        for (int round = 0; round < 10; ++round) {
+            const QSize size = panel.size();
+            QApplication::processEvents();
+            if (round > 0 && panel.size() == size)
+                return;
+        }
+    }
+
+    // The panel as the dock holds it, in `scroll` at `size`, with m_path opened and counted.
+    InkStatsPanel* OpenDocked(QScrollArea& scroll, QSize size) {
+        auto* panel = new InkStatsPanel(m_doc, &TestSettings);
+        scroll.setWidget(panel);
+        scroll.setWidgetResizable(true);
+        scroll.resize(size);
+        scroll.show();
+        EXPECT_TRUE(m_doc.OpenRipFile(m_path));
+        WaitForCount(*panel);
+        Settle(*panel);
+        return panel;
     }
 
     TempDir m_dir;
@@ -193,6 +221,137 @@ TEST_F(InkStatsPanelTest, AHotSpotMovesTheViewThereAndTheShiftDragCountsARegion)
     EXPECT_EQ(*panel.RegionCounts(),
               LiteralCountInk(m_path, regionSettings,
                               DotRect{region.x(), region.y(), region.width(), region.height()}));
+}
+
+// Each drop level goes by its number, volumes in a unit that reads, and an empty list says so.
+TEST_F(InkStatsPanelTest, FiguresAreLabelledAndEmptyListsSayNone) {
+    RipFileBuilder builder(2, 20, 30);
+    builder.Header().Width = 80;  // two bits per pixel
+    builder.Header().BitsPerPixel = 2;
+    builder.FillRandom(5, 0.4);
+    builder.WriteTo(m_path);
+    QSettings settings(g_settingsPath, QSettings::IniFormat);
+    settings.setValue(QStringLiteral("InkStats/DropVolumes"), QStringLiteral("K=3,6,9"));
+    settings.setValue(QStringLiteral("InkStats/LimitPercent"), 1200);
+    settings.sync();
+    InkStatsPanel panel(m_doc, &TestSettings);
+    ASSERT_TRUE(m_doc.OpenRipFile(m_path));
+    WaitForCount(panel);
+    ASSERT_TRUE(panel.WholeFileCounts());
+    const InkCounts literal = LiteralCountInk(m_path, panel.Settings());
+    ASSERT_EQ(*panel.WholeFileCounts(), literal);
+    const std::vector<int64_t>& levels = literal.channels[0].levels;
+    ASSERT_EQ(levels.size(), 3u);
+
+    auto* table = panel.findChild<QTableWidget*>();
+    const double picolitres = levels[0] * 3.0 + levels[1] * 6.0 + levels[2] * 9.0;
+    EXPECT_EQ(table->item(0, 3)->text(), QString::fromStdString(InkVolumeText(picolitres / 1e9)));
+    EXPECT_TRUE(table->item(0, 3)->text().endsWith(QStringLiteral(" µl")));
+    EXPECT_EQ(table->item(1, 3)->text(), QStringLiteral("-"));
+    EXPECT_EQ(table->item(0, 4)->text(),
+              QStringLiteral("1: %1  2: %2  3: %3").arg(levels[0]).arg(levels[1]).arg(levels[2]));
+
+    ASSERT_TRUE(literal.hotspots.empty());
+    ASSERT_TRUE(literal.checks.empty());
+    QSignalSpy chosen(&panel, &InkStatsPanel::HotSpotChosen);
+    for (QListWidget* list : panel.findChildren<QListWidget*>()) {
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text(), QStringLiteral("无"));
+        EXPECT_FALSE(list->item(0)->flags() & Qt::ItemIsEnabled);
+        Q_EMIT list->itemClicked(list->item(0));
+    }
+    EXPECT_EQ(chosen.count(), 0);
+}
+
+// The wheel over a setting passes on to the dock's scroll area (Qt hands an ignored wheel to the
+// parents); the setting takes it only once it has the keyboard focus.
+TEST_F(InkStatsPanelTest, TheWheelChangesNoSettingWithoutTheFocus) {
+    InkStatsPanel panel(m_doc, &TestSettings);
+    panel.show();
+    panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
+    auto* calibration = panel.findChildren<QDoubleSpinBox*>().at(0);
+    auto* limit = panel.findChildren<QDoubleSpinBox*>().at(1);
+    auto* window = panel.findChild<QSpinBox*>();
+    // Whether the box took the wheel.
+    const auto wheelDown = [](QWidget* target) {
+        const QPointF at(target->width() / 2.0, target->height() / 2.0);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+        return event.isAccepted();
+    };
+    for (QAbstractSpinBox* box :
+         std::initializer_list<QAbstractSpinBox*>{calibration, limit, window}) {
+        EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus);
+        EXPECT_FALSE(wheelDown(box));
+    }
+    EXPECT_EQ(calibration->value(), 1.0);
+    EXPECT_EQ(limit->value(), 300.0);
+    EXPECT_EQ(window->value(), 0);
+    EXPECT_FALSE(TestSettings().contains(QStringLiteral("InkStats/Calibration")));
+
+    calibration->setFocus();
+    ASSERT_TRUE(calibration->hasFocus());
+    EXPECT_TRUE(wheelDown(calibration));
+    EXPECT_LT(calibration->value(), 1.0);
+}
+
+// A recount leaves the dock where it was scrolled, with every widget at its place, so the next
+// click lands on what the pointer shows.
+TEST_F(InkStatsPanelTest, ARecountKeepsTheScrollPositionAndTheWidgetsInPlace) {
+    QSettings(g_settingsPath, QSettings::IniFormat)
+        .setValue(QStringLiteral("InkStats/LimitPercent"), 100);
+    QScrollArea scroll;
+    InkStatsPanel* panel = OpenDocked(scroll, QSize(400, 300));
+    QScrollBar* bar = scroll.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    auto* copy = panel->findChild<QPushButton*>(QStringLiteral("copy"));
+    auto* hotSpots = panel->findChildren<QListWidget*>().front();
+    const auto places = [&]() {
+        return std::pair(copy->mapTo(&scroll, QPoint()), hotSpots->mapTo(&scroll, QPoint()));
+    };
+    const auto before = places();
+    const int value = bar->value();
+
+    auto* limit = panel->findChildren<QDoubleSpinBox*>().at(1);
+    limit->setValue(120);
+    Q_EMIT limit->editingFinished();
+    ASSERT_TRUE(panel->IsCounting());
+    Settle(*panel);
+    EXPECT_EQ(bar->value(), value);
+    EXPECT_EQ(places(), before);
+    WaitForCount(*panel);
+    Settle(*panel);
+    EXPECT_EQ(bar->value(), value);
+    EXPECT_EQ(places(), before);
+}
+
+// In the dock of a 1280 x 800 window (about 450 x 680) the figures of eight channels fit
+// without scrolling once the settings are folded away; the fold is kept between runs.
+TEST_F(InkStatsPanelTest, FiguresFitALaptopsDockWithTheSettingsFolded) {
+    RipFileBuilder builder(8, 20, 120);
+    builder.FillRandom(7, 0.3);
+    builder.WriteTo(m_path);
+    {
+        QScrollArea scroll;
+        InkStatsPanel* panel = OpenDocked(scroll, QSize(450, 680));
+        auto* toggle = panel->findChild<QToolButton*>();
+        auto* calibration = panel->findChild<QDoubleSpinBox*>();
+        EXPECT_FALSE(toggle->isChecked());
+        EXPECT_FALSE(calibration->isVisible());
+        EXPECT_EQ(scroll.verticalScrollBar()->maximum(), 0);
+        auto* table = panel->findChild<QTableWidget*>();
+        EXPECT_TRUE(table->visibleRegion().boundingRect().contains(
+            table->visualItemRect(table->item(7, 4))));
+
+        toggle->click();
+        EXPECT_TRUE(calibration->isVisible());
+    }
+    InkStatsPanel again(m_doc, &TestSettings);
+    again.show();
+    EXPECT_TRUE(again.findChild<QDoubleSpinBox*>()->isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The ink counts against the literal transcription of their definitions, on generated files,
 // with 1, 2 and all workers.
 #include "stats/ink_stats.h"
+#include "stats/ink_report.h"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +310,38 @@ TEST(InkCountTest, InkVolumeSumsLevelsTimesDropsTimesCalibration) {
     EXPECT_DOUBLE_EQ(*TotalInkMillilitres(counted, settings), inkK + inkC);
     EXPECT_FALSE(ChannelInkMillilitres(counted, InkSettings{}, 0));
     EXPECT_FALSE(TotalInkMillilitres(counted, InkSettings{}));
+}
+
+// Whole picolitres are exact decimals of a millilitre: the reports write them as such, with no
+// digits of rounding left over, and the total is one rounding of the channels' sum.
+TEST(InkCountTest, InkVolumesReadAsTheDecimalsTheyAre) {
+    InkCounts counts;
+    counts.channels = {ChannelCount{.levels = {2867967}}, ChannelCount{.levels = {1190032, 0}}};
+    InkSettings settings;
+    settings.dropPicolitres[0] = {1.0};
+    settings.dropPicolitres[1] = {2.0};
+    EXPECT_EQ(ReportNumber(*ChannelInkMillilitres(counts, settings, 0)), "0.002867967");
+    EXPECT_EQ(ReportNumber(*ChannelInkMillilitres(counts, settings, 1)), "0.002380064");
+    EXPECT_EQ(ReportNumber(*TotalInkMillilitres(counts, settings)), "0.005248031");
+    EXPECT_NE(InkReportCsv(counts, settings).find(",0.002867967\n"), std::string::npos);
+}
+
+TEST(InkReportTextTest, VolumesGoInAReadableUnitToThreeDigits) {
+    const std::pair<double, const char*> cases[] = {
+        {0.002867967, "2.87 µl"}, {0.0000123, "0.0123 µl"}, {0.0995, "99.5 µl"},
+        {0.12345, "123 µl"},      {0.9997, "1.00 ml"},      {1.0, "1.00 ml"},
+        {12.345, "12.3 ml"},      {12345.0, "12300 ml"},    {0.0, "0.00 µl"},
+    };
+    for (const auto& [millilitres, text] : cases)
+        EXPECT_EQ(InkVolumeText(millilitres), text) << millilitres;
+}
+
+TEST(InkReportTextTest, IntegersGoInGroupsOfThree) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "0"}, {999, "999"}, {1000, "1 000"}, {679881, "679 881"}, {-1234567, "-1 234 567"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(GroupedInteger(value), text);
 }
 
 }  // namespace
