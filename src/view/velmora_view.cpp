@@ -244,6 +244,9 @@ void CVELMORAView::SetBusy(bool busy) {
 void CVELMORAView::OnDocumentChanged(DocumentChange change) {
     switch (change) {
         case DocumentChange::FileOpened:
+            // A smaller file than the last may leave the origin past its end.
+            ApplyState(m_state);
+            return;
         case DocumentChange::LayoutChanged:
             Redraw();
             return;

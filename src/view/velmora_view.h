@@ -84,7 +84,8 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // function restores the view's own. Redraws.
     using ModeCompose = std::function<void(const ViewState& state, PixelCanvas& canvas)>;
     void SetModeCompose(ModeCompose compose);
-    // A new file or layout redraws; a header rewrite on disk leaves the picture as it is.
+    // A new file or layout redraws, a new file with the origin held on its image; a header
+    // rewrite on disk leaves the picture as it is.
     void OnDocumentChanged(DocumentChange change) override;
 
     // The navigation commands redraw only when they changed the origin or the zoom.

@@ -470,6 +470,15 @@ TEST_F(NavigationInputTest, StepsKeepTheirSizeUntilTheEdge) {
     EXPECT_EQ(m_view->State().m_originY, 19999);
 }
 
+TEST_F(NavigationInputTest, ASmallerFileHoldsTheOriginOnItsImage) {
+    ASSERT_TRUE(m_view->SetState({15000, 19000, 1.0f}));
+    const std::string small = m_dir.File("small.rip");
+    RipFileBuilder(1, 100, 300).WriteTo(small);
+    ASSERT_TRUE(m_app.Document().OpenRipFile(small));
+    EXPECT_EQ(m_view->State().m_originX, 799);
+    EXPECT_EQ(m_view->State().m_originY, 299);
+}
+
 // A hot spot larger than the window is shown whole: the view zooms out until it fits and
 // centres it.
 TEST_F(NavigationInputTest, GoingToAHotSpotZoomsOutUntilItFits) {
