@@ -12,7 +12,8 @@ enum class NavigationCommand { Left, Right, Up, Down, ZoomIn, ZoomOut, ZoomReset
 // Applies `command` to `view` with the document's scroll steps (dots, lines), used as the
 // document holds them. Returns whether the view redraws: every command does, even when the
 // origin or zoom comes out the same (the redraw also shows a file changed on disk), except
-// Left/Up at the start of the image and the zoom commands at their limits.
+// Left/Up at the start of the image and the zoom commands at their limits. The view holds
+// what every move here gives on the image (KeepOnImage).
 //
 // - Left/Up: an origin of 0 or below stays as it is and nothing is redrawn. Otherwise the
 //   step is subtracted and the result held within 0..INT32_MAX, so a negative step moves

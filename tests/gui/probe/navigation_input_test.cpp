@@ -19,6 +19,7 @@
 #include "app/program_settings.h"
 #include "app/velmora_app.h"
 #include "case_name.h"
+#include "gui/gui_test_helpers.h"
 #include "literal_millimetres.h"
 #include "probe/readout_dock.h"
 #include "res/resource.h"
@@ -348,20 +349,6 @@ TEST_F(NavigationInputTest, RulersTickMillimetresAtTheirDots) {
 namespace velmora::test {
 namespace {
 
-// Counts the paints of a widget, so that a test sees whether it was drawn again.
-class PaintCounter : public QObject {
-  public:
-    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 struct FollowCase {
     const char* name;
     std::function<void(CVELMORAApp&)> change;
@@ -377,8 +364,10 @@ TEST_P(AidsFollow, ScrollBarsAndRulersAfterEveryChange) {
     ViewPane* pane = m_app.MainFrame()->Pane();
     ASSERT_TRUE(m_view->SetState({3000, 7000, 2.0f}));
     QTest::qWait(20);
-    PaintCounter top(*pane->TopRuler());
-    PaintCounter left(*pane->LeftRuler());
+    PaintCounter top;
+    PaintCounter left;
+    pane->TopRuler()->installEventFilter(&top);
+    pane->LeftRuler()->installEventFilter(&left);
     GetParam().change(m_app);
     QTest::qWait(20);
     const ViewState& state = m_view->State();
