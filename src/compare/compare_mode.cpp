@@ -224,14 +224,7 @@ void CompareMode::Flip() {
 }
 
 void CompareMode::CentreOn(DotPlace place) {
-    ViewState state = m_view.State();
-    const QSize client = m_view.ClientSize();
-    const double zoom = state.m_zoom;
-    state.m_originX = static_cast<int32_t>(
-        std::max<double>(0.0, place.x - std::floor(client.width() / zoom / 2)));
-    state.m_originY = static_cast<int32_t>(
-        std::max<double>(0.0, place.y - std::floor(client.height() / zoom / 2)));
-    m_view.SetState(state);
+    m_view.GoToBox(QRect(place.x, place.y, 1, 1));
     m_lastPlace = place;
     m_lastState = m_view.State();
 }

@@ -47,17 +47,7 @@ QPointF ViewMarks::PointOfDot(const QPoint& dot) const {
 
 void ViewMarks::ShowHotSpot(const QRect& dots) {
     m_hotSpot = dots;
-    const ViewState& state = m_view.State();
-    const QSize client = m_view.ClientSize();
-    const double zoom = state.m_zoom;
-    const auto origin = [&](int64_t centre, int64_t side) {
-        return static_cast<int32_t>(
-            std::clamp<int64_t>(centre - static_cast<int64_t>(side / zoom / 2), 0, INT32_MAX));
-    };
-    ViewState moved = state;
-    moved.m_originX = origin(int64_t{dots.x()} + dots.width() / 2, client.width());
-    moved.m_originY = origin(int64_t{dots.y()} + dots.height() / 2, client.height());
-    m_view.SetState(moved);
+    m_view.GoToBox(dots);
     update();
 }
 

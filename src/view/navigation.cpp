@@ -90,6 +90,38 @@ bool CentreOn(ViewState& view, int64_t x, int64_t y, int32_t clientWidth, int32_
     return view.m_originX != before.m_originX || view.m_originY != before.m_originY;
 }
 
+bool ShowBox(ViewState& view, int64_t x, int64_t y, int64_t width, int64_t height,
+             int32_t clientWidth, int32_t clientHeight) {
+    const ViewState before = view;
+    const auto fits = [&](float zoom) {
+        return static_cast<double>(width) * zoom <= clientWidth &&
+               static_cast<double>(height) * zoom <= clientHeight;
+    };
+    while (view.m_zoom > kMinZoom && !fits(view.m_zoom))
+        view.m_zoom = view.m_zoom * 0.5f;
+    CentreOn(view, x + width / 2, y + height / 2, clientWidth, clientHeight);
+    return view.m_zoom != before.m_zoom || view.m_originX != before.m_originX ||
+           view.m_originY != before.m_originY;
+}
+
+bool KeepOnImage(ViewState& view, int64_t dots, int64_t lines, int32_t clientWidth,
+                 int32_t clientHeight) {
+    if (dots <= 0 || lines <= 0 || clientWidth <= 0 || clientHeight <= 0)
+        return false;
+    const auto hold = [&](int32_t& origin, int64_t extent, int32_t client) {
+        const int64_t shown = static_cast<int64_t>(std::ceil(DotsOfPixels(client, view.m_zoom)));
+        const int64_t held = std::clamp<int64_t>(origin, 1 - shown, extent - 1);
+        const auto kept = static_cast<int32_t>(std::clamp<int64_t>(
+            held, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+        const bool changed = kept != origin;
+        origin = kept;
+        return changed;
+    };
+    const bool movedX = hold(view.m_originX, dots, clientWidth);
+    const bool movedY = hold(view.m_originY, lines, clientHeight);
+    return movedX || movedY;
+}
+
 bool FitPage(ViewState& view, int64_t dots, int64_t lines, int32_t clientWidth,
              int32_t clientHeight) {
     if (dots <= 0 || lines <= 0 || clientWidth <= 0 || clientHeight <= 0)

@@ -12,7 +12,8 @@ enum class NavigationCommand { Left, Right, Up, Down, ZoomIn, ZoomOut, ZoomReset
 // Applies `command` to `view` with the document's scroll steps (dots, lines), used as the
 // document holds them. Returns whether the view redraws: every command does, even when the
 // origin or zoom comes out the same (the redraw also shows a file changed on disk), except
-// Left/Up at the start of the image and the zoom commands at their limits.
+// Left/Up at the start of the image and the zoom commands at their limits. The view holds
+// what every move here gives on the image (KeepOnImage).
 //
 // - Left/Up: an origin of 0 or below stays as it is and nothing is redrawn. Otherwise the
 //   step is subtracted and the result held within 0..INT32_MAX, so a negative step moves
@@ -42,6 +43,24 @@ bool ZoomAround(ViewState& view, int steps, int32_t px, int32_t py);
 // Moves the origin so that dot x of line y stands at the centre of a client of
 // clientWidth x clientHeight pixels (saturating at the limits).
 bool CentreOn(ViewState& view, int64_t x, int64_t y, int32_t clientWidth, int32_t clientHeight);
+// Going to a box of dots x..x+width-1, lines y..y+height-1 (a hot spot, a difference): the zoom
+// is halved, down to kMinZoom at most, until the box fits the client (width x zoom <=
+// clientWidth and height x zoom <= clientHeight), never raised, and the box's centre dot
+// (x + width / 2, y + height / 2) is centred as CentreOn does. Returns whether the view changed.
+bool ShowBox(ViewState& view, int64_t x, int64_t y, int64_t width, int64_t height,
+             int32_t clientWidth, int32_t clientHeight);
+
+// The end stop of every move over an image of `dots` x `lines` in a client of clientWidth x
+// clientHeight pixels. On each axis the window shows the dots (lines) from the origin to origin
+// + client / zoom; a state that would show none of the image is held where its edge is still
+// in view: an origin past the image's last dot (line) stops at that dot, which then stands at
+// the window's left (top) edge, and an origin so far before the image that its first dot is
+// past the window's far edge stops at the first origin that shows it, -ceil(client / zoom) + 1.
+// Any origin that keeps some of the image in view is left as it is, so every move keeps its
+// step until it would leave the image. An image without dots or lines, or a client without
+// pixels, leaves `view` as it is. Returns whether the origin changed.
+bool KeepOnImage(ViewState& view, int64_t dots, int64_t lines, int32_t clientWidth,
+                 int32_t clientHeight);
 // The fit commands. FitPage: the largest zoom, a power of two from kMinZoom to kMaxZoom, at
 // which the whole image of `dots` x `lines` fits a client of clientWidth x clientHeight
 // pixels (dots x zoom <= clientWidth and lines x zoom <= clientHeight), origin 0,0; kMinZoom

@@ -106,10 +106,27 @@ void CVELMORAView::SetModeCompose(ModeCompose compose) {
 bool CVELMORAView::SetState(const ViewState& state) {
     if (!IsReachableZoom(state.m_zoom))
         return false;
+    ApplyState(state);
+    return true;
+}
+
+void CVELMORAView::ApplyState(ViewState state) {
+    if (!m_doc.m_ripPath.empty()) {
+        const QSize client = ClientSize();
+        KeepOnImage(state, m_doc.m_header.Width, m_doc.m_header.Height, client.width(),
+                    client.height());
+    }
     m_state = state;
     Redraw();
     Q_EMIT StateChanged();
-    return true;
+}
+
+void CVELMORAView::GoToBox(const QRect& dots) {
+    ViewState state = m_state;
+    const QSize client = ClientSize();
+    ShowBox(state, dots.x(), dots.y(), dots.width(), dots.height(), client.width(),
+            client.height());
+    ApplyState(state);
 }
 
 void CVELMORAView::SetCanvasOverlay(CanvasOverlay overlay) {
@@ -229,6 +246,9 @@ void CVELMORAView::SetBusy(bool busy) {
 void CVELMORAView::OnDocumentChanged(DocumentChange change) {
     switch (change) {
         case DocumentChange::FileOpened:
+            // A smaller file than the last may leave the origin past its end.
+            ApplyState(m_state);
+            return;
         case DocumentChange::LayoutChanged:
             Redraw();
             return;
@@ -260,10 +280,9 @@ void CVELMORAView::showEvent(QShowEvent* event) {
 }
 
 void CVELMORAView::RunNavigation(NavigationCommand command) {
-    if (Navigate(m_state, command, m_doc.m_scrollStepX, m_doc.m_scrollStepY)) {
-        Redraw();
-        Q_EMIT StateChanged();
-    }
+    ViewState state = m_state;
+    if (Navigate(state, command, m_doc.m_scrollStepX, m_doc.m_scrollStepY))
+        ApplyState(state);
 }
 
 void CVELMORAView::OnViewLeft() {
@@ -291,17 +310,19 @@ void CVELMORAView::OnZoomReset() {
 void CVELMORAView::OnViewFitPage() {
     if (m_doc.m_ripPath.empty())
         return;
+    ViewState state = m_state;
     const QSize client = ClientSize();
-    if (FitPage(m_state, m_doc.m_header.Width, m_doc.m_header.Height, client.width(),
+    if (FitPage(state, m_doc.m_header.Width, m_doc.m_header.Height, client.width(),
                 client.height()))
-        Redraw();
+        ApplyState(state);
 }
 
 void CVELMORAView::OnViewFitWidth() {
     if (m_doc.m_ripPath.empty())
         return;
-    if (FitWidth(m_state, m_doc.m_header.Width, ClientSize().width()))
-        Redraw();
+    ViewState state = m_state;
+    if (FitWidth(state, m_doc.m_header.Width, ClientSize().width()))
+        ApplyState(state);
 }
 
 void CVELMORAView::OnViewBitColumns() {

@@ -43,9 +43,12 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // The origin and zoom of the next draw; the navigation commands change them.
     const ViewState& State() const { return m_state; }
     // Takes `state` and redraws when its zoom is one the zoom commands reach (IsReachableZoom),
-    // so that they keep to their limits from there; any origin is taken. Any other zoom is
-    // refused (false) and the view keeps its state.
+    // so that they keep to their limits from there; its origin is held on the open file's
+    // image (KeepOnImage). Any other zoom is refused (false) and the view keeps its state.
     bool SetState(const ViewState& state);
+    // Brings a box of dots into the window: zooms out as far as it needs to fit and centres it
+    // (ShowBox); what goes to a hot spot or a difference calls this.
+    void GoToBox(const QRect& dots);
 
     // The picture every draw of the view shows (screen, printer, preview); the dot view until
     // set. A change redraws.
@@ -81,7 +84,8 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     // function restores the view's own. Redraws.
     using ModeCompose = std::function<void(const ViewState& state, PixelCanvas& canvas)>;
     void SetModeCompose(ModeCompose compose);
-    // A new file or layout redraws; a header rewrite on disk leaves the picture as it is.
+    // A new file or layout redraws, a new file with the origin held on its image; a header
+    // rewrite on disk leaves the picture as it is.
     void OnDocumentChanged(DocumentChange change) override;
 
     // The navigation commands redraw only when they changed the origin or the zoom.
@@ -116,7 +120,7 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     bool PrintTo(QPrinter& printer, PrintScale scale = PrintScale::Window);
 
   Q_SIGNALS:
-    // The origin or the zoom changed.
+    // The origin or the zoom may have changed, whatever changed it.
     void StateChanged();
     // Whenever the view redraws for a new state, mode or document change, and when it is
     // resized: what it shows may have moved.
@@ -139,6 +143,9 @@ class CVELMORAView : public QWidget, public IDocumentListener {
     void OnFrameReady();
     void SetBusy(bool busy);
     void RunNavigation(NavigationCommand command);
+    // Every change of origin or zoom ends here: the state is held on the image, drawn and
+    // told (StateChanged), so that whatever follows the view (rulers, scroll bars) follows it.
+    void ApplyState(ViewState state);
     // PrintTo, telling the user when the job could not start.
     void PrintOrReport(QPrinter& printer, PrintScale scale);
     // PrintTo for FitPage and ActualSize, the job's name set.

@@ -115,11 +115,12 @@ void ViewPane::Follow() {
         const QSignalBlocker blockHorizontal(m_horizontal);
         const QSignalBlocker blockVertical(m_vertical);
         // The range runs to where the image's end meets the client's far edge, and always
-        // takes the current origin.
+        // takes the current origin, also one before the image's start.
         const auto setBar = [](QScrollBar* bar, int64_t extent, double shown, int32_t origin) {
             const auto page = static_cast<int>(std::clamp(shown, 1.0, double{INT_MAX}));
             const int64_t last = std::max<int64_t>(extent - page, origin);
-            bar->setRange(0, static_cast<int>(std::clamp<int64_t>(last, 0, INT_MAX)));
+            bar->setRange(std::min(0, origin),
+                          static_cast<int>(std::clamp<int64_t>(last, 0, INT_MAX)));
             bar->setPageStep(page);
             bar->setSingleStep(std::max(1, page / 10));
             bar->setValue(origin);

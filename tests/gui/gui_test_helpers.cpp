@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -90,6 +91,12 @@ ProgramRun RunQtProgram(const QString& program, const QStringList& arguments) {
     const ProgramOutcome outcome = RunProgram(program.toStdString(), texts);
     return {outcome.exitCode, QString::fromStdString(outcome.out),
             QString::fromStdString(outcome.err)};
+}
+
+bool PaintCounter::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Paint)
+        ++paints;
+    return false;
 }
 
 }  // namespace velmora::test

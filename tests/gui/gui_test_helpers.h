@@ -30,6 +30,16 @@ QString MessageBoxText(QWidget* modal);
 // What the view shows once the frame it waits for has arrived (or after ten seconds).
 QImage ShownPicture(CVELMORAView& view);
 
+// Counts the paints of the widgets it filters the events of (installEventFilter), so that a
+// test sees whether they were drawn again.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 // A copy of `image`, in any format, as a canvas for the suite's picture assertion.
 PixelCanvas CanvasOf(const QImage& image);
 

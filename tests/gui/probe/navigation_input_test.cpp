@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <tuple>
 
@@ -18,10 +19,13 @@
 #include "app/program_settings.h"
 #include "app/velmora_app.h"
 #include "case_name.h"
+#include "gui/gui_test_helpers.h"
 #include "literal_millimetres.h"
 #include "probe/readout_dock.h"
 #include "res/resource.h"
+#include "rip/document_listener.h"
 #include "rip_file_builder.h"
+#include "stats/view_marks.h"
 #include "view/compose.h"
 #include "view/goto_dialog.h"
 #include "view/velmora_view.h"
@@ -337,6 +341,154 @@ TEST_F(NavigationInputTest, RulersTickMillimetresAtTheirDots) {
     ASSERT_FALSE(ticks.empty());
     EXPECT_DOUBLE_EQ(ticks[0].value, 100);
     EXPECT_DOUBLE_EQ(ticks[0].pixel, 8);  // the picture starts at dot 96
+}
+
+}  // namespace
+}  // namespace velmora::test
+
+namespace velmora::test {
+namespace {
+
+struct FollowCase {
+    const char* name;
+    std::function<void(CVELMORAApp&)> change;
+};
+
+class AidsFollow : public NavigationInputTest, public ::testing::WithParamInterface<FollowCase> {};
+
+// Whatever changes the view, the scroll bars show its origin against the image at its zoom,
+// and the rulers are drawn again at it.
+TEST_P(AidsFollow, ScrollBarsAndRulersAfterEveryChange) {
+    m_app.MainFrame()->Action(ID_VIEW_SCROLLBARS)->trigger();
+    m_app.MainFrame()->Action(ID_VIEW_RULERS)->trigger();
+    ViewPane* pane = m_app.MainFrame()->Pane();
+    ASSERT_TRUE(m_view->SetState({3000, 7000, 2.0f}));
+    QTest::qWait(20);
+    PaintCounter top;
+    PaintCounter left;
+    pane->TopRuler()->installEventFilter(&top);
+    pane->LeftRuler()->installEventFilter(&left);
+    GetParam().change(m_app);
+    QTest::qWait(20);
+    const ViewState& state = m_view->State();
+    const QSize client = m_view->ClientSize();
+    const int pageX = static_cast<int>(client.width() / state.m_zoom);
+    const int pageY = static_cast<int>(client.height() / state.m_zoom);
+    EXPECT_EQ(pane->HorizontalBar()->value(), state.m_originX);
+    EXPECT_EQ(pane->VerticalBar()->value(), state.m_originY);
+    EXPECT_EQ(pane->HorizontalBar()->pageStep(), pageX);
+    EXPECT_EQ(pane->VerticalBar()->pageStep(), pageY);
+    EXPECT_EQ(pane->HorizontalBar()->maximum(), std::max({16000 - pageX, 0, state.m_originX}));
+    EXPECT_EQ(pane->VerticalBar()->maximum(), std::max({20000 - pageY, 0, state.m_originY}));
+    EXPECT_GT(top.paints, 0);
+    EXPECT_GT(left.paints, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, AidsFollow,
+    ::testing::Values(
+        FollowCase{"FitPage",
+                   [](CVELMORAApp& app) { app.MainFrame()->Action(ID_VIEW_FIT_PAGE)->trigger(); }},
+        FollowCase{"FitWidth",
+                   [](CVELMORAApp& app) { app.MainFrame()->Action(ID_VIEW_FIT_WIDTH)->trigger(); }},
+        FollowCase{"ToolbarZoomIn",
+                   [](CVELMORAApp& app) { app.MainFrame()->Action(ID_ZOOM_IN)->trigger(); }},
+        FollowCase{"ToolbarDown",
+                   [](CVELMORAApp& app) { app.MainFrame()->Action(ID_VIEW_DOWN)->trigger(); }},
+        FollowCase{"WindowResized", [](CVELMORAApp& app) { app.MainFrame()->resize(700, 520); }},
+        FollowCase{"LayoutChanged",
+                   [](CVELMORAApp& app) {
+                       app.Document().UpdateAllViews(DocumentChange::LayoutChanged);
+                   }}),
+    test::ByName());
+
+// Whether the window shows at least one dot and line of the 16000 x 20000 image.
+bool ShowsTheImage(const ViewState& state, QSize client) {
+    const auto shows = [&](int64_t origin, int64_t extent, int pixels) {
+        return origin < extent && origin + std::ceil(pixels / double{state.m_zoom}) > 0;
+    };
+    return shows(state.m_originX, 16000, client.width()) &&
+           shows(state.m_originY, 20000, client.height());
+}
+
+struct StopCase {
+    const char* name;
+    float zoom;
+    std::function<void(CVELMORAApp&, CVELMORAView&)> move;
+};
+
+class MovesStayOnThePage : public NavigationInputTest,
+                           public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(MovesStayOnThePage, RepeatedMovesStopAtTheImagesEdge) {
+    const StopCase& c = GetParam();
+    ASSERT_TRUE(m_view->SetState({0, 0, c.zoom}));
+    for (int k = 0; k < 60; ++k) {
+        c.move(m_app, *m_view);
+        ASSERT_TRUE(ShowsTheImage(m_view->State(), m_client)) << "after move " << k + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, MovesStayOnThePage,
+    ::testing::Values(StopCase{"PageDownAtOneEighth", 0.125f,
+                               [](CVELMORAApp&, CVELMORAView& view) {
+                                   QTest::keyClick(&view, Qt::Key_PageDown);
+                               }},
+                      StopCase{"PageDownAtSixtyFour", 64.0f,
+                               [](CVELMORAApp&, CVELMORAView& view) {
+                                   QTest::keyClick(&view, Qt::Key_PageDown);
+                               }},
+                      StopCase{"EndAtOneOverSixtyFour", 1.0f / 64,
+                               [](CVELMORAApp&, CVELMORAView& view) {
+                                   QTest::keyClick(&view, Qt::Key_End);
+                               }},
+                      StopCase{"ToolbarRightAndDown", 1.0f,
+                               [](CVELMORAApp& app, CVELMORAView&) {
+                                   app.MainFrame()->Action(ID_VIEW_RIGHT)->trigger();
+                                   app.MainFrame()->Action(ID_VIEW_DOWN)->trigger();
+                               }}),
+    test::ByName());
+
+TEST_F(NavigationInputTest, StepsKeepTheirSizeUntilTheEdge) {
+    ASSERT_TRUE(m_view->SetState({0, 18000, 1.0f}));
+    m_app.MainFrame()->Action(ID_VIEW_DOWN)->trigger();
+    EXPECT_EQ(m_view->State().m_originY, 18500);
+    for (int k = 0; k < 4; ++k)
+        m_app.MainFrame()->Action(ID_VIEW_DOWN)->trigger();
+    EXPECT_EQ(m_view->State().m_originY, 19999);
+}
+
+TEST_F(NavigationInputTest, ASmallerFileHoldsTheOriginOnItsImage) {
+    ASSERT_TRUE(m_view->SetState({15000, 19000, 1.0f}));
+    const std::string small = m_dir.File("small.rip");
+    RipFileBuilder(1, 100, 300).WriteTo(small);
+    ASSERT_TRUE(m_app.Document().OpenRipFile(small));
+    EXPECT_EQ(m_view->State().m_originX, 799);
+    EXPECT_EQ(m_view->State().m_originY, 299);
+}
+
+// A hot spot larger than the window is shown whole: the view zooms out until it fits and
+// centres it.
+TEST_F(NavigationInputTest, GoingToAHotSpotZoomsOutUntilItFits) {
+    ViewMarks marks(*m_view);
+    ASSERT_TRUE(m_view->SetState({0, 0, 4.0f}));
+    const QRect box(6000, 9000, m_client.width() * 3 / 2, 50);
+    marks.ShowHotSpot(box);
+    const ViewState& state = m_view->State();
+    EXPECT_EQ(state.m_zoom, 0.5f);
+    EXPECT_EQ(marks.HotSpot(), std::optional<QRect>(box));
+    // The box's pixels lie within the client.
+    const QPointF topLeft = marks.PointOfDot(box.topLeft()) * m_view->devicePixelRatioF();
+    const QPointF end = marks.PointOfDot(box.topLeft() + QPoint(box.width(), box.height())) *
+                        m_view->devicePixelRatioF();
+    EXPECT_GE(topLeft.x(), 0);
+    EXPECT_GE(topLeft.y(), 0);
+    EXPECT_LE(end.x(), m_client.width());
+    EXPECT_LE(end.y(), m_client.height());
+    // A box that fits keeps the zoom.
+    marks.ShowHotSpot(QRect(100, 100, 10, 10));
+    EXPECT_EQ(m_view->State().m_zoom, 0.5f);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "fake_user_interaction.h"
 #include "gui/velmora_program.h"
@@ -200,9 +201,19 @@ TEST_F(InkStatsPanelTest, AHotSpotMovesTheViewThereAndTheShiftDragCountsARegion)
     const QRect box(static_cast<int>(first.box.x), static_cast<int>(first.box.y),
                     static_cast<int>(first.box.width), static_cast<int>(first.box.height));
     EXPECT_EQ(marks.HotSpot(), std::optional<QRect>(box));
-    // The box's centre is in the middle of the 60 x 40 window.
-    EXPECT_EQ(view.State().m_originX, box.x() + box.width() / 2 - 30);
-    EXPECT_EQ(view.State().m_originY, box.y() + box.height() / 2 - 20);
+    // The view zooms out until the box fits the 60 x 40 window and centres it there.
+    const float zoom = view.State().m_zoom;
+    EXPECT_LE(box.width() * zoom, 60);
+    EXPECT_LE(box.height() * zoom, 40);
+    EXPECT_TRUE(box.width() * zoom * 2 > 60 || box.height() * zoom * 2 > 40);
+    const auto centred = [zoom](int centre, int side) {
+        return std::max(0, centre - static_cast<int>(side / 2 / zoom));
+    };
+    EXPECT_EQ(view.State().m_originX, centred(box.x() + box.width() / 2, 60));
+    EXPECT_EQ(view.State().m_originY, centred(box.y() + box.height() / 2, 40));
+    // The drag below counts at zoom 1.
+    ASSERT_TRUE(
+        view.SetState({box.x() + box.width() / 2 - 30, box.y() + box.height() / 2 - 20, 1}));
 
     QSignalSpy selected(&marks, &ViewMarks::RegionSelected);
     const QPoint from(5, 4);

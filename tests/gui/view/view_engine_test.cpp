@@ -25,18 +25,6 @@
 namespace velmora::test {
 namespace {
 
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // Tall enough that a draw at 1/64 reads a good many megabytes, so that it is still running
 // when the test acts.
 void WriteTallFile(const std::string& path, uint32_t seed) {

@@ -19,18 +19,6 @@
 namespace velmora::test {
 namespace {
 
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 // The started application's main window with its view, showing a generated file.
 class ViewWidgetTest : public ::testing::Test {
   protected:

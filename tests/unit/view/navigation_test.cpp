@@ -236,3 +236,138 @@ TEST(FitCommands, NoImageOrNoClientLeavesTheView) {
 
 }  // namespace
 }  // namespace velmora
+
+namespace velmora {
+namespace {
+
+// Whether the window of clientWidth x clientHeight pixels at the view shows at least one dot of
+// the image, by walking its pixels and the dots each stands for (a block of them below zoom 1).
+bool ShowsSomeOfTheImage(const ViewState& view, int64_t dots, int64_t lines, int32_t clientWidth,
+                         int32_t clientHeight) {
+    const auto axisShows = [&](int64_t origin, int64_t extent, int32_t client) {
+        for (int32_t pixel = 0; pixel < client; ++pixel) {
+            const int64_t first = origin + static_cast<int64_t>(std::floor(pixel / view.m_zoom));
+            const int64_t last =
+                origin + static_cast<int64_t>(std::ceil((pixel + 1) / view.m_zoom)) - 1;
+            if (last >= 0 && first < extent)
+                return true;
+        }
+        return false;
+    };
+    return axisShows(view.m_originX, dots, clientWidth) &&
+           axisShows(view.m_originY, lines, clientHeight);
+}
+
+struct EndStopCase {
+    const char* name;
+    int64_t dots;
+    int64_t lines;
+    ViewState before;
+    int32_t originX;  // after
+    int32_t originY;
+};
+
+constexpr int64_t kHugeDots = int64_t{8} * INT32_MAX;
+
+// A client of 800 x 600 pixels throughout.
+constexpr EndStopCase kEndStopCases[] = {
+    {"TwoPageDownsAtOneEighthStopAtTheLastLine", 1000, 7920, {0, 8640, 0.125f}, 0, 7919},
+    {"PartlyShownIsLeftAlone", 1000, 7920, {0, 4320, 0.125f}, 0, 4320},
+    {"LastLineAtTheTopIsLeftAlone", 1000, 7920, {0, 7919, 0.125f}, 0, 7919},
+    {"PastTheLastDotAtSixtyFour", 100, 100, {5000, 99, 64.0f}, 99, 99},
+    {"TinyImageAtOneOverSixtyFour", 1, 1, {500, 70000, 1.0f / 64}, 0, 0},
+    {"HugeImageKeepsTheLargestOrigin", kHugeDots, kHugeDots, {kMax, kMax, 1.0f / 64}, kMax, kMax},
+    {"BeforeTheImageStopsWhereItsFirstDotIsAtTheFarEdge",
+     100,
+     100,
+     {-5000, -601, 1.0f},
+     -799,
+     -599},
+    {"BeforeTheImageAtOneOverSixtyFour", 100, 100, {kMin, -38400, 1.0f / 64}, -51199, -38399},
+    {"BeforeTheImageButShownIsLeftAlone", 100, 100, {-799, -599, 1.0f}, -799, -599},
+    {"TwoPixelsPerDot", 10, 10, {-3000, 400, 2.0f}, -399, 9},
+};
+
+class EndStopTest : public ::testing::TestWithParam<EndStopCase> {};
+
+TEST_P(EndStopTest, KeepsSomeOfTheImageInTheWindow) {
+    const EndStopCase& c = GetParam();
+    ViewState view = c.before;
+    const bool changed = KeepOnImage(view, c.dots, c.lines, 800, 600);
+    EXPECT_EQ(view.m_originX, c.originX);
+    EXPECT_EQ(view.m_originY, c.originY);
+    EXPECT_EQ(view.m_zoom, c.before.m_zoom);
+    EXPECT_EQ(changed, c.originX != c.before.m_originX || c.originY != c.before.m_originY);
+    EXPECT_TRUE(ShowsSomeOfTheImage(view, c.dots, c.lines, 800, 600));
+}
+
+INSTANTIATE_TEST_SUITE_P(Origins, EndStopTest, testing::ValuesIn(kEndStopCases), test::ByName());
+
+TEST(EndStop, RepeatedStepsStopAtTheEdgeAtEveryZoom) {
+    // The toolbar's steps, taken until they stop: every step is the document's own until the
+    // image would leave the window, and the window never goes blank.
+    for (const float zoom : {1.0f / 64, 0.125f, 1.0f, 64.0f}) {
+        for (const auto& [dots, lines] :
+             {std::pair<int64_t, int64_t>{1, 1}, {7920, 7920}, {kHugeDots, INT32_MAX}}) {
+            ViewState view{0, 0, zoom};
+            for (int step = 0; step < 50; ++step) {
+                ViewState next = view;
+                Navigate(next, Right, kStepX, kStepY);
+                Navigate(next, Down, kStepX, kStepY);
+                const ViewState moved = next;
+                KeepOnImage(next, dots, lines, 800, 600);
+                ASSERT_TRUE(ShowsSomeOfTheImage(next, dots, lines, 800, 600));
+                EXPECT_EQ(next.m_originX,
+                          std::min<int64_t>(moved.m_originX, std::max<int64_t>(dots - 1, 0)));
+                EXPECT_EQ(next.m_originY, std::min<int64_t>(moved.m_originY, lines - 1));
+                view = next;
+            }
+        }
+    }
+}
+
+TEST(EndStop, NoImageOrNoClientLeavesTheView) {
+    for (const auto& [dots, lines, width, height] :
+         {std::tuple{0, 0, 800, 600}, std::tuple{100, 0, 800, 600}, std::tuple{100, 100, 0, 600},
+          std::tuple{100, 100, 800, 0}}) {
+        ViewState view{5000, 5000, 1.0f};
+        EXPECT_FALSE(KeepOnImage(view, dots, lines, width, height));
+        EXPECT_EQ(view.m_originX, 5000);
+        EXPECT_EQ(view.m_originY, 5000);
+    }
+}
+
+struct BoxCase {
+    const char* name;
+    ViewState before;
+    int64_t x, y, width, height;
+    ViewState after;
+};
+
+// A client of 800 x 600 pixels throughout.
+constexpr BoxCase kBoxCases[] = {
+    {"FittingBoxKeepsTheZoom", {0, 0, 2.0f}, 10000, 20000, 100, 100, {9850, 19900, 2.0f}},
+    {"WideBoxZoomsOutUntilItFits", {0, 0, 4.0f}, 10000, 20000, 1000, 10, {9700, 19405, 0.5f}},
+    {"TallBoxZoomsOutUntilItFits", {0, 0, 1.0f}, 0, 100000, 10, 601, {0, 99700, 0.5f}},
+    {"ExactFitStays", {0, 0, 1.0f}, 5000, 5000, 800, 600, {5000, 5000, 1.0f}},
+    {"NeverZoomsIn", {0, 0, 1.0f / 64}, 100000, 100000, 1, 1, {74400, 80800, 1.0f / 64}},
+    {"HugeBoxStopsAtTheSmallestZoom", {0, 0, 64.0f}, 0, 0, kHugeDots, 8, {kMax, 0, 1.0f / 64}},
+    {"NearTheStartHeldAtZero", {0, 0, 64.0f}, 3, 3, 1, 1, {0, 0, 64.0f}},
+};
+
+class ShowBoxTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(ShowBoxTest, ZoomsOutUntilTheBoxFitsAndCentresIt) {
+    const BoxCase& c = GetParam();
+    ViewState view = c.before;
+    ShowBox(view, c.x, c.y, c.width, c.height, 800, 600);
+    EXPECT_EQ(view.m_zoom, c.after.m_zoom);
+    EXPECT_EQ(view.m_originX, c.after.m_originX);
+    EXPECT_EQ(view.m_originY, c.after.m_originY);
+    EXPECT_TRUE(IsReachableZoom(view.m_zoom));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ShowBoxTest, testing::ValuesIn(kBoxCases), test::ByName());
+
+}  // namespace
+}  // namespace velmora
