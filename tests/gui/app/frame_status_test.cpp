@@ -13,6 +13,8 @@
 #include <filesystem>
 
 #include "app/main_frame.h"
+#include "app/program_settings.h"
+#include "app/velmora_app.h"
 #include "app_test_support.h"
 #include "probe/readout_dock.h"
 #include "res/resource.h"
@@ -166,6 +168,113 @@ TEST_F(FrameStatusTest, PaddingDotsAreToldOnceTheInkCountHasThem) {
     ASSERT_TRUE(m_app.OpenDocumentFile(WriteEightChannels("sound.rip").c_str()));
     EXPECT_TRUE(Frame().DamagePane()->FullText().isEmpty());
     EXPECT_FALSE(Frame().DamagePane()->isVisible());
+}
+
+// The next run's window, as this one left it.
+class NextRun {
+  public:
+    NextRun() {
+        EXPECT_TRUE(m_app.InitInstance({"velmora"}));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_app.MainFrame()));
+        QApplication::processEvents();
+    }
+    CMainFrame* operator->() { return m_app.MainFrame(); }
+
+  private:
+    CVELMORAApp m_app;
+};
+
+TEST_F(FrameStatusTest, TheNextRunFindsTheWindowWhereThisOneLeftIt) {
+    Frame().resize(700, 500);
+    Frame().move(40, 30);
+    Frame().close();
+    {
+        NextRun next;
+        EXPECT_EQ(next->size(), QSize(700, 500));
+        EXPECT_EQ(next->pos(), QPoint(40, 30));
+        next->showMaximized();
+        QTRY_VERIFY(next->isMaximized());
+        next->close();
+    }
+    NextRun maximised;
+    EXPECT_TRUE(maximised->isMaximized());
+}
+
+// Docks made wide in a large window leave the view room in a smaller one.
+TEST_F(FrameStatusTest, ARestoredLayoutIsFittedToTheWindowItLandsIn) {
+    Frame().resize(1590, 720);
+    Frame().Action(ID_VIEW_INK_STATS)->trigger();
+    Frame().Action(ID_VIEW_READOUT)->trigger();
+    QApplication::processEvents();
+    Frame().resizeDocks({Dock(ID_VIEW_INK_STATS)}, {1200}, Qt::Horizontal);
+    QApplication::processEvents();
+    ASSERT_GT(Dock(ID_VIEW_INK_STATS)->width(), 1000);
+    Frame().close();
+    // The next window is the size the platform gives, not this one's.
+    OpenProgramSettings().remove(QStringLiteral("Frame/Geometry"));
+    NextRun next;
+    ASSERT_LT(next->width(), 1000);
+    EXPECT_FALSE(next->Bar(ID_VIEW_INK_STATS)->isHidden());
+    EXPECT_GE(next->Pane()->width(), next->width() / 2);
+}
+
+TEST_F(FrameStatusTest, TheDifferencesDockComesBackOnlyWithAComparison) {
+    Frame().Action(ID_VIEW_DIFFERENCES)->trigger();
+    ASSERT_FALSE(Frame().Bar(ID_VIEW_DIFFERENCES)->isHidden());
+    Frame().close();
+    NextRun next;
+    EXPECT_TRUE(next->Bar(ID_VIEW_DIFFERENCES)->isHidden());
+}
+
+TEST_F(FrameStatusTest, OpenAndCompareStartInTheFolderOfTheFileShown) {
+    const QDir folder(ToQString(m_dir.File("pages")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const std::string a = WriteEightChannels("pages/a.rip");
+    ASSERT_TRUE(m_app.OpenDocumentFile(a));
+    SeenModal open;
+    AnswerFileDialog(QString(), &open);
+    Frame().Action(ID_FILE_OPEN)->trigger();
+    ASSERT_TRUE(open.shown);
+    EXPECT_EQ(open.fileDialogFolder, folder.absolutePath());
+    SeenModal compare;
+    AnswerFileDialog(QString(), &compare);
+    Frame().Action(ID_FILE_COMPARE)->trigger();
+    ASSERT_TRUE(compare.shown);
+    EXPECT_EQ(compare.caption, QStringLiteral("比较"));
+    EXPECT_EQ(compare.fileDialogFolder, folder.absolutePath());
+}
+
+// The report is proposed under the file's name beside it, then in the folder of the last
+// report; a name typed without a suffix gets ".json".
+TEST_F(FrameStatusTest, TheReportIsProposedByTheFilesNameInTheLastReportsFolder) {
+    const std::string page = WriteEightChannels("page.rip");
+    auto* panel = Frame().findChild<InkStatsPanel*>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(m_app.OpenDocumentFile(page));
+    QTRY_VERIFY(panel->WholeFileCounts().has_value());
+    Frame().Action(ID_VIEW_INK_STATS)->trigger();
+    QPushButton* exportButton = nullptr;
+    for (QPushButton* button : panel->findChildren<QPushButton*>()) {
+        if (button->text().startsWith(QStringLiteral("导出报告")))
+            exportButton = button;
+    }
+    ASSERT_NE(exportButton, nullptr);
+    const QDir reports(ToQString(m_dir.File("reports")));
+    ASSERT_TRUE(reports.mkpath(QStringLiteral(".")));
+
+    SeenModal first;
+    AnswerFileDialog(reports.filePath(QStringLiteral("typed")), &first);
+    exportButton->click();
+    ASSERT_TRUE(first.shown);
+    EXPECT_EQ(first.fileDialogProposal, ToQString(m_dir.File("page.report.json")));
+    EXPECT_TRUE(QFileInfo::exists(reports.filePath(QStringLiteral("typed.json"))));
+    EXPECT_FALSE(QFileInfo::exists(reports.filePath(QStringLiteral("typed"))));
+
+    SeenModal second;
+    AnswerFileDialog(QString(), &second);
+    exportButton->click();
+    ASSERT_TRUE(second.shown);
+    EXPECT_EQ(second.fileDialogProposal, reports.filePath(QStringLiteral("page.report.json")));
 }
 
 }  // namespace
