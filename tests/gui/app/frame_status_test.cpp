@@ -206,9 +206,12 @@ TEST_F(FrameStatusTest, ARestoredLayoutIsFittedToTheWindowItLandsIn) {
     Frame().Action(ID_VIEW_INK_STATS)->trigger();
     Frame().Action(ID_VIEW_READOUT)->trigger();
     QApplication::processEvents();
-    Frame().resizeDocks({Dock(ID_VIEW_INK_STATS)}, {1200}, Qt::Horizontal);
+    Frame().splitDockWidget(Dock(ID_VIEW_INK_STATS), Dock(ID_VIEW_READOUT), Qt::Horizontal);
     QApplication::processEvents();
-    ASSERT_GT(Dock(ID_VIEW_INK_STATS)->width(), 1000);
+    Frame().resizeDocks({Dock(ID_VIEW_INK_STATS), Dock(ID_VIEW_READOUT)}, {600, 600},
+                        Qt::Horizontal);
+    QApplication::processEvents();
+    ASSERT_GT(Dock(ID_VIEW_INK_STATS)->width() + Dock(ID_VIEW_READOUT)->width(), 1000);
     Frame().close();
     // The next window is the size the platform gives, not this one's.
     OpenProgramSettings().remove(QStringLiteral("Frame/Geometry"));
