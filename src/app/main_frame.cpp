@@ -53,8 +53,7 @@ const QString kBarPlacesKey = QStringLiteral("Bars/Places");
 // The window's size, place and maximised state.
 const QString kGeometryKey = QStringLiteral("Frame/Geometry");
 
-// The most of the window's width (or height) that the docks beside (or above) the view take
-// together.
+// The most of the window's width that the docks beside the view take together.
 constexpr double kDockShare = 0.4;
 
 QString BarVisibleKey(const res::BarEntry& bar) {
@@ -207,7 +206,7 @@ void CMainFrame::OnDocumentChanged(DocumentChange change) {
 }
 
 void CMainFrame::ShowDamage(const QStringList& damage) {
-    m_damagePane->SetFullText(damage.join(QStringLiteral("；")));
+    m_damagePane->SetFullText(damage.join(QStringLiteral("  ")));
     m_damagePane->setVisible(!damage.isEmpty());
 }
 
@@ -225,28 +224,27 @@ void CMainFrame::UpdateZoom() {
 }
 
 void CMainFrame::FitDocks() {
-    QList<QDockWidget*> wide;
+    const QWidget* central = centralWidget();
+    if (central == nullptr)
+        return;
+    const int room = width() - central->width();
+    const int most = static_cast<int>(width() * kDockShare);
+    if (room <= most)
+        return;
+    // Each dock beside the view gives up the same share of its width, so docks side by side
+    // keep their proportions.
+    const double scale = static_cast<double>(most) / room;
+    QList<QDockWidget*> docks;
     QList<int> widths;
-    QList<QDockWidget*> tall;
-    QList<int> heights;
-    const int maxWidth = static_cast<int>(width() * kDockShare);
-    const int maxHeight = static_cast<int>(height() * kDockShare);
     for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (dock->isHidden() || dock->isFloating())
-            continue;
         const Qt::DockWidgetArea area = dockWidgetArea(dock);
-        if ((area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea) &&
-            dock->width() > maxWidth) {
-            wide.append(dock);
-            widths.append(maxWidth);
-        } else if ((area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea) &&
-                   dock->height() > maxHeight) {
-            tall.append(dock);
-            heights.append(maxHeight);
-        }
+        if (dock->isHidden() || dock->isFloating() ||
+            (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea))
+            continue;
+        docks.append(dock);
+        widths.append(std::max(1, static_cast<int>(dock->width() * scale)));
     }
-    resizeDocks(wide, widths, Qt::Horizontal);
-    resizeDocks(tall, heights, Qt::Vertical);
+    resizeDocks(docks, widths, Qt::Horizontal);
 }
 
 CursorReadout* CMainFrame::Readout() const {

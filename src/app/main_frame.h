@@ -139,8 +139,8 @@ class CMainFrame : public QMainWindow, public IDocumentListener {
     void RestoreBars();
     void SaveBarVisibility(const res::BarEntry& bar) const;
     void SaveBarPlaces() const;
-    // No dock takes more than a share of the window's width or height, so that a layout saved
-    // in a larger window leaves the view room in this one.
+    // The docks beside the view take no more than a share of the window's width, so that a
+    // layout saved in a wider window leaves the view room in this one.
     void FitDocks();
     void UpdateZoom();
     void ShowDamage(const QStringList& damage);

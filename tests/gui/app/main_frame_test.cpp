@@ -371,7 +371,8 @@ TEST_F(MainFrameTest, ViewMenuShowsAndHidesTheBarsAndTracksThem) {
         QWidget* bar = Frame().Bar(entry.commandId);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->objectName(), QString::fromUtf8(entry.name));
-        EXPECT_EQ(bar->windowTitle(), QString::fromUtf8(entry.title));
+        // The navigator's caption goes on with the view's zoom.
+        EXPECT_TRUE(bar->windowTitle().startsWith(QString::fromUtf8(entry.title)));
         // The bars start shown, the docks hidden until asked for.
         const bool shown =
             entry.commandId == ID_VIEW_TOOLBAR || entry.commandId == ID_VIEW_STATUS_BAR;
