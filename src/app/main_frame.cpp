@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 #include "app/command_router.h"
@@ -177,14 +178,12 @@ void CMainFrame::SetView(CVELMORAView* view) {
         if (!counts || counts->cancelled)
             return;
         QStringList damage = LengthDamage(m_doc->m_header, counts->fileLength);
-        for (const FileCheck& check : counts->checks) {
-            if (check.id != "padding-dots")
-                continue;
-            int64_t dots = 0;
-            for (const ChannelCount& channel : counts->channels)
-                dots += channel.paddingDots;
-            damage.append(res::FindString(res::IDS_FILE_PADDING_DOTS).arg(GroupedNumber(dots)));
-        }
+        int64_t paddingDots = 0;
+        for (const ChannelCount& channel : counts->channels)
+            paddingDots += channel.paddingDots;
+        if (paddingDots > 0)
+            damage.append(
+                res::FindString(res::IDS_FILE_PADDING_DOTS).arg(GroupedNumber(paddingDots)));
         ShowDamage(damage);
     });
     ShowDrawProgress(view);
