@@ -14,7 +14,7 @@ constexpr MenuItem kSeparator{nullptr, 0};
 constexpr std::array kFileMenu = {
     MenuItem{QT_TRANSLATE_NOOP("Menus", "新建(&N)\tCtrl+N"), ID_FILE_NEW},
     MenuItem{QT_TRANSLATE_NOOP("Menus", "打开(&O)...\tCtrl+O"), ID_FILE_OPEN},
-    MenuItem{QT_TRANSLATE_NOOP("Menus", "比较…"), ID_FILE_COMPARE},
+    MenuItem{QT_TRANSLATE_NOOP("Menus", "比较(&C)…"), ID_FILE_COMPARE},
     MenuItem{QT_TRANSLATE_NOOP("Menus", "保存(&S)\tCtrl+S"), ID_FILE_SAVE},
     MenuItem{QT_TRANSLATE_NOOP("Menus", "另存为(&A)..."), ID_FILE_SAVE_AS},
     kSeparator,

@@ -152,6 +152,10 @@ constexpr std::array kStringTable = {
             "Strings", "%1    第 %2 行 / 第 %3 列（共 %4 行 × %5 列）    比例 1:1（%6 × %7 dpi）")),
     One(IDS_PRINT_TOO_MANY_SHEETS,
         QT_TRANSLATE_NOOP("Strings", "实际尺寸需要 %1 张纸，超过 %2 张的上限；请改用“适合纸张”。")),
+    One(IDS_FILE_SHORT, QT_TRANSLATE_NOOP("Strings", "文件不完整：数据在字节 %1 处结束")),
+    One(IDS_FILE_TRAILING_BYTES, QT_TRANSLATE_NOOP("Strings", "文件末尾多出 %1 字节")),
+    One(IDS_FILE_PADDING_DOTS, QT_TRANSLATE_NOOP("Strings", "行尾填充中有 %1 个点")),
+    One(IDS_COMPARE_DIALOG_TITLE, QT_TRANSLATE_NOOP("Strings", "比较")),
 };
 
 }  // namespace

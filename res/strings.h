@@ -65,6 +65,15 @@ inline constexpr int32_t IDS_PRINT_SCALE_ACTUAL_SIZE = 283;
 inline constexpr int32_t IDS_PRINT_SHEET_CAPTION = 284;
 inline constexpr int32_t IDS_PRINT_TOO_MANY_SHEETS = 285;
 
+// The status bar's word on the damage of the file shown, kept until another file opens: the
+// data ending early ("%1": the byte where it ends), bytes after the last line ("%1": how
+// many), dots set in the line padding ("%1": how many).
+inline constexpr int32_t IDS_FILE_SHORT = 290;
+inline constexpr int32_t IDS_FILE_TRAILING_BYTES = 291;
+inline constexpr int32_t IDS_FILE_PADDING_DOTS = 292;
+// The 比较… command's file dialog.
+inline constexpr int32_t IDS_COMPARE_DIALOG_TITLE = 293;
+
 // One string, or the same string for every id of a range.
 struct StringEntry {
     int32_t firstId;

@@ -217,10 +217,6 @@
         <translation>&amp;Open...	Ctrl+O</translation>
     </message>
     <message>
-        <source>比较…</source>
-        <translation>Compare…</translation>
-    </message>
-    <message>
         <source>保存(&amp;S)	Ctrl+S</source>
         <translation>&amp;Save	Ctrl+S</translation>
     </message>
@@ -347,6 +343,10 @@
     <message>
         <source>差异(&amp;E)</source>
         <translation>Diff&amp;erences</translation>
+    </message>
+    <message>
+        <source>比较(&amp;C)…</source>
+        <translation>&amp;Compare…</translation>
     </message>
 </context>
 <context>
@@ -933,6 +933,22 @@ Toggle Ink Statistics</translation>
 墨量负载叠加</source>
         <translation>Mark in red on the view the windows whose ink load is over the limit, darker the further over
 Ink Load Overlay</translation>
+    </message>
+    <message>
+        <source>文件不完整：数据在字节 %1 处结束</source>
+        <translation>File incomplete: the data ends at byte %1</translation>
+    </message>
+    <message>
+        <source>文件末尾多出 %1 字节</source>
+        <translation>%1 bytes follow the last line</translation>
+    </message>
+    <message>
+        <source>行尾填充中有 %1 个点</source>
+        <translation>%1 dots are set in the line padding</translation>
+    </message>
+    <message>
+        <source>比较</source>
+        <translation>Compare</translation>
     </message>
 </context>
 </TS>

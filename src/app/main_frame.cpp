@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
@@ -16,6 +17,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 
 #include "app/command_router.h"
 #include "app/dock_factories.h"
@@ -32,10 +35,13 @@
 #include "res/strings.h"
 #include "res/toolbar_images.h"
 #include "res/translation.h"
+#include "rip/velmora_doc.h"
 #include "stats/ink_load_overlay.h"
+#include "stats/ink_stats.h"
 #include "stats/ink_stats_panel.h"
 #include "view/velmora_view.h"
 #include "view/view_pane.h"
+#include "widgets/eliding_label.h"
 #include "widgets/window_caption.h"
 
 namespace velmora {
@@ -45,6 +51,11 @@ constexpr int32_t kIndicators[] = {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDIC
 
 // The places of every toolbar and dock, as Qt keeps them, by the bars' names.
 const QString kBarPlacesKey = QStringLiteral("Bars/Places");
+// The window's size, place and maximised state.
+const QString kGeometryKey = QStringLiteral("Frame/Geometry");
+
+// The most of the window's width that the docks beside the view take together.
+constexpr double kDockShare = 0.4;
 
 QString BarVisibleKey(const res::BarEntry& bar) {
     return QStringLiteral("Bars/") + QString::fromUtf8(bar.name) + QStringLiteral("/Visible");
@@ -83,7 +94,35 @@ QString RecentFileMenuText(int index, const QString& path) {
     return QLatin1Char('&') + QString::number(index + 1) + QLatin1Char(' ') + shown;
 }
 
+// 1 326 185: thousands apart, as the status bar writes a byte offset.
+QString GroupedNumber(int64_t value) {
+    QString digits = QString::number(value);
+    for (qsizetype at = digits.size() - 3; at > (value < 0 ? 1 : 0); at -= 3)
+        digits.insert(at, QLatin1Char(' '));
+    return digits;
+}
+
+// What the file's length tells against its header, without reading it.
+QStringList LengthDamage(const RipHeader& header, int64_t fileLength) {
+    const int64_t complete = CompleteLength(header);
+    if (fileLength < 0)
+        return {};
+    if (fileLength < complete)
+        return {res::FindString(res::IDS_FILE_SHORT).arg(GroupedNumber(fileLength))};
+    if (fileLength > complete)
+        return {res::FindString(res::IDS_FILE_TRAILING_BYTES)
+                    .arg(GroupedNumber(fileLength - complete))};
+    return {};
+}
+
 }  // namespace
+
+QString ZoomText(float zoom) {
+    const double percent = static_cast<double>(zoom) * 100.0;
+    const QString ratio = zoom < 1.0f ? QStringLiteral("1:%1").arg(std::round(1.0 / zoom))
+                                      : QStringLiteral("%1:1").arg(static_cast<double>(zoom));
+    return ratio + QStringLiteral(" (") + QString::number(percent, 'g', 8) + QStringLiteral("%)");
+}
 
 CMainFrame::CMainFrame(const CommandRouter& router, const RecentFileList& recentFiles,
                        QWidget* parent)
@@ -94,6 +133,7 @@ CMainFrame::CMainFrame(const CommandRouter& router, const RecentFileList& recent
     CreateBars();
     RetranslateUi();
     resize(QSize(960, 720).boundedTo(screen()->availableSize()));
+    restoreGeometry(OpenProgramSettings().value(kGeometryKey).toByteArray());
     UpdateCommandUI();
     // Keys go to whichever widget has the focus, so they are watched application-wide.
     qApp->installEventFilter(this);
@@ -101,6 +141,8 @@ CMainFrame::CMainFrame(const CommandRouter& router, const RecentFileList& recent
 }
 
 CMainFrame::~CMainFrame() {
+    if (m_doc)
+        m_doc->RemoveListener(*this);
     m_compare.reset();
     // The bars are destroyed after this frame's part of the object: they must not reach it.
     for (const auto& [id, bar] : m_bars)
@@ -115,7 +157,10 @@ void CMainFrame::SetView(CVELMORAView* view) {
     m_pane->SetRulersShown(settings.value(kRulersKey, false).toBool());
     CursorReadout* readout = &ViewReadout(*view);
     connect(readout, &CursorReadout::Changed, m_readoutPane,
-            [this, readout]() { m_readoutPane->setText(readout->Summary()); });
+            [this, readout]() { m_readoutPane->SetFullText(readout->Summary()); });
+    connect(view, &CVELMORAView::StateChanged, this, &CMainFrame::UpdateZoom);
+    m_doc = &view->GetDocument();
+    m_doc->AddListener(*this);
     for (const res::BarEntry& entry : res::kMainFrameBars) {
         if (entry.factory == nullptr)
             continue;
@@ -127,12 +172,78 @@ void CMainFrame::SetView(CVELMORAView* view) {
         if (m_inkOverlay)
             view->Redraw();
     });
+    // Padding dots are known only to a count of every line, which the dock makes anyway.
+    connect(InkStats(), &InkStatsPanel::CountFinished, this, [this]() {
+        const std::optional<InkCounts>& counts = InkStats()->WholeFileCounts();
+        if (!counts || counts->cancelled)
+            return;
+        QStringList damage = LengthDamage(m_doc->m_header, counts->fileLength);
+        int64_t paddingDots = 0;
+        for (const ChannelCount& channel : counts->channels)
+            paddingDots += channel.paddingDots;
+        if (paddingDots > 0)
+            damage.append(
+                res::FindString(res::IDS_FILE_PADDING_DOTS).arg(GroupedNumber(paddingDots)));
+        ShowDamage(damage);
+    });
     ShowDrawProgress(view);
     QWidget* differences = Bar(ID_VIEW_DIFFERENCES);
     m_compare = std::make_unique<CompareMode>(*view, *differences->findChild<DifferencePanel*>(),
                                               differences, *this);
     connect(m_compare.get(), &CompareMode::ActiveChanged, this, &CMainFrame::UpdateCommandUI);
+    // No comparison runs at start, so its dock has nothing to show.
+    differences->hide();
+    UpdateZoom();
     UpdateCommandUI();
+}
+
+void CMainFrame::OnDocumentChanged(DocumentChange change) {
+    if (change != DocumentChange::FileOpened)
+        return;
+    const auto file = m_doc->m_fileSystem.OpenRead(m_doc->m_ripPath);
+    ShowDamage(file ? LengthDamage(m_doc->m_header, file->Length()) : QStringList());
+}
+
+void CMainFrame::ShowDamage(const QStringList& damage) {
+    m_damagePane->SetFullText(damage.join(QStringLiteral("  ")));
+    m_damagePane->setVisible(!damage.isEmpty());
+}
+
+void CMainFrame::UpdateZoom() {
+    if (m_pane == nullptr)
+        return;
+    const QString zoom = ZoomText(m_pane->View().State().m_zoom);
+    m_zoomPane->setText(zoom);
+    QWidget* overview = Bar(ID_VIEW_OVERVIEW);
+    for (const res::BarEntry& entry : res::kMainFrameBars) {
+        if (entry.commandId == ID_VIEW_OVERVIEW)
+            overview->setWindowTitle(res::Translated(res::TextTable::Bars, entry.title) +
+                                     QStringLiteral("  ") + zoom);
+    }
+}
+
+void CMainFrame::FitDocks() {
+    const QWidget* central = centralWidget();
+    if (central == nullptr)
+        return;
+    const int room = width() - central->width();
+    const int most = static_cast<int>(width() * kDockShare);
+    if (room <= most)
+        return;
+    // Each dock beside the view gives up the same share of its width, so docks side by side
+    // keep their proportions.
+    const double scale = static_cast<double>(most) / room;
+    QList<QDockWidget*> docks;
+    QList<int> widths;
+    for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        const Qt::DockWidgetArea area = dockWidgetArea(dock);
+        if (dock->isHidden() || dock->isFloating() ||
+            (area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea))
+            continue;
+        docks.append(dock);
+        widths.append(std::max(1, static_cast<int>(dock->width() * scale)));
+    }
+    resizeDocks(docks, widths, Qt::Horizontal);
 }
 
 CursorReadout* CMainFrame::Readout() const {
@@ -237,6 +348,7 @@ void CMainFrame::RetranslateUi() {
         m_bars.at(entry.commandId)
             ->setWindowTitle(res::Translated(res::TextTable::Bars, entry.title));
     m_idleMessage->setText(res::FindString(AFX_IDS_IDLEMESSAGE));
+    UpdateZoom();
     for (const auto& [id, indicator] : m_indicators) {
         // A pane keeps the width of its text while the text is hidden.
         indicator->setText(res::FindString(id));
@@ -260,6 +372,16 @@ void CMainFrame::UpdateIndicators() {
         const std::optional<bool> on = m_lockState ? m_lockState->IsOn(id) : std::nullopt;
         indicator->setText(on.value_or(true) ? res::FindString(id) : QString());
     }
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (m_docksFitted)
+        return;
+    m_docksFitted = true;
+    // The saved layout takes effect with the first layout of the shown window.
+    layout()->activate();
+    FitDocks();
 }
 
 bool CMainFrame::event(QEvent* event) {
@@ -401,11 +523,19 @@ QToolBar* CMainFrame::CreateToolBar() {
 QStatusBar* CMainFrame::CreateStatusBar() {
     m_idleMessage = new QLabel;
     statusBar()->addWidget(m_idleMessage, 1);
-    m_readoutPane = new QLabel;
-    m_readoutPane->setObjectName(QStringLiteral("readoutPane"));
-    m_readoutPane->setFrameShape(QFrame::Panel);
-    m_readoutPane->setFrameShadow(QFrame::Sunken);
-    statusBar()->addPermanentWidget(m_readoutPane);
+    auto sunken = [](QLabel* pane, const char* name) {
+        pane->setObjectName(QString::fromUtf8(name));
+        pane->setFrameShape(QFrame::Panel);
+        pane->setFrameShadow(QFrame::Sunken);
+        return pane;
+    };
+    m_damagePane = new ElidingLabel;
+    sunken(m_damagePane, "damagePane")->hide();
+    statusBar()->addPermanentWidget(m_damagePane);
+    m_readoutPane = new ElidingLabel;
+    statusBar()->addPermanentWidget(sunken(m_readoutPane, "readoutPane"));
+    m_zoomPane = new QLabel;
+    statusBar()->addPermanentWidget(sunken(m_zoomPane, "zoomPane"));
     for (int32_t id : kIndicators) {
         auto* indicator = new QLabel;
         indicator->setFrameShape(QFrame::Panel);
@@ -516,6 +646,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    OpenProgramSettings().setValue(kGeometryKey, saveGeometry());
     SaveBarPlaces();
     QMainWindow::closeEvent(event);
     Q_EMIT Closed();

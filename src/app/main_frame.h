@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/lock_state.h"
+#include "rip/document_listener.h"
 
 class QLabel;
 class QMenu;
@@ -23,6 +24,8 @@ struct MenuPopup;
 
 class CommandRouter;
 class CursorReadout;
+class CVELMORADoc;
+class ElidingLabel;
 class CVELMORAView;
 class ViewPane;
 class InkStatsPanel;
@@ -34,8 +37,15 @@ class RecentFileList;
 // res::kMainFrameBars start as the user last left them: each bar's visibility is saved
 // whenever it is shown or hidden, the places of the toolbar and docks when the frame closes.
 // A dock is one row of that table, whose factory makes what the dock shows: the frame keeps
-// nothing of a dock but the bar itself (Bar()).
-class CMainFrame : public QMainWindow {
+// nothing of a dock but the bar itself (Bar()). The window's size, place and maximised state
+// come back as the last frame left them, its docks fitted to the window they land in.
+// The status bar tells the view's zoom and, until another file opens, the damage of the file
+// shown.
+// The zoom as the status bar and the navigator's caption tell it: "1:16 (6.25%)" below 1,
+// "4:1 (400%)" from 1 up.
+QString ZoomText(float zoom);
+
+class CMainFrame : public QMainWindow, public IDocumentListener {
     Q_OBJECT
   public:
     CMainFrame(const CommandRouter& router, const RecentFileList& recentFiles,
@@ -81,8 +91,15 @@ class CMainFrame : public QMainWindow {
     void OnViewRulers();
     // Null before SetView.
     ViewPane* Pane() const { return m_pane; }
-    // The status bar's readout pane, left of the lock panes.
-    QLabel* ReadoutPane() const { return m_readoutPane; }
+    // The status bar's readout pane, left of the zoom and lock panes: what fits of the
+    // readout, all of it as the tooltip.
+    ElidingLabel* ReadoutPane() const { return m_readoutPane; }
+    // The view's zoom as "1:16 (6.25%)" or "4:1 (400%)".
+    QLabel* ZoomPane() const { return m_zoomPane; }
+    // The damage of the file shown: its data ending early, bytes past its last line and, once
+    // the ink count has them, dots set in the line padding; empty for a sound file.
+    ElidingLabel* DamagePane() const { return m_damagePane; }
+    void OnDocumentChanged(DocumentChange change) override;
     CursorReadout* Readout() const;
     // Shows the ink-load overlay of the ink statistics on the view, or takes it away.
     void OnViewInkOverlay();
@@ -98,6 +115,7 @@ class CMainFrame : public QMainWindow {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -121,6 +139,11 @@ class CMainFrame : public QMainWindow {
     void RestoreBars();
     void SaveBarVisibility(const res::BarEntry& bar) const;
     void SaveBarPlaces() const;
+    // The docks beside the view take no more than a share of the window's width, so that a
+    // layout saved in a wider window leaves the view room in this one.
+    void FitDocks();
+    void UpdateZoom();
+    void ShowDamage(const QStringList& damage);
     void UpdateIndicators();
 
     const CommandRouter& m_router;
@@ -131,8 +154,12 @@ class CMainFrame : public QMainWindow {
     QString m_recentPlaceholderText;
     QToolBar* m_toolBar = nullptr;
     bool m_inkOverlay = false;
+    bool m_docksFitted = false;
     QLabel* m_idleMessage = nullptr;
-    QLabel* m_readoutPane = nullptr;
+    ElidingLabel* m_readoutPane = nullptr;
+    QLabel* m_zoomPane = nullptr;
+    ElidingLabel* m_damagePane = nullptr;
+    CVELMORADoc* m_doc = nullptr;  // the view's, from SetView
     ViewPane* m_pane = nullptr;
     std::map<int32_t, QLabel*> m_indicators;
     std::map<int32_t, QWidget*> m_bars;  // by the command that shows and hides each

@@ -24,8 +24,9 @@ void QtUserInteraction::Attach(QWidget* mainWindow) {
 
 // Any typed name is returned, as the framework's dialog does: a file that does not exist is
 // the open command's to refuse, with its own message, not the dialog's.
-std::optional<std::string> QtUserInteraction::AskOpenFileName() {
-    QFileDialog dialog(m_mainWindow);
+std::optional<std::string> QtUserInteraction::AskOpenFileName(const OpenFileRequest& request) {
+    QFileDialog dialog(m_mainWindow, QString::fromStdString(request.title),
+                       FromFileSystemPath(request.folder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

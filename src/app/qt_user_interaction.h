@@ -22,7 +22,7 @@ class QtUserInteraction : public QObject, public IUserInteraction {
 
     void Attach(QWidget* mainWindow);
 
-    std::optional<std::string> AskOpenFileName() override;
+    std::optional<std::string> AskOpenFileName(const OpenFileRequest& request) override;
     void ShowMessage(const std::string& text) override;
     void ShowMessageAfterPaint(const std::string& text) override;
     bool RunChannelLayoutDialog(ColorViewValues& values) override;

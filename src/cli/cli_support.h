@@ -24,7 +24,9 @@ class StderrUserInteraction : public IUserInteraction {
   public:
     bool Reported() const { return m_reported; }
 
-    std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
+    std::optional<std::string> AskOpenFileName(const OpenFileRequest&) override {
+        return std::nullopt;
+    }
     void ShowMessage(const std::string& text) override { Report(text); }
     void ShowMessageAfterPaint(const std::string& text) override { Report(text); }
     bool RunChannelLayoutDialog(ColorViewValues&) override { return false; }

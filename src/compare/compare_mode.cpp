@@ -108,7 +108,9 @@ void CompareMode::OnCommand(int32_t id) {
         case ID_FILE_COMPARE:
             if (m_docA.m_ripPath.empty()) {
                 m_docA.m_ui.ShowMessage(res::FindString(res::IDS_COMPARE_NO_FILE).toStdString());
-            } else if (const auto path = m_docA.m_ui.AskOpenFileName()) {
+            } else if (const auto path = m_docA.m_ui.AskOpenFileName(
+                           {res::FindString(res::IDS_COMPARE_DIALOG_TITLE).toStdString(),
+                            m_docA.ShownFolder()})) {
                 Enter(AbsolutePath(*path));
             }
             return;

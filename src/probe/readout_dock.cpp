@@ -94,7 +94,9 @@ void CursorReadout::Refresh() {
 
 ReadoutDock::ReadoutDock(QWidget* parent) : QWidget(parent), m_text(new QPlainTextEdit(this)) {
     m_text->setReadOnly(true);
-    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A channel's line wraps rather than hide its mask past the dock's edge.
+    m_text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_copyJson = new QPushButton(res::FindString(res::IDS_COPY_READOUT_JSON), this);
     m_copyJson->setObjectName(QStringLiteral("copyJson"));

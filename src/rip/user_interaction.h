@@ -8,6 +8,13 @@ namespace velmora {
 
 struct ColorViewValues;
 
+// What an Open file dialog asks for: its title and the folder it starts in, each empty for
+// the dialog's own.
+struct OpenFileRequest {
+    std::string title;
+    std::string folder;
+};
+
 // Everything the document's commands need from the user or the screen. The Qt layer
 // implements it with real widgets; unit tests script it.
 class IUserInteraction {
@@ -15,7 +22,7 @@ class IUserInteraction {
     virtual ~IUserInteraction() = default;
 
     // The Open file dialog; empty when the user cancels or closes it.
-    virtual std::optional<std::string> AskOpenFileName() = 0;
+    virtual std::optional<std::string> AskOpenFileName(const OpenFileRequest& request) = 0;
     // A modal message box with the text alone and an OK button.
     virtual void ShowMessage(const std::string& text) = 0;
     // For failures found while drawing: the box appears once the paint has finished, and

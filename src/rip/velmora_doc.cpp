@@ -1,6 +1,7 @@
 #include "rip/velmora_doc.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "res/messages.h"
 #include "rip/channel_buffer.h"
@@ -21,9 +22,14 @@ void CVELMORADoc::FreeChannelData() {
 }
 
 void CVELMORADoc::OnFileOpenRip() {
-    const auto path = m_ui.AskOpenFileName();
+    const auto path = m_ui.AskOpenFileName({.title = {}, .folder = ShownFolder()});
     if (path)
         OpenRipFile(*path);
+}
+
+std::string CVELMORADoc::ShownFolder() const {
+    return m_ripPath.empty() ? std::string()
+                             : std::filesystem::path(m_ripPath).parent_path().string();
 }
 
 bool CVELMORADoc::OpenRipFile(const std::string& path) {

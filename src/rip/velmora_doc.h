@@ -36,8 +36,11 @@ class CVELMORADoc {
     CVELMORADoc(const CVELMORADoc&) = delete;
     CVELMORADoc& operator=(const CVELMORADoc&) = delete;
 
-    // The RIP open command: asks for a file, then opens it as OpenRipFile does.
+    // The RIP open command: asks for a file, starting in the folder of the file shown, then
+    // opens it as OpenRipFile does.
     void OnFileOpenRip();
+    // The folder of the file shown; empty while none is.
+    std::string ShownFolder() const;
     // The open command's steps after its file dialog, for a path chosen elsewhere (the
     // command line, the recent-file list, a dropped file). False when the file is refused: one
     // that cannot be opened, holds fewer than 48 bytes or has a refused header changes nothing

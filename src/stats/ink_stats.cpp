@@ -504,15 +504,6 @@ struct Batch {
     std::vector<RowWindows> rows;
 };
 
-// The length of a complete file of this header, held at INT64_MAX where it would be more (a
-// hostile header's Height x Colors x BytesPerLine passes 2^63).
-int64_t CompleteLength(const RipHeader& h) {
-    const int64_t lineBytes = int64_t{h.Colors} * h.BytesPerLine;
-    if (lineBytes > 0 && h.Height > (INT64_MAX - RIP_HEADER_SIZE) / lineBytes)
-        return INT64_MAX;
-    return RIP_HEADER_SIZE + int64_t{h.Height} * lineBytes;
-}
-
 void AddFileChecks(InkCounts& counts, int64_t firstPaddingOffset, int64_t missingLines,
                    int64_t dataEnd) {
     const RipHeader& h = counts.header;
@@ -571,6 +562,13 @@ InkCounts Refused(InkCounts counts, const char* message, std::optional<int64_t> 
 }
 
 }  // namespace
+
+int64_t CompleteLength(const RipHeader& h) {
+    const int64_t lineBytes = int64_t{h.Colors} * h.BytesPerLine;
+    if (lineBytes > 0 && h.Height > (INT64_MAX - RIP_HEADER_SIZE) / lineBytes)
+        return INT64_MAX;
+    return RIP_HEADER_SIZE + int64_t{h.Height} * lineBytes;
+}
 
 bool InkCounts::operator==(const InkCounts& other) const {
     uint8_t mine[RIP_HEADER_SIZE];

@@ -110,6 +110,10 @@ struct InkCounts {
     bool operator==(const InkCounts& other) const;
 };
 
+// The length of a complete file of this header (as the file holds it), held at INT64_MAX
+// where it would be more (a hostile header's Height x Colors x BytesPerLine passes 2^63).
+int64_t CompleteLength(const RipHeader& fileHeader);
+
 // The ink-load window of a header (as the file holds it): 1 mm by 1 mm, rounded to whole dots
 // and at least 1, when XDPI and YDPI are both positive (a pixel of BitsPerPixel n >= 1 being n
 // dots wide), else 64 x 64.

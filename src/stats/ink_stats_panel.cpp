@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,6 +27,7 @@
 #include "stats/ink_report.h"
 #include "view/compose.h"
 #include "widgets/background_task.h"
+#include "widgets/report_file_dialog.h"
 
 namespace velmora {
 namespace {
@@ -618,8 +618,9 @@ bool InkStatsPanel::ExportReport(const QString& path) const {
 }
 
 void InkStatsPanel::ExportWithDialog() {
-    const QString path = QFileDialog::getSaveFileName(this, Text(res::kInkExportTitle), QString(),
-                                                      Text(res::kInkExportFilter));
+    const QString path =
+        AskReportFileName(this, Text(res::kInkExportTitle), Text(res::kInkExportFilter),
+                          QFile::decodeName(m_doc.m_ripPath.c_str()), m_openSettings());
     if (path.isEmpty())
         return;
     if (!ExportReport(path))

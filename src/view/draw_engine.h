@@ -36,7 +36,9 @@ class FrameDocument : private IUserInteraction {
     bool Reported() const { return !m_reports.empty(); }
 
   private:
-    std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
+    std::optional<std::string> AskOpenFileName(const OpenFileRequest&) override {
+        return std::nullopt;
+    }
     void ShowMessage(const std::string& text) override { m_reports.push_back(text); }
     void ShowMessageAfterPaint(const std::string& text) override { m_reports.push_back(text); }
     bool RunChannelLayoutDialog(ColorViewValues&) override { return false; }

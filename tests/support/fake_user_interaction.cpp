@@ -21,7 +21,7 @@ void PrintTo(DocumentChange change, std::ostream* out) {
 
 namespace velmora::test {
 
-std::optional<std::string> FakeUserInteraction::AskOpenFileName() {
+std::optional<std::string> FakeUserInteraction::AskOpenFileName(const OpenFileRequest&) {
     if (fileAnswers.empty())
         return std::nullopt;
     auto answer = fileAnswers.front();

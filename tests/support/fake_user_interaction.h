@@ -44,7 +44,7 @@ class FakeUserInteraction : public IUserInteraction {
     std::vector<std::string> captions;
     std::vector<std::string> recentFiles;
 
-    std::optional<std::string> AskOpenFileName() override;
+    std::optional<std::string> AskOpenFileName(const OpenFileRequest& request) override;
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     void ShowMessageAfterPaint(const std::string& text) override {
         messagesAfterPaint.push_back(text);

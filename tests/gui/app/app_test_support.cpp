@@ -16,8 +16,12 @@ void AnswerFileDialog(const QString& path, SeenModal* seen) {
         if (seen != nullptr) {
             seen->shown = true;
             seen->caption = modal->windowTitle();
-            if (dialog != nullptr)
+            if (dialog != nullptr) {
                 seen->fileDialogMode = dialog->acceptMode();
+                seen->fileDialogFolder = dialog->directory().absolutePath();
+                const QStringList selected = dialog->selectedFiles();
+                seen->fileDialogProposal = selected.isEmpty() ? QString() : selected.front();
+            }
         }
         if (dialog == nullptr || path.isEmpty()) {
             modal->close();

@@ -31,6 +31,8 @@ struct SeenModal {
     QString text;    // a message box's text
     QString okText;  // and the text of its OK button
     std::optional<QFileDialog::AcceptMode> fileDialogMode;
+    QString fileDialogFolder;    // where a file dialog started
+    QString fileDialogProposal;  // the file it proposed, as the dialog holds it
 };
 
 // Answers the next modal file dialog with `path`, or cancels it when `path` is empty.

@@ -65,7 +65,7 @@ TEST_F(MainFrameTest, MenuHasTheProgramsTextsInOrder) {
         std::vector<QString> items;
     };
     const std::vector<ExpectedMenu> expected = {
-        {"文件(&F)", Texts({"新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "比较…", "保存(&S)\tCtrl+S",
+        {"文件(&F)", Texts({"新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "比较(&C)…", "保存(&S)\tCtrl+S",
                             "另存为(&A)...", "-", "打印(&P)...\tCtrl+P", "打印预览(&V)",
                             "打印设置(&R)...", "-", "最近文件", "-", "退出(&X)"})},
         {"编辑(&E)", Texts({"撤消(&U)\tCtrl+Z", "-", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C",
@@ -371,7 +371,8 @@ TEST_F(MainFrameTest, ViewMenuShowsAndHidesTheBarsAndTracksThem) {
         QWidget* bar = Frame().Bar(entry.commandId);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->objectName(), QString::fromUtf8(entry.name));
-        EXPECT_EQ(bar->windowTitle(), QString::fromUtf8(entry.title));
+        // The navigator's caption goes on with the view's zoom.
+        EXPECT_TRUE(bar->windowTitle().startsWith(QString::fromUtf8(entry.title)));
         // The bars start shown, the docks hidden until asked for.
         const bool shown =
             entry.commandId == ID_VIEW_TOOLBAR || entry.commandId == ID_VIEW_STATUS_BAR;

@@ -162,7 +162,7 @@ TEST_F(OverviewWindowTest, NavigatorShowsThePageOutlinesTheViewAndMovesIt) {
     CMainFrame& frame = *m_app.MainFrame();
     auto* dock = qobject_cast<QDockWidget*>(frame.Bar(ID_VIEW_OVERVIEW));
     ASSERT_NE(dock, nullptr);
-    EXPECT_EQ(dock->windowTitle(), QStringLiteral("概览"));
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("概览  1:1 (100%)"));
     EXPECT_TRUE(dock->isHidden());
     frame.Action(ID_VIEW_OVERVIEW)->trigger();
     EXPECT_FALSE(dock->isHidden());

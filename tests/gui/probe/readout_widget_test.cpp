@@ -17,6 +17,7 @@
 #include "rip_file_builder.h"
 #include "view/velmora_view.h"
 #include "view/view_pane.h"
+#include "widgets/eliding_label.h"
 
 namespace velmora::test {
 namespace {
@@ -104,7 +105,7 @@ TEST_P(ReadoutAtZoom, PointerOnADotReadsItFromTheFile) {
         EXPECT_EQ(got.dot.offset, LiteralOffset(channel, 101, 37));
         EXPECT_EQ(got.dot.mask, 0x80 >> (101 % 8));
         EXPECT_EQ(got.dot.bit, 1);
-        EXPECT_FALSE(m_app.MainFrame()->ReadoutPane()->text().isEmpty());
+        EXPECT_FALSE(m_app.MainFrame()->ReadoutPane()->FullText().isEmpty());
     }
 }
 
@@ -126,7 +127,7 @@ TEST_F(ReadoutWidgetTest, BelowZoomOneTheBlockCountIsShown) {
     EXPECT_EQ(readout.channels[1].blockDots, 64);
     EXPECT_EQ(readout.x, 128);
     EXPECT_EQ(readout.y, 64);
-    EXPECT_TRUE(m_app.MainFrame()->ReadoutPane()->text().contains(QStringLiteral("C 32/64")));
+    EXPECT_TRUE(m_app.MainFrame()->ReadoutPane()->FullText().contains(QStringLiteral("C 32/64")));
 }
 
 // Moving the view under a still pointer, or changing the file on disk, reads again.
@@ -176,10 +177,10 @@ TEST_F(ReadoutWidgetTest, CopiesTheReadoutAsTextAndTheDockAsJson) {
 
 TEST_F(ReadoutWidgetTest, LeavingTheViewClearsThePane) {
     PointAt(QPoint(101, 37));
-    ASSERT_FALSE(m_app.MainFrame()->ReadoutPane()->text().isEmpty());
+    ASSERT_FALSE(m_app.MainFrame()->ReadoutPane()->FullText().isEmpty());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(m_view, &leave);
-    EXPECT_TRUE(m_app.MainFrame()->ReadoutPane()->text().isEmpty());
+    EXPECT_TRUE(m_app.MainFrame()->ReadoutPane()->FullText().isEmpty());
 }
 
 // A page of 2-bit pixels in the real window: the readout and the rulers count millimetres of
@@ -215,7 +216,7 @@ TEST(ReadoutMillimetresTest, PixelsOfTwoDotsInTheReadoutAndTheRulers) {
     ASSERT_TRUE(readout->xMm && readout->yMm);
     EXPECT_DOUBLE_EQ(*readout->xMm, xMm);
     EXPECT_DOUBLE_EQ(*readout->yMm, yMm);
-    const QString pane = app.MainFrame()->ReadoutPane()->text();
+    const QString pane = app.MainFrame()->ReadoutPane()->FullText();
     EXPECT_TRUE(pane.contains(QStringLiteral("%1, %2 mm").arg(xMm, 0, 'f', 2).arg(yMm, 0, 'f', 2)))
         << pane.toStdString();
 
