@@ -112,6 +112,27 @@ DotBit ProbeDot(ReadableFile* file, const RipHeader& header, int32_t channel, in
     return probe;
 }
 
+int64_t FirstShownDot(const ViewState& view) {
+    return int64_t{8} * (view.m_originX / 8);
+}
+
+ShownCell CellUnderPixel(const ViewState& view, int32_t px, int32_t py) {
+    const DotMapping mapping(SanitizeZoom(view.m_zoom));
+    const int64_t firstDot = FirstShownDot(view);
+    const IndexRange dots = CellDots(mapping, px);
+    const IndexRange rows = CellRows(mapping, 0, py);
+    return {{firstDot + dots.first, firstDot + dots.end},
+            {view.m_originY + rows.first, view.m_originY + rows.end}};
+}
+
+std::array<int64_t, 2> PixelOfDot(const ViewState& view, int64_t x, int64_t y) {
+    const DotMapping mapping(SanitizeZoom(view.m_zoom));
+    const auto columnOf = [&](int64_t relative) {
+        return relative >= 0 ? mapping.ColumnOfDot(relative) : -mapping.ColumnOfDot(-relative);
+    };
+    return {columnOf(x - FirstShownDot(view)), columnOf(y - view.m_originY)};
+}
+
 Readout ReadCursor(ReadableFile* file, const RipHeader& header, const ReadoutLayout& layout,
                    const ViewState& view, int32_t clientWidth, int32_t clientHeight, int32_t px,
                    int32_t py) {
@@ -121,14 +142,13 @@ Readout ReadCursor(ReadableFile* file, const RipHeader& header, const ReadoutLay
     const RegionSize region =
         MeasureRegion(header, view.m_originX, view.m_originY, std::max(clientWidth, 0),
                       std::max(clientHeight, 0), zoom);
-    const int64_t firstDot = int64_t{8} * (view.m_originX / 8);
+    const int64_t firstDot = FirstShownDot(view);
     const int64_t firstLine = view.m_originY;
 
     Readout readout;
     readout.block = zoom < 1.0f;
-    const IndexRange dots = CellDots(mapping, px);
-    const IndexRange rows = CellRows(mapping, 0, py);
-    SetPosition(readout, header, firstDot + dots.first, firstLine + rows.first);
+    const ShownCell cell = CellUnderPixel(view, px, py);
+    SetPosition(readout, header, cell.dots.first, cell.lines.first);
 
     const int32_t colors = std::clamp(header.Colors, 0, MAX_CHANNELS);
     for (int32_t c = 0; c < colors; ++c) {

@@ -21,13 +21,15 @@ class ViewMarks : public QWidget {
     void ShowHotSpot(const QRect& dots);
     const std::optional<QRect>& Selection() const { return m_selection; }
     const std::optional<QRect>& HotSpot() const { return m_hotSpot; }
-    // The dot and line under a point of the view (device-independent pixels).
-    QPoint DotAt(const QPoint& point) const;
+    // The dots and lines under a point of the view (device-independent pixels), as the readout
+    // names them: a block below zoom 1, one dot from zoom 1 up.
+    QRect DotsAt(const QPoint& point) const;
     // Where dot and line `dot` begin in the view (device-independent pixels).
     QPointF PointOfDot(const QPoint& dot) const;
 
   Q_SIGNALS:
-    // A Shift-drag ended: the rectangle of dots it covered, never empty.
+    // A Shift-drag ended: the dots under the press through the dots under the release, both
+    // inside, never empty.
     void RegionSelected(const QRect& dots);
 
   protected:
@@ -40,8 +42,10 @@ class ViewMarks : public QWidget {
     CVELMORAView& m_view;
     std::optional<QRect> m_selection;
     std::optional<QRect> m_hotSpot;
-    std::optional<QPoint> m_dragStart;  // in dots
-    QPoint m_dragEnd;
+    // The dots under the press and under the pointer now; the region runs through both, the
+    // dots under the release inside it.
+    std::optional<QRect> m_dragStart;
+    QRect m_dragEnd;
 };
 
 }  // namespace velmora
