@@ -29,6 +29,11 @@ QWidget* MakeInkStatsDock(CVELMORAView& view, QWidget* parent) {
     auto* marks = new ViewMarks(view);
     QObject::connect(panel, &InkStatsPanel::HotSpotChosen, marks, &ViewMarks::ShowHotSpot);
     QObject::connect(marks, &ViewMarks::RegionSelected, panel, &InkStatsPanel::SetRegion);
+    // A count that lists other hot spots takes the outline of one no longer listed with it.
+    QObject::connect(panel, &InkStatsPanel::CountFinished, marks, [panel, marks]() {
+        const auto& counts = panel->WholeFileCounts();
+        marks->KeepHotSpotAmong(counts ? counts->hotspots : std::vector<HotSpot>{});
+    });
     return scroll;
 }
 

@@ -15,6 +15,7 @@
 #include "res/resource.h"
 #include "res/strings.h"
 #include "rip/velmora_doc.h"
+#include "stats/view_marks.h"
 #include "view/velmora_view.h"
 
 namespace velmora {
@@ -188,6 +189,7 @@ void CompareMode::Leave() {
     m_status->hide();
     m_panel.Clear();
     m_view.SetModeCompose({});
+    TellMarks();
     Q_EMIT ActiveChanged();
 }
 
@@ -205,7 +207,14 @@ void CompareMode::Show(Showing showing) {
                            ID_COMPARE_DIFFERENCE};
     m_actions.at(ids[static_cast<int>(showing)])->setChecked(true);
     UpdateStatus();
+    TellMarks();
     m_view.Redraw();
+}
+
+void CompareMode::TellMarks() {
+    // Red and blue mean dots of one file alone in the difference picture, never a mark.
+    if (auto* marks = m_view.findChild<ViewMarks*>(QString(), Qt::FindDirectChildrenOnly))
+        marks->SetOverDifferences(Active() && m_shows == Showing::kDifference);
 }
 
 bool CompareMode::ShowsB() const {

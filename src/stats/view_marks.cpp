@@ -14,7 +14,46 @@ ViewMarks::ViewMarks(CVELMORAView& view) : QWidget(&view), m_view(view) {
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(view.rect());
     view.installEventFilter(this);
+    view.GetDocument().AddListener(*this);
     show();
+}
+
+ViewMarks::~ViewMarks() {
+    m_view.GetDocument().RemoveListener(*this);
+}
+
+void ViewMarks::OnDocumentChanged(DocumentChange change) {
+    // Both name dots of the file they were made on.
+    if (change != DocumentChange::FileOpened)
+        return;
+    m_selection.reset();
+    m_hotSpot.reset();
+    m_dragStart.reset();
+    update();
+}
+
+void ViewMarks::KeepHotSpotAmong(const std::vector<velmora::HotSpot>& listed) {
+    const auto outlined = [this](const velmora::HotSpot& spot) {
+        return spot.box.x == m_hotSpot->x() && spot.box.y == m_hotSpot->y() &&
+               spot.box.width == m_hotSpot->width() && spot.box.height == m_hotSpot->height();
+    };
+    if (m_hotSpot && std::none_of(listed.begin(), listed.end(), outlined)) {
+        m_hotSpot.reset();
+        update();
+    }
+}
+
+void ViewMarks::SetOverDifferences(bool over) {
+    m_overDifferences = over;
+    update();
+}
+
+QColor ViewMarks::RegionColour() const {
+    return m_overDifferences ? QColor(0, 150, 60) : QColor(0, 90, 255);
+}
+
+QColor ViewMarks::HotSpotColour() const {
+    return m_overDifferences ? QColor(0, 0, 0) : QColor(230, 0, 0);
 }
 
 QRect ViewMarks::DotsAt(const QPoint& point) const {
@@ -108,11 +147,11 @@ void ViewMarks::paintEvent(QPaintEvent*) {
         painter.drawRect(QRectF(topLeft, bottomRight).normalized().adjusted(-1, -1, 1, 1));
     };
     if (m_dragStart)
-        outline(DragRect(), QColor(0, 90, 255));
+        outline(DragRect(), RegionColour());
     else if (m_selection)
-        outline(*m_selection, QColor(0, 90, 255));
+        outline(*m_selection, RegionColour());
     if (m_hotSpot)
-        outline(*m_hotSpot, QColor(230, 0, 0));
+        outline(*m_hotSpot, HotSpotColour());
 }
 
 }  // namespace velmora

@@ -23,6 +23,7 @@
 #include "res/resource.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
+#include "stats/view_marks.h"
 #include "view/velmora_view.h"
 
 namespace velmora::test {
@@ -260,6 +261,36 @@ TEST_F(CompareModeTest, LeavingOrOpeningAnotherFileReturnsToA) {
     ASSERT_TRUE(m_doc.OpenRipFile(m_dir.File("b.rip")));
     EXPECT_FALSE(Compare().Active());
     EXPECT_TRUE(SamePicture(Shown(), Expected("b.rip"), "the file opened"));
+}
+
+// Red and blue mean dots of one file alone in the difference picture: no outline takes them.
+TEST_F(CompareModeTest, TheOutlinesTakeOtherColoursOverTheDifferences) {
+    auto* marks = new ViewMarks(View());
+    const QColor region = marks->RegionColour();
+    const QColor hotSpot = marks->HotSpotColour();
+    const auto colour = [](COLORREF c) {
+        return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                      static_cast<int>((c >> 16) & 0xFF));
+    };
+    EnterWithB();
+    ASSERT_EQ(Compare().Shows(), CompareMode::Showing::kDifference);
+    for (const QColor& drawn : {marks->RegionColour(), marks->HotSpotColour()}) {
+        for (const COLORREF kept : {kOnlyAColour, kOnlyBColour, kBothKindsColour}) {
+            const QColor meaning = colour(kept);
+            // Far from each in hue or in lightness.
+            EXPECT_GT(
+                std::abs(drawn.hue() - meaning.hue()) + std::abs(drawn.value() - meaning.value()),
+                60)
+                << drawn.name().toStdString() << " against " << meaning.name().toStdString();
+        }
+    }
+    Compare().Action(ID_COMPARE_SHOW_A)->trigger();
+    EXPECT_EQ(marks->RegionColour(), region);
+    EXPECT_EQ(marks->HotSpotColour(), hotSpot);
+    Compare().Action(ID_COMPARE_DIFFERENCE)->trigger();
+    EXPECT_TRUE(marks->OverDifferences());
+    Compare().Action(ID_COMPARE_LEAVE)->trigger();
+    EXPECT_FALSE(marks->OverDifferences());
 }
 
 TEST(DifferencePanelTest, CancelAsksToStopTheComparison) {

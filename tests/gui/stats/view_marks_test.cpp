@@ -90,5 +90,56 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"Four", 4.0f, 21, 9, {6, 5}, {37, 22}}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return info.param.name; });
 
+class ViewMarksLifeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        RipFileBuilder(2, 100, 400).WriteTo(m_dir.File("a.rip"));
+        RipFileBuilder(1, 50, 100).WriteTo(m_dir.File("b.rip"));
+        ASSERT_TRUE(m_doc.OpenRipFile(m_dir.File("a.rip")));
+        m_view.resize(300, 200);
+        m_view.show();
+    }
+
+    // A region dragged out and a hot spot outlined, as the dock and the mouse leave them.
+    void Mark() {
+        m_marks.ShowHotSpot(QRect(40, 30, 20, 10));
+        QTest::mousePress(&m_view, Qt::LeftButton, Qt::ShiftModifier, QPoint(5, 5));
+        QTest::mouseRelease(&m_view, Qt::LeftButton, Qt::ShiftModifier, QPoint(30, 20));
+        ASSERT_TRUE(m_marks.Selection().has_value());
+        ASSERT_TRUE(m_marks.HotSpot().has_value());
+    }
+
+    TempDir m_dir;
+    FakeUserInteraction m_ui;
+    CVELMORADoc m_doc{m_ui};
+    CVELMORAView m_view{m_doc};
+    ViewMarks m_marks{m_view};
+};
+
+TEST_F(ViewMarksLifeTest, AnotherFileTakesBothOutlines) {
+    Mark();
+    ASSERT_TRUE(m_doc.OpenRipFile(m_dir.File("b.rip")));
+    EXPECT_FALSE(m_marks.Selection().has_value());
+    EXPECT_FALSE(m_marks.HotSpot().has_value());
+}
+
+TEST_F(ViewMarksLifeTest, TheHotSpotGoesWhenTheListNoLongerHoldsIt) {
+    Mark();
+    const auto spot = [](int64_t x, int64_t y, int64_t w, int64_t h) {
+        HotSpot hotSpot;
+        hotSpot.box = DotRect{x, y, w, h};
+        return hotSpot;
+    };
+    m_marks.KeepHotSpotAmong({spot(0, 0, 5, 5), spot(40, 30, 20, 10)});
+    EXPECT_EQ(m_marks.HotSpot(), std::optional<QRect>(QRect(40, 30, 20, 10)));
+    m_marks.KeepHotSpotAmong({spot(40, 30, 20, 11)});
+    EXPECT_FALSE(m_marks.HotSpot().has_value());
+    Mark();
+    m_marks.KeepHotSpotAmong({});
+    EXPECT_FALSE(m_marks.HotSpot().has_value());
+    // The region came from no list: it stays.
+    EXPECT_TRUE(m_marks.Selection().has_value());
+}
+
 }  // namespace
 }  // namespace velmora::test
