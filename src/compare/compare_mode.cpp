@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "compare/difference_panel.h"
+#include "probe/readout_dock.h"
 #include "res/resource.h"
 #include "res/strings.h"
 #include "rip/velmora_doc.h"
@@ -69,6 +70,7 @@ CompareMode::CompareMode(CVELMORAView& view, DifferencePanel& panel, QWidget* do
     connect(&m_blinkTimer, &QTimer::timeout, this, [this] {
         m_blinkShowsB = !m_blinkShowsB;
         UpdateStatus();
+        TellViewAids();
         m_view.Redraw();
     });
     connect(&m_task, &BackgroundTask::ProgressChanged, &m_panel, &DifferencePanel::SetProgress);
@@ -189,7 +191,7 @@ void CompareMode::Leave() {
     m_status->hide();
     m_panel.Clear();
     m_view.SetModeCompose({});
-    TellMarks();
+    TellViewAids();
     Q_EMIT ActiveChanged();
 }
 
@@ -207,14 +209,25 @@ void CompareMode::Show(Showing showing) {
                            ID_COMPARE_DIFFERENCE};
     m_actions.at(ids[static_cast<int>(showing)])->setChecked(true);
     UpdateStatus();
-    TellMarks();
+    TellViewAids();
     m_view.Redraw();
 }
 
-void CompareMode::TellMarks() {
+void CompareMode::TellViewAids() {
+    const bool differences = Active() && m_shows == Showing::kDifference;
     // Red and blue mean dots of one file alone in the difference picture, never a mark.
     if (auto* marks = m_view.findChild<ViewMarks*>(QString(), Qt::FindDirectChildrenOnly))
-        marks->SetOverDifferences(Active() && m_shows == Showing::kDifference);
+        marks->SetOverDifferences(differences);
+    // The readout reads the file the picture shows, from where that picture starts.
+    if (auto* readout = m_view.findChild<CursorReadout*>(QString(), Qt::FindDirectChildrenOnly)) {
+        std::optional<ReadoutSource> source;
+        if (differences) {
+            source = ReadoutSource{m_a.path, m_docA.m_header, PictureStart::kOrigin};
+        } else if (Active() && ShowsB()) {
+            source = ReadoutSource{m_b.path, m_b.header, PictureStart::kOriginByte};
+        }
+        readout->SetSource(std::move(source));
+    }
 }
 
 bool CompareMode::ShowsB() const {
@@ -226,6 +239,7 @@ void CompareMode::Flip() {
         m_blinkShowsB = !m_blinkShowsB;
         m_blinkTimer.start();  // a full interval before the next flip
         UpdateStatus();
+        TellViewAids();
         m_view.Redraw();
     } else if (m_shows == Showing::kA || m_shows == Showing::kB) {
         Show(m_shows == Showing::kA ? Showing::kB : Showing::kA);

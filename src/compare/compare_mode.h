@@ -83,8 +83,8 @@ class CompareMode : public QObject, public IDocumentListener {
     void Compose(const ViewState& state, PixelCanvas& canvas);
     ChannelLayout LayoutOfA() const;
     void UpdateStatus();
-    // The marks on the view learn whether the difference picture is under them.
-    void TellMarks();
+    // The marks and the readout on the view learn what picture is under them.
+    void TellViewAids();
     // The toolbar's and the status pane's texts, in the window's language.
     void Retranslate();
 

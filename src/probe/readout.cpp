@@ -112,13 +112,14 @@ DotBit ProbeDot(ReadableFile* file, const RipHeader& header, int32_t channel, in
     return probe;
 }
 
-int64_t FirstShownDot(const ViewState& view) {
-    return int64_t{8} * (view.m_originX / 8);
+int64_t FirstShownDot(const ViewState& view, PictureStart start) {
+    return start == PictureStart::kOrigin ? int64_t{view.m_originX}
+                                          : int64_t{8} * (view.m_originX / 8);
 }
 
-ShownCell CellUnderPixel(const ViewState& view, int32_t px, int32_t py) {
+ShownCell CellUnderPixel(const ViewState& view, int32_t px, int32_t py, PictureStart start) {
     const DotMapping mapping(SanitizeZoom(view.m_zoom));
-    const int64_t firstDot = FirstShownDot(view);
+    const int64_t firstDot = FirstShownDot(view, start);
     const IndexRange dots = CellDots(mapping, px);
     const IndexRange rows = CellRows(mapping, 0, py);
     return {{firstDot + dots.first, firstDot + dots.end},
@@ -135,19 +136,25 @@ std::array<int64_t, 2> PixelOfDot(const ViewState& view, int64_t x, int64_t y) {
 
 Readout ReadCursor(ReadableFile* file, const RipHeader& header, const ReadoutLayout& layout,
                    const ViewState& view, int32_t clientWidth, int32_t clientHeight, int32_t px,
-                   int32_t py) {
+                   int32_t py, PictureStart start) {
     const float zoom = SanitizeZoom(view.m_zoom);
     const DotMapping mapping(zoom);
     // The region the draw loads starts at the origin's byte and line.
-    const RegionSize region =
-        MeasureRegion(header, view.m_originX, view.m_originY, std::max(clientWidth, 0),
-                      std::max(clientHeight, 0), zoom);
-    const int64_t firstDot = FirstShownDot(view);
+    RegionSize region = MeasureRegion(header, view.m_originX, view.m_originY,
+                                      std::max(clientWidth, 0), std::max(clientHeight, 0), zoom);
+    int64_t regionDots = int64_t{8} * region.widthBytes;
+    if (start == PictureStart::kOrigin) {
+        // The difference picture keeps the dots past the last whole byte.
+        const auto shown = static_cast<int64_t>(std::max(clientWidth, 0) / double{zoom});
+        regionDots = std::clamp<int64_t>(int64_t{header.Width} - view.m_originX, 0, shown);
+        region.widthBytes = static_cast<int32_t>((regionDots + 7) / 8);
+    }
+    const int64_t firstDot = FirstShownDot(view, start);
     const int64_t firstLine = view.m_originY;
 
     Readout readout;
     readout.block = zoom < 1.0f;
-    const ShownCell cell = CellUnderPixel(view, px, py);
+    const ShownCell cell = CellUnderPixel(view, px, py, start);
     SetPosition(readout, header, cell.dots.first, cell.lines.first);
 
     const int32_t colors = std::clamp(header.Colors, 0, MAX_CHANNELS);
@@ -159,10 +166,10 @@ Readout ReadCursor(ReadableFile* file, const RipHeader& header, const ReadoutLay
         const int32_t offsetY = layout.viewOffsetY[c];
         PixelDots under =
             mapping.DotsUnderPixel(px, py, offsetX, offsetY, region.widthBytes, region.height);
+        under.dots = Clip(under.dots, regionDots);
         if (zoom > 1.0f) {
             // Spread dots leave gaps: the pointer there names the dot whose cell it is in.
-            under.dots =
-                Clip(CellDots(mapping, int64_t{px} - offsetX), int64_t{8} * region.widthBytes);
+            under.dots = Clip(CellDots(mapping, int64_t{px} - offsetX), regionDots);
             under.rows = Clip(CellRows(mapping, offsetY, py), region.height);
         }
         channel.drawn = !under.dots.Empty() && !under.rows.Empty();

@@ -71,16 +71,21 @@ struct ReadoutLayout {
     std::array<int32_t, MAX_CHANNELS> viewOffsetY{};
 };
 
+// Where a picture's left edge lies: at the first dot of the origin's byte, as the channel view
+// loads its region, or at the origin's own dot, as the difference picture draws.
+enum class PictureStart { kOriginByte, kOrigin };
+
 // The dots and lines a client pixel of the view's picture shows, with zero offsets, as the
 // readout names them: below zoom 1 the block the pixel stands for, above zoom 1 the dot whose
-// cell (its pixel and the gap to the next dot) holds the pixel; the picture's left edge is the
-// first dot of the origin's byte (FirstShownDot). Empty ranges left of dot 0 or above line 0.
+// cell (its pixel and the gap to the next dot) holds the pixel. Empty ranges left of dot 0 or
+// above line 0.
 struct ShownCell {
     IndexRange dots;
     IndexRange lines;
 };
-int64_t FirstShownDot(const ViewState& view);
-ShownCell CellUnderPixel(const ViewState& view, int32_t px, int32_t py);
+int64_t FirstShownDot(const ViewState& view, PictureStart start = PictureStart::kOriginByte);
+ShownCell CellUnderPixel(const ViewState& view, int32_t px, int32_t py,
+                         PictureStart start = PictureStart::kOriginByte);
 // The client pixel where dot x of line y begins, the inverse of CellUnderPixel: negative left
 // of or above the picture's first dot and line.
 std::array<int64_t, 2> PixelOfDot(const ViewState& view, int64_t x, int64_t y);
@@ -88,10 +93,19 @@ std::array<int64_t, 2> PixelOfDot(const ViewState& view, int64_t x, int64_t y);
 // The readout of screen pixel (px, py) of a view of clientWidth x clientHeight pixels at
 // `view`, as the dot plotter draws the region that size loads: read from `file` itself, a few
 // bytes per channel (below zoom 1 one read per row of each channel's block). A null file
-// gives every channel's bits as empty, the offsets still named.
+// gives every channel's bits as empty, the offsets still named. With PictureStart::kOrigin the
+// picture is the difference picture's: from the origin's dot, not cut to whole bytes.
 Readout ReadCursor(ReadableFile* file, const RipHeader& header, const ReadoutLayout& layout,
                    const ViewState& view, int32_t clientWidth, int32_t clientHeight, int32_t px,
-                   int32_t py);
+                   int32_t py, PictureStart start = PictureStart::kOriginByte);
+
+// The file a view's picture shows in place of its document's (compare mode's B), its header
+// with DotsPerLine in word 20, and where that picture starts.
+struct ReadoutSource {
+    std::string path;
+    RipHeader header;
+    PictureStart start = PictureStart::kOriginByte;
+};
 
 // The readout of dot (x, y) with zero offsets, every channel visible: the command line's.
 Readout ReadDotPosition(ReadableFile& file, const RipHeader& header, int64_t x, int64_t y);

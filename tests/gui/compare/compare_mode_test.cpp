@@ -20,6 +20,7 @@
 #include "literal_compare.h"
 #include "literal_reference.h"
 #include "picture_assertion.h"
+#include "probe/readout_dock.h"
 #include "res/resource.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
@@ -291,6 +292,43 @@ TEST_F(CompareModeTest, TheOutlinesTakeOtherColoursOverTheDifferences) {
     EXPECT_TRUE(marks->OverDifferences());
     Compare().Action(ID_COMPARE_LEAVE)->trigger();
     EXPECT_FALSE(marks->OverDifferences());
+}
+
+// The readout reads the file the picture shows, where that picture puts its dots.
+TEST_F(CompareModeTest, TheReadoutReadsTheFileAndTheDotsThePictureShows) {
+    RipFileBuilder shortB(3, 30, 100);
+    shortB.FillRandom(9, 0.5);
+    shortB.WriteTo(m_dir.File("short.rip"));
+    auto* readout = new CursorReadout(View(), &View());
+    ASSERT_TRUE(Compare().Enter(m_dir.File("short.rip")));
+    ViewState state = View().State();
+    state.m_originX = 5;
+    View().SetState(state);
+    const auto channelK = [&]() { return readout->Current()->channels.at(0); };
+
+    // Line 150 lies past the end of B alone.
+    readout->Track(QPoint(20, 150));
+    Compare().Action(ID_COMPARE_SHOW_A)->trigger();
+    ASSERT_TRUE(readout->Current());
+    EXPECT_EQ(readout->Current()->x, 20);  // from the origin's byte, as the picture of A
+    EXPECT_TRUE(channelK().dot.offset.has_value());
+    Compare().Action(ID_COMPARE_SHOW_B)->trigger();
+    EXPECT_FALSE(channelK().dot.offset.has_value());
+    EXPECT_FALSE(channelK().dot.bit.has_value());
+
+    readout->Track(QPoint(20, 40));
+    const RipHeader& headerB = m_doc.m_header;  // the same widths as B's
+    const auto fileB = m_doc.m_fileSystem.OpenRead(m_dir.File("short.rip"));
+    const DotBit inB = ProbeDot(fileB.get(), headerB, 0, 20, 40);
+    EXPECT_EQ(channelK().dot.offset, inB.offset);
+    EXPECT_EQ(channelK().dot.bit, inB.bit);
+
+    // The difference picture starts at the origin's own dot.
+    Compare().Action(ID_COMPARE_DIFFERENCE)->trigger();
+    EXPECT_EQ(readout->Current()->x, 25);
+    EXPECT_EQ(channelK().x, 25);
+    Compare().Action(ID_COMPARE_LEAVE)->trigger();
+    EXPECT_EQ(readout->Current()->x, 20);
 }
 
 TEST(DifferencePanelTest, CancelAsksToStopTheComparison) {
