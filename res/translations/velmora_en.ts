@@ -926,5 +926,9 @@ Toggle Ink Statistics</translation>
         <translation>Mark in red on the view the windows whose ink load is over the limit, darker the further over
 Ink Load Overlay</translation>
     </message>
+    <message>
+        <source>从头开始查找吗？</source>
+        <translation>Search again from the top?</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include <QScrollArea>
 
 #include "app/program_settings.h"
+#include "compare/compare_mode.h"
 #include "compare/difference_panel.h"
 #include "probe/readout_dock.h"
 #include "res/bars.h"
@@ -17,6 +18,23 @@ CursorReadout& ViewReadout(CVELMORAView& view) {
     if (auto* readout = view.findChild<CursorReadout*>(QString(), Qt::FindDirectChildrenOnly))
         return *readout;
     return *new CursorReadout(view, &view);
+}
+
+void FollowComparePicture(CompareMode& compare, CVELMORAView& view) {
+    QObject::connect(&compare, &CompareMode::PictureChanged, &view, [&compare, &view]() {
+        const bool differences = compare.ShowsDifference();
+        if (auto* marks = view.findChild<ViewMarks*>(QString(), Qt::FindDirectChildrenOnly))
+            marks->SetOverDifferences(differences);
+        std::optional<ReadoutSource> source;
+        if (differences) {
+            source = ReadoutSource{compare.FileA().path, view.GetDocument().m_header,
+                                   PictureStart::kOrigin};
+        } else if (compare.Active() && compare.ShowsB()) {
+            source = ReadoutSource{compare.FileB().path, compare.FileB().header,
+                                   PictureStart::kOriginByte};
+        }
+        ViewReadout(view).SetSource(std::move(source));
+    });
 }
 
 // The panel scrolls, for its table and chart outgrow a narrow dock; hot spots chosen in it

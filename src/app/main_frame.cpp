@@ -132,6 +132,7 @@ void CMainFrame::SetView(CVELMORAView* view) {
     m_compare = std::make_unique<CompareMode>(*view, *differences->findChild<DifferencePanel*>(),
                                               differences, *this);
     connect(m_compare.get(), &CompareMode::ActiveChanged, this, &CMainFrame::UpdateCommandUI);
+    FollowComparePicture(*m_compare, *view);
     UpdateCommandUI();
 }
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "base/dot_mapping.h"
 #include "base/file_layer.h"
 #include "rip/rip_header.h"
 #include "view/compose.h"
+#include "view/picture_cells.h"
 
 namespace velmora {
 
@@ -70,25 +70,6 @@ struct ReadoutLayout {
     std::array<int32_t, MAX_CHANNELS> viewOffsetX{};
     std::array<int32_t, MAX_CHANNELS> viewOffsetY{};
 };
-
-// Where a picture's left edge lies: at the first dot of the origin's byte, as the channel view
-// loads its region, or at the origin's own dot, as the difference picture draws.
-enum class PictureStart { kOriginByte, kOrigin };
-
-// The dots and lines a client pixel of the view's picture shows, with zero offsets, as the
-// readout names them: below zoom 1 the block the pixel stands for, above zoom 1 the dot whose
-// cell (its pixel and the gap to the next dot) holds the pixel. Empty ranges left of dot 0 or
-// above line 0.
-struct ShownCell {
-    IndexRange dots;
-    IndexRange lines;
-};
-int64_t FirstShownDot(const ViewState& view, PictureStart start = PictureStart::kOriginByte);
-ShownCell CellUnderPixel(const ViewState& view, int32_t px, int32_t py,
-                         PictureStart start = PictureStart::kOriginByte);
-// The client pixel where dot x of line y begins, the inverse of CellUnderPixel: negative left
-// of or above the picture's first dot and line.
-std::array<int64_t, 2> PixelOfDot(const ViewState& view, int64_t x, int64_t y);
 
 // The readout of screen pixel (px, py) of a view of clientWidth x clientHeight pixels at
 // `view`, as the dot plotter draws the region that size loads: read from `file` itself, a few

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "probe/readout.h"
+#include "view/picture_cells.h"
 #include "view/velmora_view.h"
 
 namespace velmora {

@@ -38,6 +38,7 @@ class FrameDocument : private IUserInteraction {
   private:
     std::optional<std::string> AskOpenFileName() override { return std::nullopt; }
     void ShowMessage(const std::string& text) override { m_reports.push_back(text); }
+    bool AskYesNo(const std::string&) override { return false; }
     void ShowMessageAfterPaint(const std::string& text) override { m_reports.push_back(text); }
     bool RunChannelLayoutDialog(ColorViewValues&) override { return false; }
     void RunHeaderDialog(const std::string&, const std::function<void()>&) override {}

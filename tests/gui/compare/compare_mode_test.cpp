@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "app/dock_factories.h"
 #include "compare/compare_mode.h"
 #include "compare/difference_panel.h"
 #include "fake_user_interaction.h"
@@ -50,6 +51,7 @@ class CompareModeTest : public ::testing::Test {
         dock->setWidget(m_panel);
         m_frame.addDockWidget(Qt::RightDockWidgetArea, dock);
         m_compare = std::make_unique<CompareMode>(*m_view, *m_panel, dock, m_frame);
+        FollowComparePicture(*m_compare, *m_view);
         m_view->resize(600, 500);
     }
 
@@ -217,11 +219,20 @@ TEST_F(CompareModeTest, NextDifferenceGoesFromPlaceToPlaceInLineOrder) {
         EXPECT_EQ(View().State().m_originX, std::max<int64_t>(0, place.x - client.width() / 2));
         EXPECT_EQ(View().State().m_originY, std::max(0, place.y - client.height() / 2));
     }
+    // Past the last one it says so and offers the top: No stays, Yes starts again there.
     const ViewState last = View().State();
+    m_ui.yesNoAnswers = {false, true};
     Next();
+    QTRY_COMPARE(m_ui.questions.size(), size_t{1});
+    EXPECT_EQ(m_ui.questions.front(), "其后没有不同之处\n从头开始查找吗？");
     EXPECT_EQ(View().State().m_originX, last.m_originX);
     EXPECT_EQ(View().State().m_originY, last.m_originY);
-    EXPECT_FALSE(m_frame.statusBar()->currentMessage().isEmpty());
+    Next();
+    QTRY_COMPARE(m_ui.questions.size(), size_t{2});
+    QTRY_VERIFY_WITH_TIMEOUT(!Compare().IsSearching(), 10000);
+    EXPECT_EQ(View().State().m_originY, 0);
+    Next();
+    EXPECT_EQ(View().State().m_originX, std::max(0, 200 - View().ClientSize().width() / 2));
 
     // Moved elsewhere, the search starts from the new origin.
     ViewState moved = View().State();
@@ -299,7 +310,7 @@ TEST_F(CompareModeTest, TheReadoutReadsTheFileAndTheDotsThePictureShows) {
     RipFileBuilder shortB(3, 30, 100);
     shortB.FillRandom(9, 0.5);
     shortB.WriteTo(m_dir.File("short.rip"));
-    auto* readout = new CursorReadout(View(), &View());
+    CursorReadout* readout = &ViewReadout(View());
     ASSERT_TRUE(Compare().Enter(m_dir.File("short.rip")));
     ViewState state = View().State();
     state.m_originX = 5;
