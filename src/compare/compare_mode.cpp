@@ -248,8 +248,6 @@ void CompareMode::CentreOn(DotPlace place) {
 }
 
 void CompareMode::NextDifference() {
-    if (!Active() || m_search.IsRunning())
-        return;
     const ViewState& state = m_view.State();
     const bool stayed = m_lastPlace && state.m_originX == m_lastState.m_originX &&
                         state.m_originY == m_lastState.m_originY;

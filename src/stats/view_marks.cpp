@@ -9,17 +9,17 @@
 
 namespace velmora {
 
-ViewMarks::ViewMarks(CVELMORAView& view) : QWidget(&view), m_view(view) {
+ViewMarks::ViewMarks(CVELMORAView& view) : QWidget(&view), m_view(view), m_doc(view.GetDocument()) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(view.rect());
     view.installEventFilter(this);
-    view.GetDocument().AddListener(*this);
+    m_doc.AddListener(*this);
     show();
 }
 
 ViewMarks::~ViewMarks() {
-    m_view.GetDocument().RemoveListener(*this);
+    m_doc.RemoveListener(*this);
 }
 
 void ViewMarks::OnDocumentChanged(DocumentChange change) {

@@ -10,6 +10,7 @@
 
 namespace velmora {
 
+class CVELMORADoc;
 class CVELMORAView;
 
 // Marks drawn over the channel view, in a transparent child of it so that the view's own
@@ -56,6 +57,7 @@ class ViewMarks : public QWidget, public IDocumentListener {
     QRect DragRect() const;
 
     CVELMORAView& m_view;
+    CVELMORADoc& m_doc;  // held apart, for the listener's removal while the view goes away
     bool m_overDifferences = false;
     std::optional<QRect> m_selection;
     std::optional<QRect> m_hotSpot;
