@@ -75,6 +75,7 @@ constexpr std::array kStringTable = {
     One(IDS_DIFF_NO_NEXT, QT_TRANSLATE_NOOP("Strings", "其后没有不同之处")),
     One(IDS_DIFF_BOX, "%1,%2 – %3,%4"),
     One(IDS_DIFF_SEARCHING, QT_TRANSLATE_NOOP("Strings", "正在查找下一处差异…")),
+    One(IDS_DIFF_RESTART, QT_TRANSLATE_NOOP("Strings", "从头开始查找吗？")),
     One(57344, "VELMORA"),                             // AFX_IDS_APP_TITLE
     One(57345, QT_TRANSLATE_NOOP("Strings", "就绪")),  // AFX_IDS_IDLEMESSAGE
     One(57600, QT_TRANSLATE_NOOP("Strings", "建立新文档\n新建")),

@@ -52,6 +52,7 @@ inline constexpr int32_t IDS_COMPARE_NO_FILE = 224;
 inline constexpr int32_t IDS_DIFF_NO_NEXT = 225;
 inline constexpr int32_t IDS_DIFF_BOX = 226;  // x0, y0, x1, y1
 inline constexpr int32_t IDS_DIFF_SEARCHING = 227;
+inline constexpr int32_t IDS_DIFF_RESTART = 228;
 
 // Printing that fills the page: the tab of the print dialog and the preview's choice, the three
 // ways a print lays the image on paper, the caption of a tiled sheet ("%1": the file, "%2",

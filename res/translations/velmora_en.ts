@@ -950,5 +950,9 @@ Ink Load Overlay</translation>
         <source>比较</source>
         <translation>Compare</translation>
     </message>
+    <message>
+        <source>从头开始查找吗？</source>
+        <translation>Search again from the top?</translation>
+    </message>
 </context>
 </TS>

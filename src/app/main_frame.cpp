@@ -194,6 +194,7 @@ void CMainFrame::SetView(CVELMORAView* view) {
     // No comparison runs at start, so its dock has nothing to show.
     differences->hide();
     UpdateZoom();
+    FollowComparePicture(*m_compare, *view);
     UpdateCommandUI();
 }
 

@@ -50,6 +50,13 @@ void QtUserInteraction::ShowMessage(const QString& text) {
     box.exec();
 }
 
+bool QtUserInteraction::AskYesNo(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, res::FindString(AFX_IDS_APP_TITLE),
+                    res::Translated(res::TextTable::Messages, text.c_str()),
+                    QMessageBox::Yes | QMessageBox::No, m_mainWindow);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void QtUserInteraction::ShowMessageAfterPaint(const std::string& text) {
     if (m_messageAfterPaintPending)
         return;

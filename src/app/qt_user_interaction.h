@@ -24,6 +24,7 @@ class QtUserInteraction : public QObject, public IUserInteraction {
 
     std::optional<std::string> AskOpenFileName(const OpenFileRequest& request) override;
     void ShowMessage(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
     void ShowMessageAfterPaint(const std::string& text) override;
     bool RunChannelLayoutDialog(ColorViewValues& values) override;
     void RunHeaderDialog(const std::string& path, const std::function<void()>& rewritten) override;

@@ -28,6 +28,7 @@ class StderrUserInteraction : public IUserInteraction {
         return std::nullopt;
     }
     void ShowMessage(const std::string& text) override { Report(text); }
+    bool AskYesNo(const std::string&) override { return false; }
     void ShowMessageAfterPaint(const std::string& text) override { Report(text); }
     bool RunChannelLayoutDialog(ColorViewValues&) override { return false; }
     void RunHeaderDialog(const std::string&, const std::function<void()>&) override {}

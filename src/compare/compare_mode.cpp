@@ -68,6 +68,7 @@ CompareMode::CompareMode(CVELMORAView& view, DifferencePanel& panel, QWidget* do
     connect(&m_blinkTimer, &QTimer::timeout, this, [this] {
         m_blinkShowsB = !m_blinkShowsB;
         UpdateStatus();
+        Q_EMIT PictureChanged();
         m_view.Redraw();
     });
     connect(&m_task, &BackgroundTask::ProgressChanged, &m_panel, &DifferencePanel::SetProgress);
@@ -86,7 +87,14 @@ CompareMode::CompareMode(CVELMORAView& view, DifferencePanel& panel, QWidget* do
             m_frame.statusBar()->clearMessage();
             CentreOn((*m_found)->place);
         } else {
-            m_frame.statusBar()->showMessage(res::FindString(res::IDS_DIFF_NO_NEXT), 3000);
+            m_frame.statusBar()->clearMessage();
+            // Asked once the search has wound up, so that a Yes can start the next one.
+            QTimer::singleShot(0, this, [this] {
+                const QString question = res::FindString(res::IDS_DIFF_NO_NEXT) +
+                                         QLatin1Char('\n') + res::FindString(res::IDS_DIFF_RESTART);
+                if (Active() && m_docA.m_ui.AskYesNo(question.toStdString()))
+                    SearchAfter(DotPlace{-1, 0});
+            });
         }
     });
     connect(&m_panel, &DifferencePanel::PlaceChosen, this, [this](int32_t, int32_t x, int32_t y) {
@@ -190,6 +198,7 @@ void CompareMode::Leave() {
     m_status->hide();
     m_panel.Clear();
     m_view.SetModeCompose({});
+    Q_EMIT PictureChanged();
     Q_EMIT ActiveChanged();
 }
 
@@ -207,6 +216,7 @@ void CompareMode::Show(Showing showing) {
                            ID_COMPARE_DIFFERENCE};
     m_actions.at(ids[static_cast<int>(showing)])->setChecked(true);
     UpdateStatus();
+    Q_EMIT PictureChanged();
     m_view.Redraw();
 }
 
@@ -219,6 +229,7 @@ void CompareMode::Flip() {
         m_blinkShowsB = !m_blinkShowsB;
         m_blinkTimer.start();  // a full interval before the next flip
         UpdateStatus();
+        Q_EMIT PictureChanged();
         m_view.Redraw();
     } else if (m_shows == Showing::kA || m_shows == Showing::kB) {
         Show(m_shows == Showing::kA ? Showing::kB : Showing::kA);
@@ -232,13 +243,16 @@ void CompareMode::CentreOn(DotPlace place) {
 }
 
 void CompareMode::NextDifference() {
-    if (!Active() || m_search.IsRunning())
-        return;
     const ViewState& state = m_view.State();
     const bool stayed = m_lastPlace && state.m_originX == m_lastState.m_originX &&
                         state.m_originY == m_lastState.m_originY;
     // From the origin itself: a dot there is the next one.
-    const DotPlace after = stayed ? *m_lastPlace : DotPlace{state.m_originX - 1, state.m_originY};
+    SearchAfter(stayed ? *m_lastPlace : DotPlace{state.m_originX - 1, state.m_originY});
+}
+
+void CompareMode::SearchAfter(DotPlace after) {
+    if (!Active() || m_search.IsRunning())
+        return;
     uint32_t slots = 0;
     for (int32_t c = 0; c < MAX_CHANNELS; ++c) {
         if (m_docA.m_channelVisible[c] != 0)

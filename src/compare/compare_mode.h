@@ -52,6 +52,10 @@ class CompareMode : public QObject, public IDocumentListener {
     Showing Shows() const { return m_shows; }
     // What the view shows at this moment: A or B (blinking: the current phase).
     bool ShowsB() const;
+    // The difference picture is shown now.
+    bool ShowsDifference() const { return Active() && m_shows == Showing::kDifference; }
+    const ComparedFile& FileA() const { return m_a; }
+    const ComparedFile& FileB() const { return m_b; }
     // The space bar: A and B swap (blinking: the phase flips at once).
     void Flip();
     // Centres the view on `place`.
@@ -75,6 +79,9 @@ class CompareMode : public QObject, public IDocumentListener {
   Q_SIGNALS:
     // The mode started or ended: the frame's commands change state.
     void ActiveChanged();
+    // The view's picture changed between A, B and the differences (a blink's phase too), or
+    // the mode ended.
+    void PictureChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -83,6 +90,8 @@ class CompareMode : public QObject, public IDocumentListener {
     void Compose(const ViewState& state, PixelCanvas& canvas);
     ChannelLayout LayoutOfA() const;
     void UpdateStatus();
+    // Starts the search for the first differing dot after `after`, off the GUI thread.
+    void SearchAfter(DotPlace after);
     // The toolbar's and the status pane's texts, in the window's language.
     void Retranslate();
 

@@ -13,27 +13,6 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 
-// The dots of the cell that holds `column`: the run on it, else (between two spread dots)
-// the last dot before it; empty left of dot 0.
-IndexRange CellDots(const DotMapping& mapping, int64_t column) {
-    if (column < 0)
-        return {0, 0};
-    const IndexRange run = mapping.DotsOnColumn(column);
-    if (!run.Empty())
-        return run;
-    const int64_t next = mapping.FirstDotFrom(column + 1);
-    return {next - 1, next};
-}
-
-// As CellDots for the rows of `line`; empty above row 0.
-IndexRange CellRows(const DotMapping& mapping, int32_t offsetY, int64_t line) {
-    const IndexRange rows = mapping.RowsOnLine(offsetY, line);
-    if (!rows.Empty())
-        return rows;
-    const int64_t next = mapping.FirstRowFrom(offsetY, line + 1);
-    return next == 0 ? IndexRange{0, 0} : IndexRange{next - 1, next};
-}
-
 IndexRange Clip(IndexRange range, int64_t count) {
     return {std::min(range.first, count), std::min(range.end, count)};
 }
@@ -114,21 +93,26 @@ DotBit ProbeDot(ReadableFile* file, const RipHeader& header, int32_t channel, in
 
 Readout ReadCursor(ReadableFile* file, const RipHeader& header, const ReadoutLayout& layout,
                    const ViewState& view, int32_t clientWidth, int32_t clientHeight, int32_t px,
-                   int32_t py) {
+                   int32_t py, PictureStart start) {
     const float zoom = SanitizeZoom(view.m_zoom);
     const DotMapping mapping(zoom);
     // The region the draw loads starts at the origin's byte and line.
-    const RegionSize region =
-        MeasureRegion(header, view.m_originX, view.m_originY, std::max(clientWidth, 0),
-                      std::max(clientHeight, 0), zoom);
-    const int64_t firstDot = int64_t{8} * (view.m_originX / 8);
+    RegionSize region = MeasureRegion(header, view.m_originX, view.m_originY,
+                                      std::max(clientWidth, 0), std::max(clientHeight, 0), zoom);
+    int64_t regionDots = int64_t{8} * region.widthBytes;
+    if (start == PictureStart::kOrigin) {
+        // The difference picture keeps the dots past the last whole byte.
+        const auto shown = static_cast<int64_t>(std::max(clientWidth, 0) / double{zoom});
+        regionDots = std::clamp<int64_t>(int64_t{header.Width} - view.m_originX, 0, shown);
+        region.widthBytes = static_cast<int32_t>((regionDots + 7) / 8);
+    }
+    const int64_t firstDot = FirstShownDot(view, start);
     const int64_t firstLine = view.m_originY;
 
     Readout readout;
     readout.block = zoom < 1.0f;
-    const IndexRange dots = CellDots(mapping, px);
-    const IndexRange rows = CellRows(mapping, 0, py);
-    SetPosition(readout, header, firstDot + dots.first, firstLine + rows.first);
+    const ShownCell cell = CellUnderPixel(view, px, py, start);
+    SetPosition(readout, header, cell.dots.first, cell.lines.first);
 
     const int32_t colors = std::clamp(header.Colors, 0, MAX_CHANNELS);
     for (int32_t c = 0; c < colors; ++c) {
@@ -139,10 +123,10 @@ Readout ReadCursor(ReadableFile* file, const RipHeader& header, const ReadoutLay
         const int32_t offsetY = layout.viewOffsetY[c];
         PixelDots under =
             mapping.DotsUnderPixel(px, py, offsetX, offsetY, region.widthBytes, region.height);
+        under.dots = Clip(under.dots, regionDots);
         if (zoom > 1.0f) {
             // Spread dots leave gaps: the pointer there names the dot whose cell it is in.
-            under.dots =
-                Clip(CellDots(mapping, int64_t{px} - offsetX), int64_t{8} * region.widthBytes);
+            under.dots = Clip(CellDots(mapping, int64_t{px} - offsetX), regionDots);
             under.rows = Clip(CellRows(mapping, offsetY, py), region.height);
         }
         channel.drawn = !under.dots.Empty() && !under.rows.Empty();

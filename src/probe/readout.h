@@ -10,6 +10,7 @@
 #include "base/file_layer.h"
 #include "rip/rip_header.h"
 #include "view/compose.h"
+#include "view/picture_cells.h"
 
 namespace velmora {
 
@@ -73,10 +74,19 @@ struct ReadoutLayout {
 // The readout of screen pixel (px, py) of a view of clientWidth x clientHeight pixels at
 // `view`, as the dot plotter draws the region that size loads: read from `file` itself, a few
 // bytes per channel (below zoom 1 one read per row of each channel's block). A null file
-// gives every channel's bits as empty, the offsets still named.
+// gives every channel's bits as empty, the offsets still named. With PictureStart::kOrigin the
+// picture is the difference picture's: from the origin's dot, not cut to whole bytes.
 Readout ReadCursor(ReadableFile* file, const RipHeader& header, const ReadoutLayout& layout,
                    const ViewState& view, int32_t clientWidth, int32_t clientHeight, int32_t px,
-                   int32_t py);
+                   int32_t py, PictureStart start = PictureStart::kOriginByte);
+
+// The file a view's picture shows in place of its document's (compare mode's B), its header
+// with DotsPerLine in word 20, and where that picture starts.
+struct ReadoutSource {
+    std::string path;
+    RipHeader header;
+    PictureStart start = PictureStart::kOriginByte;
+};
 
 // The readout of dot (x, y) with zero offsets, every channel visible: the command line's.
 Readout ReadDotPosition(ReadableFile& file, const RipHeader& header, int64_t x, int64_t y);

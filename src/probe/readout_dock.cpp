@@ -69,6 +69,11 @@ void CursorReadout::Clear() {
     Refresh();
 }
 
+void CursorReadout::SetSource(std::optional<ReadoutSource> source) {
+    m_source = std::move(source);
+    Refresh();
+}
+
 void CursorReadout::OnDocumentChanged(DocumentChange) {
     // A rewritten header changes the DPI on disk, not the document's copy; a new file or
     // layout changes what lies under the pointer.
@@ -84,10 +89,12 @@ void CursorReadout::Refresh() {
         layout.channelVisible = doc.m_channelVisible;
         layout.viewOffsetX = doc.m_viewOffsetX;
         layout.viewOffsetY = doc.m_viewOffsetY;
-        const auto file = doc.m_fileSystem.OpenRead(doc.m_ripPath);
+        const ReadoutSource source = m_source.value_or(
+            ReadoutSource{doc.m_ripPath, doc.m_header, PictureStart::kOriginByte});
+        const auto file = doc.m_fileSystem.OpenRead(source.path);
         const QSize client = m_view.ClientSize();
-        m_readout = ReadCursor(file.get(), doc.m_header, layout, m_view.State(), client.width(),
-                               client.height(), m_pixel->x(), m_pixel->y());
+        m_readout = ReadCursor(file.get(), source.header, layout, m_view.State(), client.width(),
+                               client.height(), m_pixel->x(), m_pixel->y(), source.start);
     }
     Q_EMIT Changed();
 }

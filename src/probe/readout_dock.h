@@ -38,6 +38,8 @@ class CursorReadout : public QObject, public IDocumentListener {
     // Reads the readout of client pixel `pixel` (device pixels) and tells of it.
     void Track(QPoint pixel);
     void Clear();
+    // Reads `source` from now on in place of the document's file; empty: the document's file.
+    void SetSource(std::optional<ReadoutSource> source);
     void OnDocumentChanged(DocumentChange change) override;
 
   Q_SIGNALS:
@@ -49,6 +51,7 @@ class CursorReadout : public QObject, public IDocumentListener {
     CVELMORAView& m_view;
     CVELMORADoc& m_doc;  // held apart, for the listener's removal while the view goes away
     std::optional<QPoint> m_pixel;
+    std::optional<ReadoutSource> m_source;
     std::optional<Readout> m_readout;
 };
 

@@ -25,6 +25,9 @@ class IUserInteraction {
     virtual std::optional<std::string> AskOpenFileName(const OpenFileRequest& request) = 0;
     // A modal message box with the text alone and an OK button.
     virtual void ShowMessage(const std::string& text) = 0;
+    // A modal question box with the text and the buttons Yes and No; true for Yes, false for
+    // No or a box closed without an answer.
+    virtual bool AskYesNo(const std::string& text) = 0;
     // For failures found while drawing: the box appears once the paint has finished, and
     // never more than one at a time (a second report while one is pending or open is
     // dropped), so a repaint under the box cannot stack boxes without end.

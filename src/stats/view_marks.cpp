@@ -4,45 +4,75 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "base/dot_mapping.h"
+#include "view/picture_cells.h"
 #include "view/velmora_view.h"
 
 namespace velmora {
 
-ViewMarks::ViewMarks(CVELMORAView& view) : QWidget(&view), m_view(view) {
+ViewMarks::ViewMarks(CVELMORAView& view) : QWidget(&view), m_view(view), m_doc(view.GetDocument()) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
     setGeometry(view.rect());
     view.installEventFilter(this);
+    m_doc.AddListener(*this);
     show();
 }
 
-QPoint ViewMarks::DotAt(const QPoint& point) const {
-    const ViewState& state = m_view.State();
-    const DotMapping mapping(state.m_zoom);
-    const double ratio = m_view.devicePixelRatioF();
-    const auto dotOf = [&](double pixel) {
-        const auto column = static_cast<int64_t>(std::max(pixel * ratio, 0.0));
-        // The last dot whose column is at or before the pixel's.
-        return std::max<int64_t>(mapping.FirstDotFrom(column + 1) - 1, 0);
+ViewMarks::~ViewMarks() {
+    m_doc.RemoveListener(*this);
+}
+
+void ViewMarks::OnDocumentChanged(DocumentChange change) {
+    // Both name dots of the file they were made on.
+    if (change != DocumentChange::FileOpened)
+        return;
+    m_selection.reset();
+    m_hotSpot.reset();
+    m_dragStart.reset();
+    update();
+}
+
+void ViewMarks::KeepHotSpotAmong(const std::vector<velmora::HotSpot>& listed) {
+    const auto outlined = [this](const velmora::HotSpot& spot) {
+        return spot.box.x == m_hotSpot->x() && spot.box.y == m_hotSpot->y() &&
+               spot.box.width == m_hotSpot->width() && spot.box.height == m_hotSpot->height();
     };
-    const int64_t x = int64_t{state.m_originX} + dotOf(point.x());
-    const int64_t y = int64_t{state.m_originY} + dotOf(point.y());
-    return QPoint(static_cast<int>(std::clamp<int64_t>(x, 0, INT32_MAX)),
-                  static_cast<int>(std::clamp<int64_t>(y, 0, INT32_MAX)));
+    if (m_hotSpot && std::none_of(listed.begin(), listed.end(), outlined)) {
+        m_hotSpot.reset();
+        update();
+    }
+}
+
+void ViewMarks::SetOverDifferences(bool over) {
+    m_overDifferences = over;
+    update();
+}
+
+QColor ViewMarks::RegionColour() const {
+    return m_overDifferences ? QColor(0, 150, 60) : QColor(0, 90, 255);
+}
+
+QColor ViewMarks::HotSpotColour() const {
+    return m_overDifferences ? QColor(0, 0, 0) : QColor(230, 0, 0);
+}
+
+QRect ViewMarks::DotsAt(const QPoint& point) const {
+    const double ratio = m_view.devicePixelRatioF();
+    const auto pixel = [&](int coordinate) {
+        return static_cast<int32_t>(std::clamp(coordinate * ratio, 0.0, double{INT32_MAX}));
+    };
+    const ShownCell cell = CellUnderPixel(m_view.State(), pixel(point.x()), pixel(point.y()));
+    const auto limit = [](int64_t value) {
+        return static_cast<int>(std::clamp<int64_t>(value, 0, INT32_MAX));
+    };
+    return QRect(QPoint(limit(cell.dots.first), limit(cell.lines.first)),
+                 QPoint(limit(cell.dots.end - 1), limit(cell.lines.end - 1)));
 }
 
 QPointF ViewMarks::PointOfDot(const QPoint& dot) const {
-    const ViewState& state = m_view.State();
-    const DotMapping mapping(state.m_zoom);
     const double ratio = m_view.devicePixelRatioF();
-    const auto pixelOf = [&](int64_t relative) {
-        const int64_t column =
-            relative >= 0 ? mapping.ColumnOfDot(relative) : -mapping.ColumnOfDot(-relative);
-        return static_cast<double>(column) / ratio;
-    };
-    return QPointF(pixelOf(int64_t{dot.x()} - state.m_originX),
-                   pixelOf(int64_t{dot.y()} - state.m_originY));
+    const auto pixel = PixelOfDot(m_view.State(), dot.x(), dot.y());
+    return QPointF(static_cast<double>(pixel[0]) / ratio, static_cast<double>(pixel[1]) / ratio);
 }
 
 void ViewMarks::ShowHotSpot(const QRect& dots) {
@@ -52,10 +82,7 @@ void ViewMarks::ShowHotSpot(const QRect& dots) {
 }
 
 QRect ViewMarks::DragRect() const {
-    const QPoint a = *m_dragStart;
-    const QPoint b = m_dragEnd;
-    return QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    return m_dragStart->united(m_dragEnd);
 }
 
 bool ViewMarks::eventFilter(QObject* watched, QEvent* event) {
@@ -68,7 +95,7 @@ bool ViewMarks::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::ShiftModifier)) {
-                m_dragStart = DotAt(mouse->position().toPoint());
+                m_dragStart = DotsAt(mouse->position().toPoint());
                 m_dragEnd = *m_dragStart;
                 update();
                 return true;
@@ -77,14 +104,14 @@ bool ViewMarks::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseMove:
             if (m_dragStart) {
-                m_dragEnd = DotAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                m_dragEnd = DotsAt(static_cast<QMouseEvent*>(event)->position().toPoint());
                 update();
                 return true;
             }
             break;
         case QEvent::MouseButtonRelease:
             if (m_dragStart) {
-                m_dragEnd = DotAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                m_dragEnd = DotsAt(static_cast<QMouseEvent*>(event)->position().toPoint());
                 m_selection = DragRect();
                 m_dragStart.reset();
                 update();
@@ -110,11 +137,11 @@ void ViewMarks::paintEvent(QPaintEvent*) {
         painter.drawRect(QRectF(topLeft, bottomRight).normalized().adjusted(-1, -1, 1, 1));
     };
     if (m_dragStart)
-        outline(DragRect(), QColor(0, 90, 255));
+        outline(DragRect(), RegionColour());
     else if (m_selection)
-        outline(*m_selection, QColor(0, 90, 255));
+        outline(*m_selection, RegionColour());
     if (m_hotSpot)
-        outline(*m_hotSpot, QColor(230, 0, 0));
+        outline(*m_hotSpot, HotSpotColour());
 }
 
 }  // namespace velmora

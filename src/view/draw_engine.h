@@ -40,6 +40,7 @@ class FrameDocument : private IUserInteraction {
         return std::nullopt;
     }
     void ShowMessage(const std::string& text) override { m_reports.push_back(text); }
+    bool AskYesNo(const std::string&) override { return false; }
     void ShowMessageAfterPaint(const std::string& text) override { m_reports.push_back(text); }
     bool RunChannelLayoutDialog(ColorViewValues&) override { return false; }
     void RunHeaderDialog(const std::string&, const std::function<void()>&) override {}

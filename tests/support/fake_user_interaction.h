@@ -36,9 +36,12 @@ class FakeUserInteraction : public IUserInteraction {
     std::function<bool(ColorViewValues&)> layoutAnswer;
     // How many Updates of each header inspector rewrite the file.
     int headerRewrites = 0;
+    // Each AskYesNo takes the next answer; with none left it answers No.
+    std::deque<bool> yesNoAnswers;
 
     std::vector<std::string> messages;
     std::vector<std::string> messagesAfterPaint;
+    std::vector<std::string> questions;
     std::vector<ColorViewValues> layoutShown;  // the values each dialog started with
     std::vector<std::string> headerDialogPaths;
     std::vector<std::string> captions;
@@ -46,6 +49,13 @@ class FakeUserInteraction : public IUserInteraction {
 
     std::optional<std::string> AskOpenFileName(const OpenFileRequest& request) override;
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& text) override {
+        questions.push_back(text);
+        const bool yes = !yesNoAnswers.empty() && yesNoAnswers.front();
+        if (!yesNoAnswers.empty())
+            yesNoAnswers.pop_front();
+        return yes;
+    }
     void ShowMessageAfterPaint(const std::string& text) override {
         messagesAfterPaint.push_back(text);
     }

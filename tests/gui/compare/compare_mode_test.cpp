@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "app/dock_factories.h"
 #include "compare/compare_mode.h"
 #include "compare/difference_panel.h"
 #include "fake_user_interaction.h"
@@ -20,9 +21,11 @@
 #include "literal_compare.h"
 #include "literal_reference.h"
 #include "picture_assertion.h"
+#include "probe/readout_dock.h"
 #include "res/resource.h"
 #include "rip/velmora_doc.h"
 #include "rip_file_builder.h"
+#include "stats/view_marks.h"
 #include "view/velmora_view.h"
 
 namespace velmora::test {
@@ -48,6 +51,7 @@ class CompareModeTest : public ::testing::Test {
         dock->setWidget(m_panel);
         m_frame.addDockWidget(Qt::RightDockWidgetArea, dock);
         m_compare = std::make_unique<CompareMode>(*m_view, *m_panel, dock, m_frame);
+        FollowComparePicture(*m_compare, *m_view);
         m_view->resize(600, 500);
     }
 
@@ -215,11 +219,20 @@ TEST_F(CompareModeTest, NextDifferenceGoesFromPlaceToPlaceInLineOrder) {
         EXPECT_EQ(View().State().m_originX, std::max<int64_t>(0, place.x - client.width() / 2));
         EXPECT_EQ(View().State().m_originY, std::max(0, place.y - client.height() / 2));
     }
+    // Past the last one it says so and offers the top: No stays, Yes starts again there.
     const ViewState last = View().State();
+    m_ui.yesNoAnswers = {false, true};
     Next();
+    QTRY_COMPARE(m_ui.questions.size(), size_t{1});
+    EXPECT_EQ(m_ui.questions.front(), "其后没有不同之处\n从头开始查找吗？");
     EXPECT_EQ(View().State().m_originX, last.m_originX);
     EXPECT_EQ(View().State().m_originY, last.m_originY);
-    EXPECT_FALSE(m_frame.statusBar()->currentMessage().isEmpty());
+    Next();
+    QTRY_COMPARE(m_ui.questions.size(), size_t{2});
+    QTRY_VERIFY_WITH_TIMEOUT(!Compare().IsSearching(), 10000);
+    EXPECT_EQ(View().State().m_originY, 0);
+    Next();
+    EXPECT_EQ(View().State().m_originX, std::max(0, 200 - View().ClientSize().width() / 2));
 
     // Moved elsewhere, the search starts from the new origin.
     ViewState moved = View().State();
@@ -260,6 +273,73 @@ TEST_F(CompareModeTest, LeavingOrOpeningAnotherFileReturnsToA) {
     ASSERT_TRUE(m_doc.OpenRipFile(m_dir.File("b.rip")));
     EXPECT_FALSE(Compare().Active());
     EXPECT_TRUE(SamePicture(Shown(), Expected("b.rip"), "the file opened"));
+}
+
+// Red and blue mean dots of one file alone in the difference picture: no outline takes them.
+TEST_F(CompareModeTest, TheOutlinesTakeOtherColoursOverTheDifferences) {
+    auto* marks = new ViewMarks(View());
+    const QColor region = marks->RegionColour();
+    const QColor hotSpot = marks->HotSpotColour();
+    const auto colour = [](COLORREF c) {
+        return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                      static_cast<int>((c >> 16) & 0xFF));
+    };
+    EnterWithB();
+    ASSERT_EQ(Compare().Shows(), CompareMode::Showing::kDifference);
+    for (const QColor& drawn : {marks->RegionColour(), marks->HotSpotColour()}) {
+        for (const COLORREF kept : {kOnlyAColour, kOnlyBColour, kBothKindsColour}) {
+            const QColor meaning = colour(kept);
+            // Far from each in hue or in lightness.
+            EXPECT_GT(
+                std::abs(drawn.hue() - meaning.hue()) + std::abs(drawn.value() - meaning.value()),
+                60)
+                << drawn.name().toStdString() << " against " << meaning.name().toStdString();
+        }
+    }
+    Compare().Action(ID_COMPARE_SHOW_A)->trigger();
+    EXPECT_EQ(marks->RegionColour(), region);
+    EXPECT_EQ(marks->HotSpotColour(), hotSpot);
+    Compare().Action(ID_COMPARE_DIFFERENCE)->trigger();
+    EXPECT_TRUE(marks->OverDifferences());
+    Compare().Action(ID_COMPARE_LEAVE)->trigger();
+    EXPECT_FALSE(marks->OverDifferences());
+}
+
+// The readout reads the file the picture shows, where that picture puts its dots.
+TEST_F(CompareModeTest, TheReadoutReadsTheFileAndTheDotsThePictureShows) {
+    RipFileBuilder shortB(3, 30, 100);
+    shortB.FillRandom(9, 0.5);
+    shortB.WriteTo(m_dir.File("short.rip"));
+    CursorReadout* readout = &ViewReadout(View());
+    ASSERT_TRUE(Compare().Enter(m_dir.File("short.rip")));
+    ViewState state = View().State();
+    state.m_originX = 5;
+    View().SetState(state);
+    const auto channelK = [&]() { return readout->Current()->channels.at(0); };
+
+    // Line 150 lies past the end of B alone.
+    readout->Track(QPoint(20, 150));
+    Compare().Action(ID_COMPARE_SHOW_A)->trigger();
+    ASSERT_TRUE(readout->Current());
+    EXPECT_EQ(readout->Current()->x, 20);  // from the origin's byte, as the picture of A
+    EXPECT_TRUE(channelK().dot.offset.has_value());
+    Compare().Action(ID_COMPARE_SHOW_B)->trigger();
+    EXPECT_FALSE(channelK().dot.offset.has_value());
+    EXPECT_FALSE(channelK().dot.bit.has_value());
+
+    readout->Track(QPoint(20, 40));
+    const RipHeader& headerB = m_doc.m_header;  // the same widths as B's
+    const auto fileB = m_doc.m_fileSystem.OpenRead(m_dir.File("short.rip"));
+    const DotBit inB = ProbeDot(fileB.get(), headerB, 0, 20, 40);
+    EXPECT_EQ(channelK().dot.offset, inB.offset);
+    EXPECT_EQ(channelK().dot.bit, inB.bit);
+
+    // The difference picture starts at the origin's own dot.
+    Compare().Action(ID_COMPARE_DIFFERENCE)->trigger();
+    EXPECT_EQ(readout->Current()->x, 25);
+    EXPECT_EQ(channelK().x, 25);
+    Compare().Action(ID_COMPARE_LEAVE)->trigger();
+    EXPECT_EQ(readout->Current()->x, 20);
 }
 
 TEST(DifferencePanelTest, CancelAsksToStopTheComparison) {

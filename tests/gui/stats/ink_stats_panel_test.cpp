@@ -223,7 +223,9 @@ TEST_F(InkStatsPanelTest, AHotSpotMovesTheViewThereAndTheShiftDragCountsARegion)
     QTest::mouseRelease(&view, Qt::LeftButton, Qt::ShiftModifier, to);
     ASSERT_EQ(selected.count(), 1);
     const QRect region = selected.front().front().toRect();
-    EXPECT_EQ(region.topLeft(), QPoint(view.State().m_originX + 5, view.State().m_originY + 4));
+    // The picture, and the readout with it, starts at the origin's byte.
+    EXPECT_EQ(region.topLeft(),
+              QPoint(view.State().m_originX / 8 * 8 + 5, view.State().m_originY + 4));
     EXPECT_EQ(region.size(), QSize(21, 11));
     QTRY_VERIFY(panel.RegionCounts().has_value());
     // The dock's region shows figures alone: the checks are the whole file's.
