@@ -67,9 +67,10 @@ bool FitsLiteral(const velmora::InkCounts& counts) {
         return false;
     const int64_t recordDots = int64_t{counts.header.BytesPerLine} * 8;
     const int64_t perLine = std::max<int64_t>(recordDots, counts.region.width) * 3;
-    // In floating point: a hostile header's region and record sizes overflow 64 bits.
-    return static_cast<double>(counts.region.height) * static_cast<double>(perLine) *
-                   counts.header.Colors <=
+    // The literal walks the region, and for the checks every line of the file, each line a
+    // record at a time. In floating point: a hostile header's sizes overflow 64 bits.
+    const int64_t lines = std::max<int64_t>(counts.region.height, counts.header.Height);
+    return static_cast<double>(lines) * static_cast<double>(perLine) * counts.header.Colors <=
                static_cast<double>(kLiteralDots) &&
            counts.tacWindow[0] >= 1 && counts.tacWindow[1] >= 1;
 }
