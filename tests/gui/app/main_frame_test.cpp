@@ -65,9 +65,9 @@ TEST_F(MainFrameTest, MenuHasTheProgramsTextsInOrder) {
         std::vector<QString> items;
     };
     const std::vector<ExpectedMenu> expected = {
-        {"文件(&F)", Texts({"新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "比较(&C)…", "保存(&S)\tCtrl+S",
-                            "另存为(&A)...", "-", "打印(&P)...\tCtrl+P", "打印预览(&V)",
-                            "打印设置(&R)...", "-", "最近文件", "-", "退出(&X)"})},
+        {"文件(&F)", Texts({"新建(&N)\tCtrl+N", "打开(&O)...\tCtrl+O", "比较(&C)…",
+                            "保存(&S)\tCtrl+S", "另存为(&A)...", "-", "打印(&P)...\tCtrl+P",
+                            "打印预览(&V)", "打印设置(&R)...", "-", "最近文件", "-", "退出(&X)"})},
         {"编辑(&E)", Texts({"撤消(&U)\tCtrl+Z", "-", "剪切(&T)\tCtrl+X", "复制(&C)\tCtrl+C",
                             "粘贴(&P)\tCtrl+V"})},
         {"查看(&V)", Texts({"工具栏(&T)",
