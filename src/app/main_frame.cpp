@@ -37,6 +37,7 @@
 #include "res/translation.h"
 #include "rip/velmora_doc.h"
 #include "stats/ink_load_overlay.h"
+#include "stats/ink_report.h"
 #include "stats/ink_stats.h"
 #include "stats/ink_stats_panel.h"
 #include "view/velmora_view.h"
@@ -96,10 +97,7 @@ QString RecentFileMenuText(int index, const QString& path) {
 
 // 1 326 185: thousands apart, as the status bar writes a byte offset.
 QString GroupedNumber(int64_t value) {
-    QString digits = QString::number(value);
-    for (qsizetype at = digits.size() - 3; at > (value < 0 ? 1 : 0); at -= 3)
-        digits.insert(at, QLatin1Char(' '));
-    return digits;
+    return QString::fromStdString(GroupedInteger(value));
 }
 
 // What the file's length tells against its header, without reading it.
