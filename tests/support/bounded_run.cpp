@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "rip_file_builder.h"
+#include "run_program.h"
 
 namespace velmora::test {
 
@@ -22,11 +23,7 @@ BoundedOutcome RunBounded(const std::string& program, const std::vector<std::str
     const std::string errPath = capture.File("err");
     // Everything the child needs is made before the fork: after it only calls that are safe
     // in a child of a threaded process run.
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = ArgumentVector(program, arguments);
     const rlimit limit{static_cast<rlim_t>(addressSpaceBytes),
                        static_cast<rlim_t>(addressSpaceBytes)};
     const int nullFd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);

@@ -77,16 +77,22 @@ bool WaitFor(pid_t pid, int timeoutSeconds, int& status) {
 
 }  // namespace
 
-ProgramOutcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
-                          const ProgramOptions& options) {
-    TempDir capture;
-    const std::string outPath = capture.File("out");
-    const std::string errPath = capture.File("err");
+std::vector<char*> ArgumentVector(const std::string& program,
+                                  const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    return argv;
+}
+
+ProgramOutcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
+                          const ProgramOptions& options) {
+    TempDir capture;
+    const std::string outPath = capture.File("out");
+    const std::string errPath = capture.File("err");
+    std::vector<char*> argv = ArgumentVector(program, arguments);
     std::vector<std::string> environment = ChildEnvironment(options);
     std::vector<char*> envp;
     for (std::string& entry : environment)

@@ -31,6 +31,11 @@ ProgramOutcome RunProgram(const std::string& program, const std::vector<std::str
 ProgramOutcome RunProgram(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& workingDirectory = {});
 
+// The argv of an exec: `program`, the arguments, a null; it points into the strings given,
+// which must outlive it.
+std::vector<char*> ArgumentVector(const std::string& program,
+                                  const std::vector<std::string>& arguments);
+
 // The full path of `name` found on PATH; empty when it is not there.
 std::string FindOnPath(const std::string& name);
 
